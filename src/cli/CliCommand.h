@@ -1,0 +1,32 @@
+#pragma once
+// The commands of tolvane-cli. Each command lives in its own file under commands/ and
+// registers itself with a static CliRegistration, so adding one touches no other file.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+namespace tolvane::cli {
+
+// A wrong command line: exit status 2 with the message and a --help hint.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct CliCommand {
+    QString name;
+    QString summary;        // one line for the command list
+    bool needsGui = false;  // true when the command draws text (needs QGuiApplication)
+    // Runs with the arguments after the command name; returns the exit status.
+    std::function<int(const QStringList& arguments)> run;
+};
+
+struct CliRegistration {
+    explicit CliRegistration(CliCommand command);
+};
+
+const QList<CliCommand>& RegisteredCommands();
+
+}  // namespace tolvane::cli

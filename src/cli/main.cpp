@@ -1,0 +1,93 @@
+// tolvane-cli: everything the windows do to files, for scripts and terminals.
+
+#include "cli/CliCommand.h"
+#include "core/common/Error.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <memory>
+
+namespace tolvane::cli {
+
+namespace {
+
+QList<CliCommand>& Commands() {
+    static QList<CliCommand> commands;
+    return commands;
+}
+
+void PrintHelp(QTextStream& out) {
+    out << "Usage: tolvane-cli <command> [options] [FILE...]\n"
+           "       tolvane-cli --help | <command> --help | --version\n\n"
+           "Commands:\n";
+    QList<CliCommand> sorted = Commands();
+    std::sort(sorted.begin(), sorted.end(), [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
+    for (const CliCommand& command : sorted)
+        out << "  " << command.name.leftJustified(10) << " " << command.summary << "\n";
+}
+
+// Without a display the text-drawing commands still work: Qt's offscreen platform serves.
+void ChooseOffscreenPlatformWhenHeadless() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+}  // namespace
+
+CliRegistration::CliRegistration(CliCommand command) { Commands().append(std::move(command)); }
+
+const QList<CliCommand>& RegisteredCommands() { return Commands(); }
+
+}  // namespace tolvane::cli
+
+int main(int argc, char** argv) {
+    using namespace tolvane::cli;
+    // Keep freed frame buffers in the process: touching fresh pages costs far more than
+    // reusing memory, and a batch allocates one full frame per file.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")) {
+        PrintHelp(out);
+        return arguments.isEmpty() ? 2 : 0;
+    }
+    if (arguments.first() == QLatin1String("--version")) {
+        out << "tolvane-cli " << TOLVANE_VERSION << "\n";
+        return 0;
+    }
+    const QString name = arguments.takeFirst();
+    const auto& commands = RegisteredCommands();
+    const auto found = std::find_if(commands.begin(), commands.end(), [&](const CliCommand& c) { return c.name == name; });
+    if (found == commands.end()) {
+        err << "tolvane-cli: unknown command \"" << name << "\"\nTry 'tolvane-cli --help'.\n";
+        return 2;
+    }
+
+    std::unique_ptr<QCoreApplication> app;
+    if (found->needsGui) {
+        ChooseOffscreenPlatformWhenHeadless();
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    try {
+        return found->run(arguments);
+    } catch (const UsageError& e) {
+        err << "tolvane-cli " << name << ": " << e.what() << "\nTry 'tolvane-cli " << name << " --help'.\n";
+        return 2;
+    } catch (const tolvane::Error& e) {
+        err << "tolvane-cli " << name << ": " << e.message() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Reading and writing image files. The codec is chosen by the file name's lower-cased
+// extension alone; the content is never sniffed. Every failure is a FileError naming the
+// file and the reason. Writes are atomic: a failed write leaves the old file untouched.
+
+#include "core/imaging/codecs/Codec.h"
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+namespace tolvane::imaging {
+
+// Reads `fileName` into `target`, replacing its image (its buffer is reused when the new
+// image has the same shape). On failure `target` is left empty.
+void LoadImageByExtension(const QString& fileName, QImage& target);
+QImage LoadImageByExtension(const QString& fileName);
+
+// Writes `source` to `fileName`, creating or replacing the file.
+void SaveImageByExtension(const QImage& source, const QString& fileName);
+
+// Width, height and bits per pixel from the file's header, without decoding the pixels
+// (formats without a header we understand are decoded).
+ImageInfo ReadImageInfo(const QString& fileName);
+
+// The largest image, in pixels, that a reader accepts (default 2^28).
+void SetPixelLimit(std::int64_t pixels);
+std::int64_t PixelLimit();
+
+}  // namespace tolvane::imaging

@@ -1,0 +1,62 @@
+#pragma once
+// What every codec shares: the input span, the technical error, the decode limits, and the
+// routine that sizes a target image (reusing its buffer when it can: on the machines we
+// run on, first-touch of fresh memory costs far more than writing memory again).
+//
+// Working images come in five formats: Format_Mono (1 bit), Format_Indexed8 (palette),
+// Format_Grayscale8, Format_Grayscale16 and Format_BGR888 (24-bit, bytes blue, green, red).
+// Alpha is never carried: colour values are kept as stored.
+
+#include <QImage>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace tolvane::imaging {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// A codec's technical reason for failing ("truncated RLE data", "unsupported bit depth 7").
+// The file-level routines add the file name before the user sees it.
+class CodecError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A header probe ran out of bytes: the caller may retry with more of the file.
+class NeedMoreData : public CodecError {
+public:
+    NeedMoreData() : CodecError("the file ends inside its header") {}
+};
+
+struct DecodeLimits {
+    std::int64_t maxPixels = std::int64_t(1) << 28;
+};
+
+struct ImageInfo {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;  // 1, 8, 16 or 24: the depth the image has once read
+};
+
+// Makes `target` a width x height image of `format`, reusing its pixel buffer when it
+// already has that shape and is not shared. Checks the size against the limits before any
+// allocation; throws CodecError when it is not positive, too large, or memory runs out.
+// The pixels are left as they were (callers overwrite every row).
+void PrepareImage(QImage& target, int width, int height, QImage::Format format, const DecodeLimits& limits);
+
+// Checks a size read from a header (positive, within the limits) without allocating.
+void CheckDimensions(std::int64_t width, std::int64_t height, const DecodeLimits& limits);
+
+// 1, 8, 16 or 24 for the working formats above (24 for anything else).
+int BitsPerPixel(const QImage& image);
+
+// The image as an encoder wants it: Format_Mono when it is bilevel and the encoder can
+// write bilevel, else Format_BGR888. Returns `image` itself when nothing needs converting.
+QImage BilevelOrBgr24(const QImage& image, bool bilevelWritable);
+
+// True for Format_Mono / Format_MonoLSB.
+bool IsBilevel(const QImage& image);
+
+}  // namespace tolvane::imaging

@@ -1,0 +1,67 @@
+#pragma once
+// Every codec's entry points. Decoders read a whole file held in memory into a working
+// image (see Codec.h for the formats); probes read width, height and depth from the first
+// bytes of a file without decoding pixels (throwing NeedMoreData when the bytes end too
+// soon); encoders write to an open stream. All of them throw CodecError with a technical
+// reason; none of them knows the file's name.
+
+#include "core/imaging/codecs/Codec.h"
+
+#include <QString>
+#include <cstdio>
+
+namespace tolvane::imaging {
+
+// JPEG (libjpeg-turbo): baseline, progressive, greyscale, CMYK/YCCK. Written at quality 75.
+void DecodeJpeg(Bytes data, QImage& target, const DecodeLimits& limits);
+ImageInfo ProbeJpeg(Bytes head);
+void EncodeJpeg(const QImage& image, std::FILE* out);
+
+// PNG (libpng): every colour type and depth, interlaced.
+void DecodePng(Bytes data, QImage& target, const DecodeLimits& limits);
+ImageInfo ProbePng(Bytes head);
+void EncodePng(const QImage& image, std::FILE* out);
+
+// TIFF (libtiff): first page; bilevel stays 1-bit.
+void DecodeTiff(Bytes data, QImage& target, const DecodeLimits& limits);
+ImageInfo ProbeTiff(Bytes head);
+void EncodeTiff(const QImage& image, std::FILE* out);
+
+// GIF (giflib): first frame at the logical screen size; written with at most 256 colours.
+void DecodeGif(Bytes data, QImage& target, const DecodeLimits& limits);
+ImageInfo ProbeGif(Bytes head);
+void EncodeGif(const QImage& image, std::FILE* out);
+
+// Windows bitmap: 1/4/8/16/24/32-bit, RLE4/RLE8, bit fields, top-down, OS/2 headers.
+enum class BmpDepth {
+    BilevelOr24,  // bilevel images as 1-bit, every other depth as 24-bit
+    AsStored,     // 1-bit, palette (with its table), grey (as a grey palette) and 24-bit as they are
+};
+void DecodeBmp(Bytes data, QImage& target, const DecodeLimits& limits);
+ImageInfo ProbeBmp(Bytes head);
+void EncodeBmp(const QImage& image, std::FILE* out, BmpDepth depth = BmpDepth::BilevelOr24);
+
+// Icons and cursors: the largest image of the file.
+void DecodeIco(Bytes data, QImage& target, const DecodeLimits& limits);
+ImageInfo ProbeIco(Bytes head);
+
+// ZSoft PCX: 1/2/4/8-bit palettes, 24-bit planes.
+void DecodePcx(Bytes data, QImage& target, const DecodeLimits& limits);
+ImageInfo ProbePcx(Bytes head);
+void EncodePcx(const QImage& image, std::FILE* out);
+
+// Portable any-map: P1-P6, maxval up to 65535.
+enum class PnmKind { Bitmap, Graymap, Pixmap, AnyMap };
+void DecodePnm(Bytes data, QImage& target, const DecodeLimits& limits);
+ImageInfo ProbePnm(Bytes head);
+void EncodePnm(const QImage& image, std::FILE* out, PnmKind kind);
+
+// Targa: types 1, 2, 3, 9, 10, 11, both origins.
+void DecodeTga(Bytes data, QImage& target, const DecodeLimits& limits);
+ImageInfo ProbeTga(Bytes head);
+void EncodeTga(const QImage& image, std::FILE* out);
+
+// Everything else, through ImageMagick. `extension` (lower case, no dot) is its hint.
+void DecodeMagick(Bytes data, const QString& extension, QImage& target, const DecodeLimits& limits);
+
+}  // namespace tolvane::imaging

@@ -1,0 +1,68 @@
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace tolvane::test {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+int RunProgram(const QString& program, const QStringList& arguments, QByteArray* out, QByteArray* err) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return -1;
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    if (out)
+        *out = process.readAllStandardOutput();
+    if (err)
+        *err = process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+int RunCli(const QStringList& arguments, QByteArray* out, QByteArray* err) {
+    return RunProgram(QStringLiteral(TOLVANE_CLI_PATH), arguments, out, err);
+}
+
+QImage DecodeWithGm(const QString& path) {
+    QByteArray ppm;
+    if (RunProgram(QStringLiteral("gm"), {QStringLiteral("convert"), path + QStringLiteral("[0]"),
+                                          QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("ppm:-")},
+                   &ppm) != 0)
+        return {};
+    QImage image;
+    image.loadFromData(ppm, "PPM");
+    return image.convertToFormat(QImage::Format_BGR888);
+}
+
+QImage MakeTestPicture(int width, int height, int seed) {
+    QImage image(width, height, QImage::Format_BGR888);
+    for (int y = 0; y < height; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x + 0] = static_cast<uchar>((x * 255) / std::max(1, width - 1));
+            row[3 * x + 1] = static_cast<uchar>((y * 255) / std::max(1, height - 1));
+            row[3 * x + 2] = static_cast<uchar>(((x / 8 + y / 8 + seed) % 2) ? 200 : 40);
+        }
+    }
+    return image;
+}
+
+QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace tolvane::test

@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers for tests that work on real files.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace tolvane::test {
+
+QByteArray ReadBytes(const QString& path);
+void WriteBytes(const QString& path, const QByteArray& bytes);
+
+// Runs a program, waits for it, returns its exit code (-1 when it could not start).
+// Standard output and error are returned through the optional pointers.
+int RunProgram(const QString& program, const QStringList& arguments, QByteArray* out = nullptr,
+               QByteArray* err = nullptr);
+
+// Runs tolvane-cli built beside the tests.
+int RunCli(const QStringList& arguments, QByteArray* out = nullptr, QByteArray* err = nullptr);
+
+// Decodes a file with GraphicsMagick (`gm convert FILE ppm:-`) into a 24-bit image, as an
+// independent reference. Returns a null image when gm fails.
+QImage DecodeWithGm(const QString& path);
+
+// A deterministic 24-bit test picture with gradients and edges.
+QImage MakeTestPicture(int width, int height, int seed = 1);
+
+// Lists file names in a folder (no folders), sorted.
+QStringList FilesIn(const QString& folder);
+
+}  // namespace tolvane::test
