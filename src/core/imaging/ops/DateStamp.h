@@ -1,0 +1,40 @@
+#pragma once
+// The date and time stamp: one line of text drawn onto the image with a transparent
+// background, its top-left corner at (x, y), cut off at the image's edges. Needs a
+// QGuiApplication (fonts); safe to call from several threads at once on distinct images.
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+namespace tolvane::imaging::ops {
+
+struct DateStampParams {
+    QString date;                     // drawn verbatim
+    QString time;                     // drawn verbatim
+    QString fontFamily;               // empty or not installed: the application's default family
+    int pointSize = 12;               // at a fixed 96 pixels per inch
+    std::uint32_t colorRef = 0x0000FF;  // 0x00BBGGRR: 255 is red
+    int x = 0;                        // columns from the left edge to the text's left edge
+    int y = 0;                        // rows from the top edge to the text's top edge
+};
+
+// The date text, five spaces, the time text.
+QString StampText(const QString& date, const QString& time);
+
+// The colour of a 0x00BBGGRR value (the top byte is ignored).
+QColor ColorFromColorRef(std::uint32_t colorRef);
+std::uint32_t ColorRefFromColor(const QColor& color);
+
+// Points to pixels at 96 per inch, halves to even (12 points are 16 pixels); at least 1.
+int PointsToPixels(int points);
+
+// `family` when it is installed, else the application's default family.
+QString ResolveFontFamily(const QString& family);
+
+// Draws the stamp; an image that is not 24-bit is turned into 24-bit first. Throws
+// tolvane::Error when no QGuiApplication exists.
+QImage DrawDateStamp(QImage image, const DateStampParams& params);
+
+}  // namespace tolvane::imaging::ops

@@ -1,0 +1,31 @@
+#pragma once
+// The watermark: where it goes and the per-byte weighted blend that puts it there.
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+
+namespace tolvane::imaging::ops {
+
+enum class WatermarkPlacement { Center, Custom };
+
+struct WatermarkParams {
+    WatermarkPlacement placement = WatermarkPlacement::Center;
+    int x = 0;        // custom position: columns from the left edge
+    int y = 0;        // custom position: rows from the top edge
+    int weight = 30;  // the watermark's share, 0 (image unchanged) to 255 (watermark only)
+};
+
+// Centred: ((W - Wm) / 2, (H - Hm) / 2) truncating toward zero; custom: (x, y). Any
+// coordinate below 0 becomes 0.
+QPoint WatermarkOrigin(QSize image, QSize watermark, const WatermarkParams& params);
+
+// Turns `image` into 24-bit and blends the watermark's top-left part that fits into it at
+// `origin`: each byte becomes ((255 - w) * old) / 255 + (w * mark) / 255, both quotients
+// truncated. `weight` is clamped to 0..255, a negative origin coordinate counts as 0.
+void BlendWatermark(QImage& image, const QImage& watermark, QPoint origin, int weight);
+
+// WatermarkOrigin and BlendWatermark together.
+void ApplyWatermark(QImage& image, const QImage& watermark, const WatermarkParams& params);
+
+}  // namespace tolvane::imaging::ops
