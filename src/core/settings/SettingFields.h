@@ -1,0 +1,91 @@
+#pragma once
+// One description per stored setting: its section, its key and the model member that holds
+// it. The member's type gives the value's type in the file (QString: text, bool: "1"/"0",
+// int: integer), and the model's default member initialisers give the defaults, so the INI
+// layer, the CLI and the window bindings all read the same table. A table's order is the
+// order in which the values are read and written.
+
+#include "core/settings/IniDocument.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/OverwritePolicy.h"
+
+#include <QString>
+
+#include <span>
+#include <variant>
+
+namespace tolvane::settings {
+
+enum class ValueType { Text, Bool, Integer };
+
+// One of the four stored overwrite-policy flags. Like a group of radio buttons: a flag read
+// as 1 selects its policy, a flag read as 0 deselects it if it was selected; so the last
+// flag set wins and all four 0 select none. Written as 1 exactly when its policy is chosen.
+template <class Model>
+struct PolicyFlag {
+    OverwritePolicy Model::*member;
+    OverwritePolicy standsFor;
+};
+
+template <class Model>
+struct SettingField {
+    const char* section;
+    const char* key;
+    std::variant<QString Model::*, bool Model::*, int Model::*, PolicyFlag<Model>> member;
+
+    ValueType type() const {
+        switch (member.index()) {
+        case 0: return ValueType::Text;
+        case 2: return ValueType::Integer;
+        default: return ValueType::Bool;
+        }
+    }
+};
+
+// Reads every field of `fields`, in order, into a copy of `model` (missing keys keep the
+// value `model` already holds, which is the default when it is Model{}).
+template <class Model>
+Model ReadFields(const IniDocument& file, std::span<const SettingField<Model>> fields, Model model = Model{}) {
+    for (const SettingField<Model>& field : fields) {
+        const QString section = QString::fromLatin1(field.section);
+        const QString key = QString::fromLatin1(field.key);
+        if (auto text = std::get_if<QString Model::*>(&field.member)) {
+            model.*(*text) = file.readString(section, key, model.*(*text));
+        } else if (auto flag = std::get_if<bool Model::*>(&field.member)) {
+            model.*(*flag) = file.readBool(section, key, model.*(*flag));
+        } else if (auto number = std::get_if<int Model::*>(&field.member)) {
+            model.*(*number) = file.readInteger(section, key, model.*(*number));
+        } else {
+            const auto& policy = std::get<PolicyFlag<Model>>(field.member);
+            OverwritePolicy& current = model.*(policy.member);
+            const bool wasOn = current == policy.standsFor;
+            if (file.readBool(section, key, wasOn))
+                current = policy.standsFor;
+            else if (wasOn)
+                current = OverwritePolicy::None;
+        }
+    }
+    return model;
+}
+
+// Writes every field of `fields`, in order, one key at a time. A refused write throws
+// SettingsWriteError at that key; the keys after it are not written.
+template <class Model>
+void WriteFields(IniFile& file, std::span<const SettingField<Model>> fields, const Model& model) {
+    for (const SettingField<Model>& field : fields) {
+        const QString section = QString::fromLatin1(field.section);
+        const QString key = QString::fromLatin1(field.key);
+        if (auto text = std::get_if<QString Model::*>(&field.member))
+            file.writeString(section, key, model.*(*text));
+        else if (auto flag = std::get_if<bool Model::*>(&field.member))
+            file.writeBool(section, key, model.*(*flag));
+        else if (auto number = std::get_if<int Model::*>(&field.member))
+            file.writeInteger(section, key, model.*(*number));
+        else {
+            const auto& policy = std::get<PolicyFlag<Model>>(field.member);
+            file.writeBool(section, key, model.*(policy.member) == policy.standsFor);
+        }
+    }
+}
+
+}  // namespace tolvane::settings
