@@ -196,18 +196,24 @@ QImage LoadImageByExtension(const QString& fileName) {
     return image;
 }
 
-void SaveImageByExtension(const QImage& source, const QString& fileName) {
+void EncodeImageByExtension(const QImage& source, const QString& fileName, std::FILE* out) {
     if (source.isNull())
         throw FileError(fileName, QStringLiteral("there is no image to write"));
     const QString ext = ExtensionWithoutDot(fileName);
-    AtomicFile file(fileName);
     try {
-        Encode(WriterFor(ext), ext, source, file.stream());
+        Encode(WriterFor(ext), ext, source, out);
     } catch (const CodecError& e) {
         throw FileError(fileName, Reason(e));
     } catch (const std::bad_alloc&) {
         throw FileError(fileName, QStringLiteral("out of memory"));
     }
+}
+
+void SaveImageByExtension(const QImage& source, const QString& fileName) {
+    if (source.isNull())
+        throw FileError(fileName, QStringLiteral("there is no image to write"));
+    AtomicFile file(fileName);
+    EncodeImageByExtension(source, fileName, file.stream());
     file.commit();
 }
 

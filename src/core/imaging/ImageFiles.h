@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <cstdio>
 
 namespace tolvane::imaging {
 
@@ -18,6 +19,11 @@ QImage LoadImageByExtension(const QString& fileName);
 
 // Writes `source` to `fileName`, creating or replacing the file.
 void SaveImageByExtension(const QImage& source, const QString& fileName);
+
+// Encodes `source` into `out` with the writer that `fileName`'s extension chooses, for
+// callers that write into a temporary of their own (the run engine). Failures are a
+// FileError naming `fileName`.
+void EncodeImageByExtension(const QImage& source, const QString& fileName, std::FILE* out);
 
 // Width, height and bits per pixel from the file's header, without decoding the pixels
 // (formats without a header we understand are decoded).
