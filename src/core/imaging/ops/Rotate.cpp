@@ -1,0 +1,185 @@
+#include "core/imaging/ops/Rotate.h"
+
+#include "core/common/Error.h"
+#include "core/imaging/ops/PixelLayout.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace tolvane::imaging::ops {
+
+namespace {
+
+// Square tiles keep both the rows read and the rows written of a quarter turn in cache.
+constexpr int kTile = 64;
+
+// Quarter turn of a byte-aligned image. Anticlockwise: target (X, Y) = source (W-1-Y, X);
+// clockwise: target (X, Y) = source (Y, H-1-X).
+template <int kBytes>
+void TurnBytes(const QImage& image, QImage& result, bool anticlockwise) {
+    const int sourceWidth = image.width();
+    const int sourceHeight = image.height();
+    const std::uint8_t* source = image.constBits();
+    const std::size_t sourceStride = image.bytesPerLine();
+    std::uint8_t* target = result.bits();
+    const std::size_t targetStride = result.bytesPerLine();
+    const int targetWidth = result.width();
+    const int targetHeight = result.height();
+    for (int tileY = 0; tileY < targetHeight; tileY += kTile) {
+        const int endY = std::min(tileY + kTile, targetHeight);
+        for (int tileX = 0; tileX < targetWidth; tileX += kTile) {
+            const int endX = std::min(tileX + kTile, targetWidth);
+            for (int y = tileY; y < endY; ++y) {
+                std::uint8_t* out = target + y * targetStride + std::size_t(tileX) * kBytes;
+                if (anticlockwise) {
+                    const std::uint8_t* in = source + std::size_t(sourceWidth - 1 - y) * kBytes + tileX * sourceStride;
+                    for (int x = tileX; x < endX; ++x, out += kBytes, in += sourceStride)
+                        std::memcpy(out, in, kBytes);
+                } else {
+                    const std::uint8_t* in = source + std::size_t(y) * kBytes + (sourceHeight - 1 - tileX) * sourceStride;
+                    for (int x = tileX; x < endX; ++x, out += kBytes, in -= sourceStride)
+                        std::memcpy(out, in, kBytes);
+                }
+            }
+        }
+    }
+}
+
+void TurnBits(const QImage& image, QImage& result, bool anticlockwise) {
+    const bool lsb = detail::IsLsbFirst(image);
+    const int sourceWidth = image.width();
+    const int sourceHeight = image.height();
+    result.fill(0);
+    for (int y = 0; y < result.height(); ++y) {
+        std::uint8_t* out = result.scanLine(y);
+        for (int x = 0; x < result.width(); ++x) {
+            const bool bit = anticlockwise ? detail::ReadBit(image.constScanLine(x), sourceWidth - 1 - y, lsb)
+                                           : detail::ReadBit(image.constScanLine(sourceHeight - 1 - x), y, lsb);
+            if (bit)
+                detail::WriteBit(out, x, lsb, true);
+        }
+    }
+}
+
+QImage TurnQuarter(const QImage& image, bool anticlockwise) {
+    QImage result = detail::MakeLike(image, image.size().transposed());
+    switch (detail::BytesPerPixel(image)) {
+    case 0: TurnBits(image, result, anticlockwise); break;
+    case 1: TurnBytes<1>(image, result, anticlockwise); break;
+    case 2: TurnBytes<2>(image, result, anticlockwise); break;
+    case 3: TurnBytes<3>(image, result, anticlockwise); break;
+    case 4: TurnBytes<4>(image, result, anticlockwise); break;
+    case 8: TurnBytes<8>(image, result, anticlockwise); break;
+    default: throw Error(QStringLiteral("Images of %1 bits per pixel cannot be rotated.").arg(image.depth()));
+    }
+    return result;
+}
+
+// Fixed point with 32 fraction bits: exact enough over any row length, and the integer
+// part covers every image size the pixel limit allows.
+constexpr int kFractionBits = 32;
+using Fixed = std::int64_t;
+
+Fixed ToFixed(double value) { return Fixed(std::llround(std::ldexp(value, kFractionBits))); }
+
+// Bilinear blend of four pixels with 8-bit weights; rounds to nearest.
+inline void Blend(const std::uint8_t* p00, const std::uint8_t* p01, const std::uint8_t* p10, const std::uint8_t* p11,
+                  unsigned fx, unsigned fy, std::uint8_t* out) {
+    const unsigned w00 = (256 - fx) * (256 - fy), w01 = fx * (256 - fy), w10 = (256 - fx) * fy, w11 = fx * fy;
+    for (int c = 0; c < 3; ++c)
+        out[c] = std::uint8_t((p00[c] * w00 + p01[c] * w01 + p10[c] * w10 + p11[c] * w11 + 32768) >> 16);
+}
+
+QImage TurnFree(const QImage& input, double degrees, QColor background) {
+    const QImage image = input.format() == QImage::Format_BGR888 ? input : input.convertToFormat(QImage::Format_BGR888);
+    if (image.isNull())
+        throw Error(QStringLiteral("Not enough memory to rotate the image."));
+    const double radians = degrees * (M_PI / 180.0);
+    const double cosine = std::cos(radians);
+    const double sine = std::sin(radians);
+    const int width = image.width();
+    const int height = image.height();
+    // The canvas holds the whole turned picture; the small tolerance keeps rounding noise
+    // from adding a column.
+    const auto span = [](double value) { return std::max(1, int(std::ceil(value - 1e-6))); };
+    const QSize size(span(width * std::abs(cosine) + height * std::abs(sine)),
+                     span(width * std::abs(sine) + height * std::abs(cosine)));
+    QImage result = detail::MakeLike(image, size);
+
+    const std::uint8_t fill[3] = {std::uint8_t(background.blue()), std::uint8_t(background.green()),
+                                  std::uint8_t(background.red())};
+    const std::uint8_t* source = image.constBits();
+    const std::size_t stride = image.bytesPerLine();
+    // A neighbour outside the picture counts as background, so the edges blend softly.
+    const auto pixelAt = [&](std::int64_t x, std::int64_t y) -> const std::uint8_t* {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return fill;
+        return source + std::size_t(y) * stride + std::size_t(x) * 3;
+    };
+    const Fixed stepX = ToFixed(cosine);
+    const Fixed stepY = ToFixed(sine);
+    for (int y = 0; y < size.height(); ++y) {
+        // Centre of the target pixel relative to the canvas centre, mapped back into the
+        // source by the inverse turn; source pixel centres sit at whole coordinates.
+        const double u = 0.5 - size.width() / 2.0;
+        const double v = y + 0.5 - size.height() / 2.0;
+        Fixed sx = ToFixed(cosine * u - sine * v + width / 2.0 - 0.5);
+        Fixed sy = ToFixed(sine * u + cosine * v + height / 2.0 - 0.5);
+        std::uint8_t* out = result.scanLine(y);
+        for (int x = 0; x < size.width(); ++x, sx += stepX, sy += stepY, out += 3) {
+            const std::int64_t x0 = sx >> kFractionBits;
+            const std::int64_t y0 = sy >> kFractionBits;
+            const unsigned fx = unsigned(sx >> (kFractionBits - 8)) & 0xFF;
+            const unsigned fy = unsigned(sy >> (kFractionBits - 8)) & 0xFF;
+            if (std::uint64_t(x0) < std::uint64_t(width - 1) && std::uint64_t(y0) < std::uint64_t(height - 1)) {
+                const std::uint8_t* p00 = source + std::size_t(y0) * stride + std::size_t(x0) * 3;
+                Blend(p00, p00 + 3, p00 + stride, p00 + stride + 3, fx, fy, out);
+            } else if (x0 >= -1 && y0 >= -1 && x0 < width && y0 < height) {
+                Blend(pixelAt(x0, y0), pixelAt(x0 + 1, y0), pixelAt(x0, y0 + 1), pixelAt(x0 + 1, y0 + 1), fx, fy, out);
+            } else {
+                std::memcpy(out, fill, 3);
+            }
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+QColor DefaultButtonFace() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
+    return QColor(0xF0, 0xF0, 0xF0);
+}
+
+double AnticlockwiseAngle(double angle, bool clockwise) { return clockwise ? 360.0 - angle : angle; }
+
+QImage RotateImage(const QImage& image, double anticlockwiseDegrees, QColor background) {
+    if (!std::isfinite(anticlockwiseDegrees))
+        throw Error(QStringLiteral("The rotation angle is not a number."));
+    if (image.isNull())
+        return image;
+    double turn = std::fmod(anticlockwiseDegrees, 360.0);
+    if (turn < 0)
+        turn += 360.0;
+    if (turn == 360.0)  // a tiny negative angle lands here
+        turn = 0.0;
+    if (turn == 0.0)
+        return image;
+    if (turn == 90.0)
+        return TurnQuarter(image, true);
+    if (turn == 180.0)
+        return detail::FlipImage(image, true, true);
+    if (turn == 270.0)
+        return TurnQuarter(image, false);
+    return TurnFree(image, turn, background);
+}
+
+QImage RotateImage(const QImage& image, const RotateParams& params) {
+    return RotateImage(image, AnticlockwiseAngle(params.angle, params.clockwise), params.background);
+}
+
+}  // namespace tolvane::imaging::ops
