@@ -42,14 +42,15 @@ public:
 
 private:
     struct Line {
-        int start = 0;       // offset of the line's first byte
-        int length = 0;      // bytes up to, not including, its line end
-        int next = 0;        // offset of the following line
+        qsizetype start = 0;   // offset of the line's first byte
+        qsizetype length = 0;  // bytes up to, not including, its line end
+        qsizetype next = 0;    // offset of the following line
     };
     void parse();
     // Index of the first line of the first section called `section` (the header), or -1.
-    int findSection(const QString& section) const;
-    int findKey(int sectionHeader, const QString& key) const;
+    qsizetype findSection(const QString& section) const;
+    // Index of the first line of that section holding `key`, or -1.
+    qsizetype findKey(qsizetype sectionHeader, const QString& key) const;
 
     QByteArray bytes_;
     std::vector<Line> lines_;

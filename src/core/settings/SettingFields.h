@@ -42,10 +42,12 @@ struct SettingField {
     }
 };
 
-// Reads every field of `fields`, in order, into a copy of `model` (missing keys keep the
-// value `model` already holds, which is the default when it is Model{}).
+// Reads every field of `fields`, in order; a missing key or a value that is not a number
+// gives the default, which is the member's value in Model{}.
 template <class Model>
-Model ReadFields(const IniDocument& file, std::span<const SettingField<Model>> fields, Model model = Model{}) {
+Model ReadFields(const IniDocument& file, std::span<const SettingField<Model>> fields) {
+    const Model defaults{};
+    Model model{};
     for (const SettingField<Model>& field : fields) {
         const QString section = QString::fromLatin1(field.section);
         const QString key = QString::fromLatin1(field.key);
@@ -58,10 +60,9 @@ Model ReadFields(const IniDocument& file, std::span<const SettingField<Model>> f
         } else {
             const auto& policy = std::get<PolicyFlag<Model>>(field.member);
             OverwritePolicy& current = model.*(policy.member);
-            const bool wasOn = current == policy.standsFor;
-            if (file.readBool(section, key, wasOn))
+            if (file.readBool(section, key, defaults.*(policy.member) == policy.standsFor))
                 current = policy.standsFor;
-            else if (wasOn)
+            else if (current == policy.standsFor)
                 current = OverwritePolicy::None;
         }
     }
