@@ -1,10 +1,226 @@
-// Placeholder until the codec lands.
+// JPEG decoding and encoding through libjpeg-turbo.
+//
+// libjpeg reports fatal errors through a callback that must not return; ours longjmps back
+// into a small function that holds no C++ objects, and the caller turns the saved message
+// into a CodecError. The (de)compressor structs are kept per thread: setting them up again
+// for every file of a batch is wasted work.
+
 #include "core/imaging/codecs/Codecs.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
 
 namespace tolvane::imaging {
 
-void DecodeJpeg(Bytes, QImage&, const DecodeLimits&) { throw CodecError("Jpeg codec not built yet"); }
-ImageInfo ProbeJpeg(Bytes) { throw CodecError("Jpeg codec not built yet"); }
-void EncodeJpeg(const QImage&, std::FILE*) { throw CodecError("Jpeg codec not built yet"); }
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void FailWithMessage(j_common_ptr info) {
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+// Warnings are silent, except the ones that mean part of the picture is missing: libjpeg
+// would fill the rest with grey and carry on, and the user would get a half-grey result.
+void OnMessage(j_common_ptr info, int level) {
+    if (level >= 0)
+        return;
+    const int code = info->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)
+        FailWithMessage(info);
+    info->err->num_warnings++;
+}
+
+void InstallErrorManager(j_common_ptr info, ErrorManager& errors) {
+    info->err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = FailWithMessage;
+    errors.base.emit_message = OnMessage;
+    errors.message[0] = '\0';
+}
+
+struct Decompressor {
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    Decompressor() {
+        InstallErrorManager(reinterpret_cast<j_common_ptr>(&info), errors);
+        jpeg_create_decompress(&info);
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&info); }
+};
+
+struct Compressor {
+    jpeg_compress_struct info{};
+    ErrorManager errors{};
+    Compressor() {
+        InstallErrorManager(reinterpret_cast<j_common_ptr>(&info), errors);
+        jpeg_create_compress(&info);
+    }
+    ~Compressor() { jpeg_destroy_compress(&info); }
+};
+
+// Everything the decode steps share, kept outside the frames that setjmp guards.
+struct DecodeJob {
+    Bytes data;
+    QImage* target = nullptr;
+    const DecodeLimits* limits = nullptr;
+    std::vector<std::uint8_t>* cmykRow = nullptr;
+    bool cmyk = false;
+    bool invertedCmyk = false;
+};
+
+// Adobe applications store CMYK inverted (0 = full ink); others store it plainly.
+void CmykRowToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inverted) {
+    for (int x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+        int c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        bgr[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
+        bgr[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+        bgr[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+    }
+}
+
+// Reads the header and chooses the output colour space. Returns false on a libjpeg error.
+// No C++ object with a destructor lives in this frame (longjmp would skip it).
+bool ReadHeader(Decompressor& d, DecodeJob& job) {
+    if (setjmp(d.errors.jump))
+        return false;
+    jpeg_mem_src(&d.info, job.data.data(), static_cast<unsigned long>(job.data.size()));
+    jpeg_read_header(&d.info, TRUE);
+    switch (d.info.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+        d.info.out_color_space = JCS_GRAYSCALE;
+        break;
+    case JCS_YCbCr:
+    case JCS_RGB:
+        d.info.out_color_space = JCS_EXT_BGR;
+        break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        d.info.out_color_space = JCS_CMYK;
+        job.cmyk = true;
+        job.invertedCmyk = d.info.saw_Adobe_marker;
+        break;
+    default:
+        ERREXIT(&d.info, JERR_CONVERSION_NOTIMPL);
+    }
+    return true;
+}
+
+bool DecodePixels(Decompressor& d, DecodeJob& job) {
+    if (setjmp(d.errors.jump))
+        return false;
+    jpeg_start_decompress(&d.info);
+    QImage& target = *job.target;
+    const int width = static_cast<int>(d.info.output_width);
+    while (d.info.output_scanline < d.info.output_height) {
+        const int y = static_cast<int>(d.info.output_scanline);
+        if (job.cmyk) {
+            JSAMPROW row = job.cmykRow->data();
+            jpeg_read_scanlines(&d.info, &row, 1);
+            CmykRowToBgr(job.cmykRow->data(), target.scanLine(y), width, job.invertedCmyk);
+            continue;
+        }
+        JSAMPROW rows[16];
+        const int count = std::min<int>({16, d.info.rec_outbuf_height, static_cast<int>(d.info.output_height) - y});
+        for (int i = 0; i < count; ++i)
+            rows[i] = target.scanLine(y + i);
+        jpeg_read_scanlines(&d.info, rows, static_cast<JDIMENSION>(count));
+    }
+    jpeg_finish_decompress(&d.info);
+    return true;
+}
+
+// Resets the thread's decompressor whatever way the decode ends.
+struct AbortOnExit {
+    jpeg_decompress_struct& info;
+    ~AbortOnExit() { jpeg_abort_decompress(&info); }
+};
+
+}  // namespace
+
+void DecodeJpeg(Bytes data, QImage& target, const DecodeLimits& limits) {
+    thread_local Decompressor d;
+    thread_local std::vector<std::uint8_t> cmykRow;
+    AbortOnExit reset{d.info};
+    DecodeJob job{data, &target, &limits, &cmykRow};
+    if (!ReadHeader(d, job))
+        throw CodecError(d.errors.message);
+    CheckDimensions(d.info.image_width, d.info.image_height, limits);
+    // The output size is only known after jpeg_calc_output_dimensions; with no scaling it
+    // equals the image size checked above.
+    jpeg_calc_output_dimensions(&d.info);
+    const int width = static_cast<int>(d.info.output_width);
+    const int height = static_cast<int>(d.info.output_height);
+    PrepareImage(target, width, height,
+                 d.info.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_BGR888, limits);
+    if (job.cmyk)
+        cmykRow.resize(static_cast<size_t>(width) * 4);
+    if (!DecodePixels(d, job)) {
+        target = QImage();
+        throw CodecError(d.errors.message);
+    }
+}
+
+namespace {
+
+struct EncodeJob {
+    const QImage* image = nullptr;
+    std::FILE* out = nullptr;
+};
+
+bool CompressPixels(Compressor& c, EncodeJob& job) {
+    if (setjmp(c.errors.jump))
+        return false;
+    const QImage& image = *job.image;
+    jpeg_stdio_dest(&c.info, job.out);
+    c.info.image_width = static_cast<JDIMENSION>(image.width());
+    c.info.image_height = static_cast<JDIMENSION>(image.height());
+    c.info.input_components = 3;
+    c.info.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&c.info);  // quality 75, 4:2:0, integer DCT, standard tables
+    jpeg_start_compress(&c.info, TRUE);
+    while (c.info.next_scanline < c.info.image_height) {
+        JSAMPROW rows[16];
+        const int y = static_cast<int>(c.info.next_scanline);
+        const int count = std::min(16, image.height() - y);
+        for (int i = 0; i < count; ++i)
+            rows[i] = const_cast<JSAMPROW>(image.constScanLine(y + i));
+        jpeg_write_scanlines(&c.info, rows, static_cast<JDIMENSION>(count));
+    }
+    jpeg_finish_compress(&c.info);
+    return true;
+}
+
+}  // namespace
+
+void EncodeJpeg(const QImage& image, std::FILE* out) {
+    if (image.width() > JPEG_MAX_DIMENSION || image.height() > JPEG_MAX_DIMENSION)
+        throw CodecError("the image is too large for JPEG (at most 65500 pixels a side)");
+    // JPEG has no bilevel or palette form: every image is written as 24-bit colour.
+    const QImage bgr = BilevelOrBgr24(image, false);
+    thread_local Compressor c;
+    EncodeJob job{&bgr, out};
+    const bool ok = CompressPixels(c, job);
+    if (!ok) {
+        jpeg_abort_compress(&c.info);
+        throw CodecError(c.errors.message);
+    }
+}
 
 }  // namespace tolvane::imaging

@@ -1,0 +1,188 @@
+// PNG decoding through libpng, from memory. Every colour type and depth:
+//   grey 1-bit         -> Format_Mono
+//   grey 2/4/8-bit     -> Format_Grayscale8 (2 and 4 bit scaled to 8)
+//   grey 16-bit        -> Format_Grayscale16
+//   palette            -> Format_Indexed8 with its table (tRNS ignored)
+//   RGB / RGBA         -> Format_BGR888 (alpha dropped, 16-bit reduced to 8)
+// libpng reports errors by longjmp; the functions that set the jump point hold no C++
+// objects, and the caller turns the saved message into a CodecError.
+
+#include "core/imaging/codecs/Codecs.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace tolvane::imaging {
+
+namespace {
+
+struct ReadState {
+    Bytes data;
+    size_t position = 0;
+    char message[256] = {};
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
+    if (length > state->data.size() - state->position)
+        png_error(png, "the PNG data ends too soon");
+    std::memcpy(out, state->data.data() + state->position, length);
+    state->position += length;
+}
+
+void OnError(png_structp png, png_const_charp message) {
+    auto* state = static_cast<ReadState*>(png_get_error_ptr(png));
+    std::snprintf(state->message, sizeof state->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+struct Header {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int bitDepth = 0;
+    int colorType = 0;
+    QImage::Format format = QImage::Format_Invalid;
+};
+
+// Reads the chunks before the pixels and sets the transformations that give the working
+// format's row layout.
+bool ReadHeader(png_structp png, png_infop info, Header& header) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_info(png, info);
+    int interlace = 0;
+    png_get_IHDR(png, info, &header.width, &header.height, &header.bitDepth, &header.colorType, &interlace,
+                 nullptr, nullptr);
+    switch (header.colorType) {
+    case PNG_COLOR_TYPE_PALETTE:
+        if (header.bitDepth < 8)
+            png_set_packing(png);
+        header.format = QImage::Format_Indexed8;
+        break;
+    case PNG_COLOR_TYPE_GRAY:
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        if (header.colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+            png_set_strip_alpha(png);
+        if (header.bitDepth == 1) {
+            header.format = QImage::Format_Mono;
+        } else if (header.bitDepth == 16) {
+            png_set_swap(png);  // Grayscale16 is in host (little-endian) order
+            header.format = QImage::Format_Grayscale16;
+        } else {
+            png_set_expand_gray_1_2_4_to_8(png);
+            header.format = QImage::Format_Grayscale8;
+        }
+        break;
+    default:  // RGB, RGB with alpha
+        png_set_strip_alpha(png);
+        png_set_scale_16(png);
+        png_set_bgr(png);
+        header.format = QImage::Format_BGR888;
+        break;
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return true;
+}
+
+bool ReadPixels(png_structp png, png_infop info, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    (void)info;
+    return true;
+}
+
+struct PngReader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+QVector<QRgb> PaletteOf(png_structp png, png_infop info, int bitDepth) {
+    png_colorp entries = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &entries, &count);
+    QVector<QRgb> table;
+    for (int i = 0; i < count; ++i)
+        table.append(qRgb(entries[i].red, entries[i].green, entries[i].blue));
+    // Indexes beyond a short palette must still name a colour.
+    const int indexes = 1 << std::min(bitDepth, 8);
+    while (table.size() < indexes)
+        table.append(qRgb(0, 0, 0));
+    return table;
+}
+
+}  // namespace
+
+void DecodePng(Bytes data, QImage& target, const DecodeLimits& limits) {
+    if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0)
+        throw CodecError("not a PNG file");
+    ReadState state{data};
+    PngReader reader;
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
+    if (!reader.png)
+        throw CodecError("out of memory");
+    reader.info = png_create_info_struct(reader.png);
+    if (!reader.info)
+        throw CodecError("out of memory");
+    png_set_read_fn(reader.png, &state, ReadFromMemory);
+    // Our own limit applies; libpng's default cap of 1 million pixels a side would refuse
+    // long thin images that fit it.
+    png_set_user_limits(reader.png, 0x7fffffff, 0x7fffffff);
+
+    Header header;
+    if (!ReadHeader(reader.png, reader.info, header))
+        throw CodecError(state.message);
+    PrepareImage(target, static_cast<int>(header.width), static_cast<int>(header.height), header.format, limits);
+    if (header.format == QImage::Format_Mono)
+        target.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    else if (header.format == QImage::Format_Indexed8)
+        target.setColorTable(PaletteOf(reader.png, reader.info, header.bitDepth));
+
+    std::vector<png_bytep> rows(header.height);
+    for (png_uint_32 y = 0; y < header.height; ++y)
+        rows[y] = target.scanLine(static_cast<int>(y));
+    if (!ReadPixels(reader.png, reader.info, rows.data())) {
+        target = QImage();
+        throw CodecError(state.message);
+    }
+}
+
+ImageInfo ProbePng(Bytes head) {
+    if (head.size() < 8)
+        throw NeedMoreData();
+    if (png_sig_cmp(head.data(), 0, 8) != 0)
+        throw CodecError("not a PNG file");
+    if (head.size() < 8 + 8 + 13)
+        throw NeedMoreData();
+    const std::uint8_t* ihdr = head.data() + 8;
+    if (std::memcmp(ihdr + 4, "IHDR", 4) != 0)
+        throw CodecError("the PNG file does not start with its header chunk");
+    auto u32 = [](const std::uint8_t* p) {
+        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    };
+    const std::uint32_t width = u32(ihdr + 8);
+    const std::uint32_t height = u32(ihdr + 12);
+    const int bitDepth = ihdr[16];
+    const int colorType = ihdr[17];
+    if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff)
+        throw CodecError("invalid PNG image size");
+    int bits = 24;
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        bits = 8;
+    else if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        bits = bitDepth == 1 ? 1 : bitDepth == 16 ? 16 : 8;
+    return ImageInfo{static_cast<int>(width), static_cast<int>(height), bits};
+}
+
+}  // namespace tolvane::imaging

@@ -1,0 +1,63 @@
+#pragma once
+// What the TIFF reader, writer and probe share: opening libtiff on memory or on a stream
+// with errors collected per handle (never printed), and the rule that decides which
+// working format a TIFF page becomes.
+
+#include "core/imaging/codecs/Codec.h"
+
+#include <cstdio>
+#include <string>
+
+#include <tiffio.h>
+
+namespace tolvane::imaging::tiff {
+
+// Collects libtiff's error messages for one handle; warnings are dropped.
+struct Messages {
+    std::string firstError;
+};
+
+// Owns a libtiff handle; closing never closes the caller's memory or stream.
+class Handle {
+public:
+    Handle() = default;
+    ~Handle();
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    TIFF* get() const { return tiff_; }
+    // The collected error, or `fallback` when libtiff gave none.
+    std::string Reason(const char* fallback) const;
+
+    // Opens `data` for reading (the span must outlive the handle).
+    void OpenMemory(Bytes data);
+    // Opens `out` (positioned at its start) for writing a new file.
+    void OpenStream(std::FILE* out);
+    // Flushes and closes; throws CodecError when libtiff reports an error.
+    void Close();
+
+private:
+    TIFF* tiff_ = nullptr;
+    Messages messages_;
+    // Reading from memory.
+    Bytes data_;
+    std::uint64_t position_ = 0;
+    std::FILE* out_ = nullptr;
+
+    friend struct Io;
+};
+
+// Which working format a page becomes (Format_Invalid: through the RGBA fallback, which
+// gives Format_BGR888).
+struct PageLayout {
+    std::uint16_t photometric = 0;
+    std::uint16_t bitsPerSample = 1;
+    std::uint16_t samplesPerPixel = 1;
+    std::uint16_t planarConfig = PLANARCONFIG_CONTIG;
+    std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+    std::uint16_t compression = COMPRESSION_NONE;
+};
+QImage::Format NativeFormatFor(const PageLayout& page);
+int BitsPerPixelFor(const PageLayout& page);
+
+}  // namespace tolvane::imaging::tiff
