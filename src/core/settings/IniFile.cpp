@@ -124,9 +124,10 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         file.write(document.bytes().constData(), static_cast<size_t>(document.bytes().size()));
         if (content.exists)
             ::fchmod(file.descriptor(), content.mode & 07777);
-        // On disk before the rename, so that not even a power cut leaves a broken file.
-        if (std::fflush(file.stream()) != 0 || ::fsync(file.descriptor()) != 0)
-            throw SettingsWriteError(path_, SystemReason(errno));
+        // No fsync: a save is a burst of one write per key (two dozen on an Apply), and
+        // syncing each would stall the window for a noticeable time. The rename alone keeps
+        // a crashed program from leaving a broken file; file systems such as ext4 also
+        // flush data replaced by a rename before the rename itself.
         file.commit();
     } catch (const SettingsWriteError&) {
         throw;
