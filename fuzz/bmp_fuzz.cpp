@@ -1,0 +1,24 @@
+// Feeds arbitrary bytes to the Bmp reader and its header probe: every input must end in an
+// image or a CodecError, never in a crash, a hang or a read outside the buffer.
+
+#include "core/imaging/codecs/Codecs.h"
+
+#include <cstdint>
+#include <cstddef>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tolvane::imaging;
+    const Bytes bytes(data, size);
+    DecodeLimits limits;
+    limits.maxPixels = std::int64_t(1) << 22;  // keeps each run fast; the checks are the same
+    try {
+        QImage image;
+        DecodeBmp(bytes, image, limits);
+    } catch (const CodecError&) {
+    }
+    try {
+        ProbeBmp(bytes);
+    } catch (const CodecError&) {
+    }
+    return 0;
+}
