@@ -108,10 +108,10 @@ QVector<QRgb> ColorTableFor(TIFF* t, const PageLayout& page, QImage::Format form
     bool eightBit = true;
     for (int i = 0; i < count && eightBit; ++i)
         eightBit = red[i] < 256 && green[i] < 256 && blue[i] < 256;
-    const int shift = eightBit ? 0 : 8;
+    auto to8 = [eightBit](std::uint16_t v) { return eightBit ? int(v) : (int(v) * 255 + 32767) / 65535; };
     QVector<QRgb> table;
     for (int i = 0; i < count; ++i)
-        table.append(qRgb(red[i] >> shift, green[i] >> shift, blue[i] >> shift));
+        table.append(qRgb(to8(red[i]), to8(green[i]), to8(blue[i])));
     return table;
 }
 

@@ -1,0 +1,123 @@
+// Our library-backed readers against GraphicsMagick on variants that ImageMagick makes at
+// test time from one picture: each variant is read by both and the pixels compared.
+
+#include "core/imaging/ImageFiles.h"
+#include "core/imaging/library_codecs/PixelCompare.h"
+#include "support/TestFiles.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tolvane::imaging {
+namespace {
+
+using test::DecodeWithGm;
+using test::MaxChannelDifference;
+
+struct Variant {
+    const char* name;
+    QStringList options;     // ImageMagick options between input and output
+    const char* file;        // output file name
+    const char* coder = "";  // ImageMagick output coder prefix ("PNG8:")
+    QImage::Format format = QImage::Format_Invalid;  // expected working format; Invalid: any
+    int tolerance = 0;       // largest channel difference to GraphicsMagick's decode
+    bool cmyk = false;       // the reference decode must convert to RGB
+};
+
+class LibraryCodecs : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        source = dir.filePath(QStringLiteral("source.ppm"));
+        // Odd sizes catch row padding and partial blocks, strips and tiles.
+        ASSERT_TRUE(test::MakeTestPicture(97, 61).save(source, "PPM"));
+    }
+
+    QString Make(const Variant& v) {
+        const QString out = dir.filePath(QString::fromLatin1(v.file));
+        QStringList args{source};
+        args << v.options << QString::fromLatin1(v.coder) + out;
+        EXPECT_TRUE(test::RunImageMagick(args)) << v.name;
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString source;
+};
+
+TEST_F(LibraryCodecs, VariantsDecodeLikeGraphicsMagick) {
+    using F = QImage::Format;
+    const QStringList gray{"-colorspace", "Gray"};
+    const Variant variants[] = {
+        {"baseline JPEG", {"-quality", "90"}, "baseline.jpg", "", F::Format_BGR888, 2},
+        {"progressive JPEG", {"-interlace", "Plane"}, "progressive.jpg", "", F::Format_BGR888, 2},
+        {"greyscale JPEG", gray, "grey.jpg", "", F::Format_Grayscale8, 2},
+        {"CMYK JPEG", {"-colorspace", "CMYK"}, "cmyk.jpg", "", F::Format_BGR888, 2, true},
+        {"interlaced PNG", {"-interlace", "PNG"}, "interlaced.png", "", F::Format_BGR888, 0},
+        {"16-bit PNG", {"-depth", "16"}, "deep.png", "PNG48:", F::Format_BGR888, 1},
+        {"16-bit grey PNG", {"-colorspace", "Gray", "-depth", "16"}, "deepgrey.png", "PNG:", F::Format_Grayscale16, 1},
+        {"palette PNG", {}, "palette.png", "PNG8:", F::Format_Indexed8, 0},
+        {"bilevel PNG", {"-monochrome"}, "bilevel.png", "", F::Format_Invalid, 0},
+        {"alpha PNG", {"-alpha", "set"}, "alpha.png", "PNG32:", F::Format_BGR888, 0},
+        {"TIFF uncompressed", {"-compress", "None"}, "none.tif", "", F::Format_BGR888, 0},
+        {"TIFF LZW", {"-compress", "LZW"}, "lzw.tiff", "", F::Format_BGR888, 0},
+        {"TIFF Deflate", {"-compress", "Zip"}, "zip.tif", "", F::Format_BGR888, 0},
+        {"TIFF PackBits", {"-compress", "RLE"}, "packbits.tif", "", F::Format_BGR888, 0},
+        {"TIFF JPEG", {"-compress", "JPEG"}, "jpeg.tif", "", F::Format_BGR888, 3},
+        {"TIFF tiles", {"-define", "tiff:tile-geometry=32x32", "-compress", "LZW"}, "tiles.tif", "", F::Format_BGR888, 0},
+        {"TIFF 16-bit", {"-depth", "16"}, "deep.tif", "", F::Format_BGR888, 1},
+        {"TIFF grey", gray, "grey.tif", "", F::Format_Grayscale8, 0},
+        {"TIFF palette", {"-type", "Palette"}, "palette.tif", "", F::Format_Indexed8, 1},
+        {"TIFF CMYK", {"-colorspace", "CMYK"}, "cmyk.tif", "", F::Format_BGR888, 2, true},
+        {"TIFF bilevel G4", {"-monochrome", "-compress", "Group4"}, "bilevel.tif", "", F::Format_Mono, 0},
+        {"TIFF planar", {"-interlace", "Plane"}, "planar.tif", "", F::Format_BGR888, 0},
+        {"interlaced GIF", {"-interlace", "GIF"}, "interlaced.gif", "", F::Format_Indexed8, 0},
+        {"SGI through the fallback", {}, "picture.sgi", "", F::Format_BGR888, 0},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        const QString file = Make(v);
+        const QImage ours = LoadImageByExtension(file);
+        if (v.format != QImage::Format_Invalid) {
+            EXPECT_EQ(ours.format(), v.format);
+        }
+        const QImage reference = v.cmyk ? test::DecodeWithGmAsRgb(file) : DecodeWithGm(file);
+        ASSERT_FALSE(reference.isNull());
+        const int difference = MaxChannelDifference(ours, reference);
+        EXPECT_GE(difference, 0);
+        EXPECT_LE(difference, v.tolerance);
+        // The header probe agrees with what the decoder produced.
+        const ImageInfo info = ReadImageInfo(file);
+        EXPECT_EQ(info.width, ours.width());
+        EXPECT_EQ(info.height, ours.height());
+        EXPECT_EQ(info.bitsPerPixel, BitsPerPixel(ours));
+    }
+}
+
+TEST_F(LibraryCodecs, PhotoshopFileReadsThroughTheFallback) {
+    const QString psd = Make({"Photoshop", {}, "layers.psd"});
+    const QImage ours = LoadImageByExtension(psd);
+    EXPECT_EQ(ours.format(), QImage::Format_BGR888);
+    EXPECT_EQ(MaxChannelDifference(ours, QImage(source)), 0);
+    // An extension ImageMagick does not know: it detects the format from the content.
+    const QString renamed = dir.filePath(QStringLiteral("layers.unknownext"));
+    ASSERT_TRUE(QFile::copy(psd, renamed));
+    EXPECT_EQ(MaxChannelDifference(LoadImageByExtension(renamed), QImage(source)), 0);
+}
+
+TEST_F(LibraryCodecs, GifFrameSmallerThanItsScreenLandsAtItsOffset) {
+    const QString gif = Make({"offset frame", {"-repage", "130x80+20+9"}, "offset.gif"});
+    const QImage ours = LoadImageByExtension(gif);
+    ASSERT_EQ(ours.format(), QImage::Format_Indexed8);
+    ASSERT_EQ(ours.size(), QSize(130, 80));
+    const QImage frame = DecodeWithGm(gif);
+    ASSERT_EQ(frame.size(), QSize(97, 61));
+    EXPECT_EQ(MaxChannelDifference(ours.copy(20, 9, 97, 61), frame), 0);
+    // Outside the frame every pixel has the background colour.
+    const QRgb background = ours.pixel(0, 0);
+    for (const QPoint p : {QPoint(19, 40), QPoint(129, 79), QPoint(60, 8), QPoint(117, 70)})
+        EXPECT_EQ(ours.pixel(p), background) << p.x() << "," << p.y();
+}
+
+}  // namespace
+}  // namespace tolvane::imaging
