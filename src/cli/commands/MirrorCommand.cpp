@@ -1,0 +1,36 @@
+// mirror --horizontal | --vertical: flipping every file.
+
+#include "cli/CliCommand.h"
+#include "cli/run/ExecuteRun.h"
+#include "core/batch/ImageSteps.h"
+
+#include <QTextStream>
+
+namespace tolvane::cli {
+
+namespace {
+
+int RunMirrorCommand(const QStringList& argumentList) {
+    Arguments arguments(argumentList);
+    if (arguments.wantsHelp()) {
+        QTextStream(stdout) << "Usage: tolvane-cli mirror (--horizontal | --vertical) [run options] FILE...\n"
+                               "Flips every file left to right (--horizontal, the default) or top to bottom.\n\n"
+                            << RunOptionsHelp();
+        return 0;
+    }
+    const RunOptions options = ReadRunOptions(arguments);
+    const bool horizontal = arguments.flag(QStringLiteral("--horizontal"));
+    const bool vertical = arguments.flag(QStringLiteral("--vertical"));
+    if (horizontal && vertical)
+        throw UsageError("give either --horizontal or --vertical");
+    batch::RunPlan plan;
+    plan.work = batch::MirrorWork(vertical ? imaging::ops::MirrorDirection::Vertical : imaging::ops::MirrorDirection::Horizontal);
+    plan.sources = arguments.files();
+    return ExecuteRun(QStringLiteral("mirror"), std::move(plan), options);
+}
+
+const CliRegistration kMirror({QStringLiteral("mirror"), QStringLiteral("mirror every file"), false, RunMirrorCommand});
+
+}  // namespace
+
+}  // namespace tolvane::cli

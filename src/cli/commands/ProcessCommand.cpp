@@ -1,0 +1,118 @@
+// process: the one-pass pipeline. Each step is on when its first option is given; the
+// steps run in the fixed order rotate or mirror, resize, stamp, watermark, then convert.
+
+#include "cli/CliCommand.h"
+#include "cli/run/ExecuteRun.h"
+#include "cli/run/OperationOptions.h"
+#include "core/batch/ImageSteps.h"
+
+#include <QTextStream>
+
+namespace tolvane::cli {
+
+namespace {
+
+namespace ops = imaging::ops;
+
+std::optional<batch::RotateOrMirror> ReadRotateOrMirror(Arguments& arguments) {
+    const std::optional<double> angle = arguments.number(QStringLiteral("--rotate"));
+    const bool anticlockwise = arguments.flag(QStringLiteral("--anticlockwise"));
+    const std::optional<QString> mirror = arguments.value(QStringLiteral("--mirror"));
+    if (angle && mirror)
+        throw UsageError("give either --rotate or --mirror");
+    if (angle) {
+        ops::RotateParams params;
+        params.angle = *angle;
+        params.clockwise = !anticlockwise;
+        params.background = ops::DefaultButtonFace();
+        return batch::RotateOrMirror{params};
+    }
+    if (anticlockwise)
+        throw UsageError("--anticlockwise goes with --rotate");
+    if (!mirror)
+        return std::nullopt;
+    if (*mirror == QLatin1String("horizontal"))
+        return batch::RotateOrMirror{ops::MirrorDirection::Horizontal};
+    if (*mirror == QLatin1String("vertical"))
+        return batch::RotateOrMirror{ops::MirrorDirection::Vertical};
+    throw UsageError("--mirror takes horizontal or vertical");
+}
+
+std::optional<ops::AdvancedResizeParams> ReadResize(Arguments& arguments) {
+    const std::optional<QString> size = arguments.value(QStringLiteral("--resize"));
+    const std::optional<double> width = arguments.number(QStringLiteral("--resize-width"));
+    const std::optional<double> percent = arguments.number(QStringLiteral("--resize-percent"));
+    const bool keepRatio = arguments.flag(QStringLiteral("--keep-ratio"));
+    if (int(bool(size)) + int(bool(width)) + int(bool(percent)) > 1)
+        throw UsageError("give one of --resize WxH, --resize-width W --keep-ratio, --resize-percent P");
+    ops::AdvancedResizeParams params;
+    if (size) {
+        const QStringList parts = size->split(QLatin1Char('x'));
+        if (parts.size() != 2)
+            throw UsageError("--resize takes WIDTHxHEIGHT, e.g. 800x600");
+        params.mode = ops::ResizeMode::WidthHeight;
+        params.width = ParseNumber(QStringLiteral("--resize"), parts[0]);
+        params.height = ParseNumber(QStringLiteral("--resize"), parts[1]);
+        params.preserveRatio = keepRatio;
+        return params;
+    }
+    if (width) {
+        if (!keepRatio)
+            throw UsageError("--resize-width goes with --keep-ratio (or give --resize WxH)");
+        params.mode = ops::ResizeMode::WidthHeight;
+        params.width = *width;
+        params.preserveRatio = true;
+        return params;
+    }
+    if (percent) {
+        params.mode = ops::ResizeMode::Percentage;
+        params.percentage = *percent;
+        return params;
+    }
+    if (keepRatio)
+        throw UsageError("--keep-ratio goes with --resize-width or --resize");
+    return std::nullopt;
+}
+
+int RunProcessCommand(const QStringList& argumentList) {
+    Arguments arguments(argumentList);
+    if (arguments.wantsHelp()) {
+        QTextStream(stdout)
+            << "Usage: tolvane-cli process [steps] [run options] FILE...\n"
+               "Steps, applied in this order whatever the order given:\n"
+               "  --rotate A [--anticlockwise] | --mirror horizontal|vertical\n"
+               "  --resize WxH | --resize-width W --keep-ratio | --resize-percent P\n"
+               "  --stamp-date T --stamp-time T [--stamp-font F] [--stamp-size PT] [--stamp-color RRGGBB]\n"
+               "                                [--stamp-x N] [--stamp-y N]\n"
+               "  --watermark PATH [--watermark-weight N] [--watermark-x N --watermark-y N]\n"
+               "                   (read for every image; a missing file is skipped)\n"
+               "  --convert EXT    write every file with this extension; otherwise each keeps its own\n\n"
+            << RunOptionsHelp();
+        return 0;
+    }
+    const RunOptions options = ReadRunOptions(arguments);
+    batch::AdvancedSteps steps;
+    steps.rotateOrMirror = ReadRotateOrMirror(arguments);
+    steps.resize = ReadResize(arguments);
+    const bool stamp = argumentList.contains(QStringLiteral("--stamp-date")) ||
+                       argumentList.filter(QStringLiteral("--stamp-date=")).size() > 0;
+    const ops::DateStampParams stampParams = ReadStampParams(arguments, QStringLiteral("--stamp-"));
+    if (stamp)
+        steps.stamp = stampParams;
+    if (const std::optional<QString> file = arguments.value(QStringLiteral("--watermark")))
+        steps.watermark = batch::AdvancedWatermark{*file, ReadWatermarkParams(arguments, QStringLiteral("--watermark-"), QString())};
+    if (const std::optional<QString> convert = arguments.value(QStringLiteral("--convert")))
+        steps.convertExtension = ParseOutputExtension(QStringLiteral("--convert"), *convert);
+    batch::RunPlan plan;
+    batch::UseAdvancedSteps(plan, steps);
+    plan.sources = arguments.files();
+    return ExecuteRun(QStringLiteral("process"), std::move(plan), options);
+}
+
+const CliRegistration kProcess({QStringLiteral("process"),
+                                QStringLiteral("rotate or mirror, resize, stamp, watermark and convert in one pass"), true,
+                                RunProcessCommand});
+
+}  // namespace
+
+}  // namespace tolvane::cli

@@ -1,0 +1,36 @@
+// rename --pattern P FILE...: numbered new names in the files' own folders.
+
+#include "cli/CliCommand.h"
+#include "cli/run/ExecuteRun.h"
+#include "core/batch/RenameByPattern.h"
+
+#include <QTextStream>
+
+namespace tolvane::cli {
+
+namespace {
+
+int RunRenameCommand(const QStringList& argumentList) {
+    Arguments arguments(argumentList);
+    if (arguments.wantsHelp()) {
+        QTextStream(stdout) << "Usage: tolvane-cli rename [--pattern P] [--keep-going] [--quiet] FILE...\n"
+                               "Renames the files in list order: the first \"(*)\" of P becomes the file's number\n"
+                               "(1, 2, ...), the text after it loses its last extension, and every file keeps its\n"
+                               "own extension. Default pattern: Image(*).(Extension). An existing file is never\n"
+                               "replaced: such a file keeps its name and reads Skipped.\n";
+        return 0;
+    }
+    const RunOptions options = ReadRenameOptions(arguments);
+    const QString pattern = arguments.value(QStringLiteral("--pattern")).value_or(QString::fromLatin1(batch::kDefaultRenamePattern));
+    batch::RenamePlan plan;
+    plan.pattern = [pattern] { return pattern; };
+    plan.sources = arguments.files();
+    return ExecuteRename(QStringLiteral("rename"), std::move(plan), options);
+}
+
+const CliRegistration kRename({QStringLiteral("rename"), QStringLiteral("give files numbered names by a pattern"), false,
+                               RunRenameCommand});
+
+}  // namespace
+
+}  // namespace tolvane::cli

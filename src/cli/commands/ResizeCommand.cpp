@@ -1,0 +1,50 @@
+// resize --width W --height H [--keep-ratio] | --percent P: nearest-neighbour resizing.
+
+#include "cli/CliCommand.h"
+#include "cli/run/ExecuteRun.h"
+#include "core/batch/ImageSteps.h"
+
+#include <QTextStream>
+
+namespace tolvane::cli {
+
+namespace {
+
+int RunResizeCommand(const QStringList& argumentList) {
+    Arguments arguments(argumentList);
+    if (arguments.wantsHelp()) {
+        QTextStream(stdout) << "Usage: tolvane-cli resize (--width W --height H [--keep-ratio] | --percent P) [run options] FILE...\n"
+                               "Resizes by nearest neighbour; with --keep-ratio the height follows the width.\n"
+                               "A size of 0 keeps that dimension.\n\n"
+                            << RunOptionsHelp();
+        return 0;
+    }
+    const RunOptions options = ReadRunOptions(arguments);
+    imaging::ops::ResizeParams params;
+    const std::optional<int> percent = arguments.integer(QStringLiteral("--percent"));
+    const std::optional<int> width = arguments.integer(QStringLiteral("--width"));
+    const std::optional<int> height = arguments.integer(QStringLiteral("--height"));
+    params.preserveRatio = arguments.flag(QStringLiteral("--keep-ratio"));
+    if (percent && (width || height))
+        throw UsageError("give either --percent or --width and --height");
+    if (percent) {
+        params.mode = imaging::ops::ResizeMode::Percentage;
+        params.percentage = *percent;
+    } else {
+        if (!width || (!height && !params.preserveRatio))
+            throw UsageError("give --width and --height (or --width with --keep-ratio), or --percent");
+        params.mode = imaging::ops::ResizeMode::WidthHeight;
+        params.width = *width;
+        params.height = height.value_or(0);
+    }
+    batch::RunPlan plan;
+    plan.work = batch::ResizeWork(params);
+    plan.sources = arguments.files();
+    return ExecuteRun(QStringLiteral("resize"), std::move(plan), options);
+}
+
+const CliRegistration kResize({QStringLiteral("resize"), QStringLiteral("resize every file"), false, RunResizeCommand});
+
+}  // namespace
+
+}  // namespace tolvane::cli

@@ -1,0 +1,24 @@
+#pragma once
+// Options of the stamp and watermark steps, shared by their own commands and by process
+// (where they carry a prefix: --stamp-date, --watermark-weight, ...).
+
+#include "cli/run/Arguments.h"
+#include "core/imaging/ops/DateStamp.h"
+#include "core/imaging/ops/Watermark.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace tolvane::cli {
+
+// RRGGBB (an optional leading '#') as a 0x00BBGGRR colour value; UsageError otherwise.
+std::uint32_t ParseColor(const QString& option, const QString& text);
+
+// `prefix` + date, time, font, size, color, x, y. Date and time default to now.
+imaging::ops::DateStampParams ReadStampParams(Arguments& arguments, const QString& prefix);
+
+// `prefix` + weight, x, y; `centerFlag` (may be empty) forces the centre. The watermark is
+// centred unless x or y is given.
+imaging::ops::WatermarkParams ReadWatermarkParams(Arguments& arguments, const QString& prefix, const QString& centerFlag);
+
+}  // namespace tolvane::cli

@@ -1,0 +1,66 @@
+#pragma once
+// The command line's side of a run: a line per file on stdout as soon as its fate is known,
+// errors on stderr, a progress bar on stderr while it is a terminal, and the run's
+// questions asked on the terminal (stdin).
+
+#include "core/batch/RunHost.h"
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace tolvane::batch {
+class RunControl;
+}
+
+namespace tolvane::cli {
+
+class TerminalHost : public batch::RunHost {
+public:
+    TerminalHost(QString command, QStringList sources, QString settingsPath, bool showProgress,
+                 batch::RunControl& control);
+    ~TerminalHost() override;
+
+    batch::FormatAnswer askOutputFormat(int row, const QString& source, const QString& label) override;
+    batch::OverwriteAnswer askOverwrite(int row, const QString& outputPath) override;
+    void rowHandled(int row, batch::RowStatus status, const QString& outputPath) override;
+    void progressChanged(int finished, int percent) override;
+    void fileFailed(int row, const QString& message) override;
+    void runEnded(const batch::RunSummary& summary) override;
+
+    // Prints the "Ready" rows and the summary line; returns the exit status.
+    int finish(const batch::RunSummary& summary);
+
+private:
+    // A line typed on the terminal; nullopt at end of input or when the run is stopped.
+    std::optional<QString> readAnswer(const QString& prompt);
+    void drawBar();  // with mutex_ held
+    void clearBar();  // with mutex_ held
+    void tickLoop();
+
+    QString command_;
+    QStringList sources_;
+    QString settingsPath_;
+    bool showProgress_;
+    batch::RunControl& control_;
+    int handledRows_ = 0;
+
+    std::mutex mutex_;
+    std::condition_variable quit_;
+    bool quitting_ = false;
+    bool barShown_ = false;
+    bool asking_ = false;
+    int finished_ = 0;
+    int percent_ = 0;
+    std::chrono::steady_clock::time_point start_;
+    std::thread ticker_;
+};
+
+// True when stdin is a terminal the run can ask on.
+bool CanAskOnTerminal();
+
+}  // namespace tolvane::cli

@@ -1,0 +1,84 @@
+#include "core/batch/ImageSteps.h"
+
+#include "core/common/Error.h"
+#include "core/imaging/ImageFiles.h"
+
+#include <QFile>
+#include <sys/stat.h>
+
+namespace tolvane::batch {
+
+namespace ops = imaging::ops;
+
+ImageWork ResizeWork(const ops::ResizeParams& params) {
+    return [params](QImage& image) {
+        image = ops::ResizeNearest(image, ops::ComputeResizeTarget(image.size(), params));
+    };
+}
+
+ImageWork RotateWork(const ops::RotateParams& params) {
+    return [params](QImage& image) { image = ops::RotateImage(image, params); };
+}
+
+ImageWork MirrorWork(ops::MirrorDirection direction) {
+    return [direction](QImage& image) { image = ops::MirrorImage(image, direction); };
+}
+
+ImageWork DateStampWork(const ops::DateStampParams& params) {
+    return [params](QImage& image) { image = ops::DrawDateStamp(std::move(image), params); };
+}
+
+void UseSingleWatermark(RunPlan& plan, const SingleWatermark& watermark) {
+    auto picture = std::make_shared<QImage>();
+    const QString file = watermark.file;
+    plan.setUp = [picture, file] {
+        if (file.isEmpty())
+            throw Error(QStringLiteral("No watermark file is given."));
+        imaging::LoadImageByExtension(file, *picture);
+    };
+    const ops::WatermarkParams params = watermark.params;
+    plan.work = [picture, params](QImage& image) { ops::ApplyWatermark(image, *picture, params); };
+}
+
+std::optional<QImage> WatermarkSource::current() {
+    const QByteArray name = QFile::encodeName(file_);
+    struct stat info {};
+    if (file_.isEmpty() || ::stat(name.constData(), &info) != 0)
+        return std::nullopt;
+    const Stamp now{static_cast<long long>(info.st_size),
+                    static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec,
+                    static_cast<long long>(info.st_ino), static_cast<long long>(info.st_dev)};
+    std::lock_guard lock(mutex_);
+    if (now != stamp_ || picture_.isNull()) {
+        stamp_ = Stamp{};
+        picture_ = imaging::LoadImageByExtension(file_);
+        stamp_ = now;
+    }
+    return picture_;
+}
+
+void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps) {
+    plan.readPoint = ReadPoint::First;
+    plan.fixedExtension = steps.convertExtension;
+    std::shared_ptr<WatermarkSource> watermark;
+    if (steps.watermark)
+        watermark = std::make_shared<WatermarkSource>(steps.watermark->file);
+    plan.work = [steps, watermark](QImage& image) {
+        if (steps.rotateOrMirror) {
+            if (const auto* rotate = std::get_if<ops::RotateParams>(&steps.rotateOrMirror->step))
+                image = ops::RotateImage(image, *rotate);
+            else
+                image = ops::MirrorImage(image, std::get<ops::MirrorDirection>(steps.rotateOrMirror->step));
+        }
+        if (steps.resize)
+            image = ops::ResizeNearest(image, ops::ComputeAdvancedResizeTarget(image.size(), *steps.resize));
+        if (steps.stamp)
+            image = ops::DrawDateStamp(std::move(image), *steps.stamp);
+        if (watermark) {
+            if (const std::optional<QImage> picture = watermark->current())
+                ops::ApplyWatermark(image, *picture, steps.watermark->params);
+        }
+    };
+}
+
+}  // namespace tolvane::batch

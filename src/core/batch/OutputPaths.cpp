@@ -1,0 +1,63 @@
+#include "core/batch/OutputPaths.h"
+
+#include "core/imaging/FileNames.h"
+#include "core/imaging/OutputFormats.h"
+
+namespace tolvane::batch {
+
+using imaging::EnsureTrailingSeparator;
+using imaging::FileNamePart;
+using imaging::StripExtension;
+
+std::optional<QString> ResolveOutputExtension(const QString& source, const FormatDefaults& defaults) {
+    if (imaging::IsAvailableOutputFormat(source))
+        return imaging::ExtensionOf(source);
+    if (defaults.neverAsk)
+        return defaults.defaultExtension;
+    return std::nullopt;
+}
+
+QString FormatQueryLabel(const QString& source) {
+    return QLatin1Char('"') + imaging::LowerExtensionOf(source) + QLatin1Char('"');
+}
+
+QString ComposeOutputPath(const QString& outputFolder, const QString& source, const QString& extension) {
+    return EnsureTrailingSeparator(outputFolder) + StripExtension(FileNamePart(source)) + extension;
+}
+
+CollisionAffixes SplitCollisionPattern(const QString& pattern) {
+    const qsizetype first = pattern.indexOf(QLatin1Char('%'));
+    if (first < 0)
+        return {QString(), pattern};
+    const qsizetype second = pattern.indexOf(QLatin1Char('%'), first + 1);
+    return {pattern.left(first), pattern.mid((second < 0 ? first : second) + 1)};
+}
+
+QString ComposeCollisionPath(const QString& outputFolder, const QString& source, const QString& extension,
+                             const QString& collisionPattern) {
+    const CollisionAffixes affixes = SplitCollisionPattern(collisionPattern);
+    return EnsureTrailingSeparator(outputFolder) + affixes.prefix + StripExtension(FileNamePart(source)) +
+           affixes.suffix + extension;
+}
+
+OverwriteDecision ApplyOverwritePolicy(settings::OverwritePolicy policy, const QString& collisionPattern,
+                                       const QString& outputFolder, const QString& source,
+                                       const QString& extension, bool outputExists) {
+    const QString output = ComposeOutputPath(outputFolder, source, extension);
+    if (!outputExists)
+        return {OverwriteDecision::Write, output};
+    switch (policy) {
+    case settings::OverwritePolicy::Query:
+        return {OverwriteDecision::Ask, output};
+    case settings::OverwritePolicy::Rename:
+        return {OverwriteDecision::Write, ComposeCollisionPath(outputFolder, source, extension, collisionPattern)};
+    case settings::OverwritePolicy::Ignore:
+        return {OverwriteDecision::Skip, QString()};
+    case settings::OverwritePolicy::Overwrite:
+    case settings::OverwritePolicy::None:
+        break;
+    }
+    return {OverwriteDecision::Write, output};
+}
+
+}  // namespace tolvane::batch

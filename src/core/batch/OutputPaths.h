@@ -1,0 +1,55 @@
+#pragma once
+// The steps every batch run takes for a file before writing it: which extension the
+// output gets, where it goes, and what the overwrite policy makes of an existing file.
+
+#include "core/settings/OverwritePolicy.h"
+
+#include <QString>
+#include <optional>
+
+namespace tolvane::batch {
+
+// The default output extension and whether to use it without asking.
+struct FormatDefaults {
+    QString defaultExtension;  // with its dot, or empty
+    bool neverAsk = false;
+};
+
+// The output extension of a run that keeps each file's own format: the source's own
+// extension as spelled when it is one of the output formats (letter case ignored), the
+// default extension when never-ask is on, else nothing (the run must ask).
+std::optional<QString> ResolveOutputExtension(const QString& source, const FormatDefaults& defaults);
+
+// The text the format question shows for a source: a double quote, the source's extension
+// in lower case (empty when it has none), a double quote.
+QString FormatQueryLabel(const QString& source);
+
+// Output folder (with a separator appended when missing) + the source's file name without
+// its extension + `extension`.
+QString ComposeOutputPath(const QString& outputFolder, const QString& source, const QString& extension);
+
+// The collision pattern's prefix (text before its first '%') and suffix (text after its
+// second '%', after the only one when there is one, the whole pattern when there is none).
+struct CollisionAffixes {
+    QString prefix;
+    QString suffix;
+};
+CollisionAffixes SplitCollisionPattern(const QString& pattern);
+
+// Output folder + prefix + base name + suffix + extension.
+QString ComposeCollisionPath(const QString& outputFolder, const QString& source, const QString& extension,
+                             const QString& collisionPattern);
+
+struct OverwriteDecision {
+    enum Kind { Write, Skip, Ask } kind = Write;
+    QString path;  // where to write (Write), or the existing file asked about (Ask)
+};
+
+// The policy applied to an output path: a free path is written; an existing one is asked
+// about (Query), replaced (Overwrite, and a run without a chosen policy), written under
+// the collision name without further checks (Rename), or skipped (Ignore).
+OverwriteDecision ApplyOverwritePolicy(settings::OverwritePolicy policy, const QString& collisionPattern,
+                                       const QString& outputFolder, const QString& source,
+                                       const QString& extension, bool outputExists);
+
+}  // namespace tolvane::batch

@@ -1,0 +1,115 @@
+#include "core/batch/RenameByPattern.h"
+
+#include "core/common/Error.h"
+#include "core/imaging/FileNames.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace tolvane::batch {
+
+namespace {
+
+const QLatin1String kNumberMark("(*)");
+
+QString SourceFolder(const QString& source) {
+    const qsizetype slash = source.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : source.left(slash + 1);
+}
+
+}  // namespace
+
+RenamePatternParts SplitRenamePattern(const QString& pattern) {
+    const qsizetype mark = pattern.indexOf(kNumberMark);
+    const QString rest = mark < 0 ? pattern : pattern.mid(mark + kNumberMark.size());
+    return {mark < 0 ? QString() : pattern.left(mark), imaging::StripExtension(rest)};
+}
+
+QString RenamedPath(const QString& source, int index, const QString& pattern) {
+    const RenamePatternParts parts = SplitRenamePattern(pattern);
+    return SourceFolder(source) + parts.prefix + QString::number(index + 1) + parts.suffix +
+           imaging::ExtensionOf(source);
+}
+
+QStringList RenameExamples(const QString& pattern, const QString& firstFileName) {
+    const RenamePatternParts parts = SplitRenamePattern(pattern);
+    const QString extension = imaging::ExtensionOf(firstFileName);
+    QStringList examples;
+    for (int n = 1; n <= 3; ++n)
+        examples << parts.prefix + QString::number(n) + parts.suffix + extension;
+    return examples;
+}
+
+bool RenameWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray fromName = QFile::encodeName(from);
+    const QByteArray toName = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, fromName.constData(), AT_FDCWD, toName.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS) {
+        // A file system without RENAME_NOREPLACE: a hard link fails just as safely on an
+        // existing name.
+        if (::link(fromName.constData(), toName.constData()) == 0) {
+            ::unlink(fromName.constData());
+            return true;
+        }
+        error = errno;
+    }
+    if (error == EEXIST)
+        return false;
+    throw FileError(from, QStringLiteral("cannot rename to %1 (%2)").arg(to, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+RunSummary RunRename(const RenamePlan& plan, RunControl& control, RunHost& host) {
+    control.beginRun();
+    RunSummary summary;
+    const int count = static_cast<int>(plan.sources.size());
+    summary.end = RunEnd::Completed;
+    for (int row = 0; row < count; ++row) {
+        while (control.state() == rsPaused)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (control.stopped()) {
+            summary.end = RunEnd::Stopped;
+            break;
+        }
+        const QString& source = plan.sources[row];
+        const QString target = RenamedPath(source, row, plan.pattern ? plan.pattern() : QString::fromLatin1(kDefaultRenamePattern));
+        RowStatus status = RowStatus::Done;
+        try {
+            if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath() || !QFileInfo::exists(target)) {
+                if (!RenameWithoutReplacing(source, target))
+                    status = RowStatus::Skipped;
+            }
+        } catch (const Error& e) {
+            host.fileFailed(row, e.message());
+            host.rowHandled(row, RowStatus::Failed, QString());
+            ++summary.failed;
+            if (!plan.keepGoing) {
+                summary.end = RunEnd::Failed;
+                break;
+            }
+            host.progressChanged(row + 1, ProgressPercent(row, count));
+            continue;
+        }
+        if (status == RowStatus::Done)
+            ++summary.done;
+        else
+            ++summary.skipped;
+        host.rowHandled(row, status, status == RowStatus::Done ? target : QString());
+        host.progressChanged(row + 1, ProgressPercent(row, count));
+    }
+    control.endRun();
+    summary.notReached = count - summary.done - summary.skipped - summary.failed;
+    host.runEnded(summary);
+    return summary;
+}
+
+}  // namespace tolvane::batch

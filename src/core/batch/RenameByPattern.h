@@ -1,0 +1,49 @@
+#pragma once
+// Giving every task-list file a new numbered name in its own folder. The pattern's first
+// "(*)" marks where the number goes; the text after it loses its last extension, and every
+// file keeps its own extension as spelled. Default pattern: "Image(*).(Extension)".
+
+#include "core/batch/RunHost.h"
+#include "core/batch/RunState.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tolvane::batch {
+
+inline constexpr const char* kDefaultRenamePattern = "Image(*).(Extension)";
+
+struct RenamePatternParts {
+    QString prefix;  // text before the first "(*)"
+    QString suffix;  // text after it, without its last extension
+};
+
+// A pattern without "(*)" has an empty prefix and the whole pattern as its rest, so the
+// number comes first ("Photo.(Extension)" names the first file 1Photo.jpg).
+RenamePatternParts SplitRenamePattern(const QString& pattern);
+
+// Folder of `source` + prefix + (index + 1) + suffix + the source's own extension.
+QString RenamedPath(const QString& source, int index, const QString& pattern);
+
+// The three examples the Rename page shows: prefix + n + suffix + the first file's extension.
+QStringList RenameExamples(const QString& pattern, const QString& firstFileName);
+
+// Renames `from` to `to` unless a file of that name exists (never replacing one, even when
+// it appears at the same moment). Returns false when `to` exists; throws FileError naming
+// `from` for any other refusal.
+bool RenameWithoutReplacing(const QString& from, const QString& to);
+
+struct RenamePlan {
+    QStringList sources;
+    // Read again for every file, so an edit made during the run counts from the next file.
+    std::function<QString()> pattern;
+    bool keepGoing = false;
+};
+
+// Renames the files in list order through the host: rows become "Done", or "Skipped" when
+// the new name exists already (the file keeps its name) and "Done" when it already has it.
+// Pause and Stop act between files; a rename the system refuses fails the file.
+RunSummary RunRename(const RenamePlan& plan, RunControl& control, RunHost& host);
+
+}  // namespace tolvane::batch

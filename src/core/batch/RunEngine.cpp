@@ -1,0 +1,518 @@
+#include "core/batch/RunEngine.h"
+
+#include "core/batch/WorkerPool.h"
+#include "core/common/AtomicFile.h"
+#include "core/common/Error.h"
+#include "core/imaging/ImageFiles.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+namespace tolvane::batch {
+
+namespace {
+
+// How often the deciding thread looks at the run state while it waits (Stop may come from
+// a signal handler, which cannot wake a condition variable).
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+
+struct Slot {
+    enum class Step { Extension, Read, Policy, Decided };
+
+    int row = 0;
+    QString source;
+
+    // Deciding thread only.
+    Step step = Step::Extension;
+    QString extension;
+    bool began = false;     // a question was asked for this row: Pause and Stop were honoured then
+    int mustReadAfter = -1;  // an earlier row writes this file's source: read only after it
+
+    // Shared with the workers, guarded by the run's mutex.
+    QString target;
+    bool write = false;
+    bool skip = false;
+    bool scheduled = false;  // a task for this slot is queued or running
+    bool prepared = false;
+    int finishedBeforeRead = 0;  // rows finished when the read began
+    bool encoded = false;
+    QString error;  // not empty: this file failed
+    QImage image;
+    std::unique_ptr<AtomicFile> output;
+};
+
+QString ErrorText(const QString& source, const std::exception& e) {
+    if (const auto* error = dynamic_cast<const Error*>(&e))
+        return error->message();
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return QStringLiteral("%1: out of memory").arg(source);
+    return QStringLiteral("%1: %2").arg(source, QString::fromUtf8(e.what()));
+}
+
+class BatchRun {
+public:
+    BatchRun(const RunPlan& plan, RunControl& control, RunHost& host)
+        : plan_(plan), control_(control), host_(host), rowCount_(static_cast<int>(plan.sources.size())),
+          jobs_(plan.jobs > 0 ? plan.jobs : DefaultJobCount()), window_(2 * jobs_ + 2),
+          defaults_(plan.formatDefaults) {}
+
+    RunSummary run();
+
+private:
+    enum class Outcome { Progress, Wait, End };
+    using Lock = std::unique_lock<std::mutex>;
+
+    Slot& slotOf(int row) { return *slots_[static_cast<size_t>(row - finishNext_)]; }
+    void fillWindow();
+    void scheduleReady();
+    void schedule(Slot& slot);
+    void work(Slot* slot);
+    Outcome tryFinishHead(Lock& lock);
+    Outcome tryDecide(Lock& lock, Slot& slot);
+    Outcome stepExtension(Lock& lock, Slot& slot);
+    Outcome stepRead(Slot& slot);
+    Outcome stepPolicy(Lock& lock, Slot& slot);
+    Outcome beginRow(Slot& slot);
+    void finishRow(Lock& lock, int row, RowStatus status, const QString& output);
+    void end(Lock& lock, RunEnd how);
+    QString pathKey(const QString& path);
+    int pendingClaim(const QString& key, int beforeRow) const;
+    QImage takeSpareImage();
+    void keepSpareImage(QImage image);
+
+    const RunPlan& plan_;
+    RunControl& control_;
+    RunHost& host_;
+    const int rowCount_;
+    const int jobs_;
+    const int window_;
+    FormatDefaults defaults_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::unique_ptr<Slot>> slots_;  // rows finishNext_ .. finishNext_ + size - 1
+    int finishNext_ = 0;
+    int decideNext_ = 0;
+    bool cancelled_ = false;
+    QHash<QString, int> claims_;             // output path -> last row that writes it
+    QHash<QString, QString> canonicalFolders_;
+    std::vector<QImage> spareImages_;        // decoded frames kept for reuse
+    RunSummary summary_;
+    bool ended_ = false;
+    std::unique_ptr<WorkerPool> pool_;
+};
+
+RunSummary BatchRun::run() {
+    control_.beginRun();
+    if (plan_.setUp) {
+        try {
+            plan_.setUp();
+        } catch (const std::exception& e) {
+            host_.fileFailed(-1, ErrorText(QString(), e));
+            control_.endRun();
+            summary_.notReached = rowCount_;
+            summary_.end = RunEnd::Failed;
+            host_.runEnded(summary_);
+            return summary_;
+        }
+    }
+    pool_ = std::make_unique<WorkerPool>(jobs_);
+    Lock lock(mutex_);
+    while (!ended_) {
+        if (finishNext_ == rowCount_) {
+            end(lock, RunEnd::Completed);
+            break;
+        }
+        if (control_.stopped() && !(!slots_.empty() && slots_.front()->began)) {
+            end(lock, RunEnd::Stopped);
+            break;
+        }
+        fillWindow();
+        scheduleReady();
+        Outcome outcome = tryFinishHead(lock);
+        if (outcome == Outcome::Wait && decideNext_ < finishNext_ + static_cast<int>(slots_.size()))
+            outcome = tryDecide(lock, slotOf(decideNext_));
+        if (outcome == Outcome::Wait)
+            changed_.wait_for(lock, kPollInterval);
+    }
+    return summary_;
+}
+
+void BatchRun::fillWindow() {
+    while (static_cast<int>(slots_.size()) < window_ && finishNext_ + static_cast<int>(slots_.size()) < rowCount_) {
+        auto slot = std::make_unique<Slot>();
+        slot->row = finishNext_ + static_cast<int>(slots_.size());
+        slot->source = plan_.sources[slot->row];
+        slot->step = plan_.readPoint == ReadPoint::First ? Slot::Step::Read : Slot::Step::Extension;
+        slots_.push_back(std::move(slot));
+    }
+}
+
+// Reads ahead (every run that reads before deciding) and encodes what has been decided.
+void BatchRun::scheduleReady() {
+    for (const auto& owned : slots_) {
+        Slot& slot = *owned;
+        if (slot.scheduled || !slot.error.isEmpty())
+            continue;
+        const bool readAhead = plan_.readPoint != ReadPoint::WhenWriting && !slot.prepared;
+        const bool encode = slot.write && !slot.encoded && slot.mustReadAfter < finishNext_;
+        if (readAhead || encode)
+            schedule(slot);
+    }
+}
+
+void BatchRun::schedule(Slot& slot) {
+    slot.scheduled = true;
+    Slot* target = &slot;
+    pool_->submit(slot.row, [this, target] { work(target); });
+}
+
+// One worker step for a slot: read and process it unless that is done, then encode it into
+// a temporary beside its target when the decision to write it has been made.
+void BatchRun::work(Slot* slot) {
+    Lock lock(mutex_);
+    if (!cancelled_ && !slot->prepared) {
+        slot->finishedBeforeRead = finishNext_;
+        QImage image = takeSpareImage();
+        const QString source = slot->source;
+        lock.unlock();
+        QString error;
+        try {
+            imaging::LoadImageByExtension(source, image);
+            if (plan_.work)
+                plan_.work(image);
+        } catch (const std::exception& e) {
+            error = ErrorText(source, e);
+            image = QImage();
+        }
+        lock.lock();
+        slot->prepared = true;
+        slot->image = std::move(image);
+        slot->error = error;
+    }
+    if (!cancelled_ && slot->write && slot->error.isEmpty() && !slot->encoded) {
+        QImage image = slot->image;
+        const QString target = slot->target;
+        lock.unlock();
+        std::unique_ptr<AtomicFile> file;
+        QString error;
+        try {
+            file = std::make_unique<AtomicFile>(target);
+            imaging::EncodeImageByExtension(image, target, file->stream());
+        } catch (const std::exception& e) {
+            error = ErrorText(target, e);
+            file.reset();  // removes the temporary
+        }
+        image = QImage();  // so the slot's frame is unshared again and can be reused
+        lock.lock();
+        slot->encoded = true;
+        slot->output = std::move(file);
+        slot->error = error;
+        keepSpareImage(std::move(slot->image));
+        slot->image = QImage();
+    }
+    slot->scheduled = false;
+    changed_.notify_all();
+}
+
+// The point between two files of the one-at-a-time loop: Pause holds the run here, Stop
+// ends it here. A row that has asked a question already passed this point.
+BatchRun::Outcome BatchRun::beginRow(Slot& slot) {
+    if (slot.began)
+        return Outcome::Progress;
+    const RunState state = control_.state();
+    if (state == rsPaused)
+        return Outcome::Wait;
+    if (state == rsStopped || state == rsQueryCancelled)
+        return Outcome::End;
+    return Outcome::Progress;
+}
+
+BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
+    Slot& head = *slots_.front();
+    if (head.step != Slot::Step::Decided || head.scheduled)
+        return Outcome::Wait;
+    const bool failed = !head.error.isEmpty();
+    if (!failed && !head.skip && !(head.write && head.encoded))
+        return Outcome::Wait;
+    switch (beginRow(head)) {
+    case Outcome::Wait: return Outcome::Wait;
+    case Outcome::End: end(lock, RunEnd::Stopped); return Outcome::End;
+    case Outcome::Progress: break;
+    }
+    const int row = head.row;
+    QString error = head.error;
+    QString written;
+    if (error.isEmpty() && head.write) {
+        std::unique_ptr<AtomicFile> output = std::move(head.output);
+        lock.unlock();
+        try {
+            output->commit();
+            written = head.target;
+        } catch (const std::exception& e) {
+            error = ErrorText(head.target, e);
+        }
+        output.reset();
+        lock.lock();
+    }
+    if (!error.isEmpty()) {
+        lock.unlock();
+        host_.fileFailed(row, error);
+        lock.lock();
+        ++summary_.failed;
+        finishRow(lock, row, RowStatus::Failed, QString());
+        if (!plan_.keepGoing) {
+            end(lock, RunEnd::Failed);
+            return Outcome::End;
+        }
+        return Outcome::Progress;
+    }
+    if (head.skip)
+        ++summary_.skipped;
+    else
+        ++summary_.done;
+    finishRow(lock, row, head.skip ? RowStatus::Skipped : RowStatus::Done, written);
+    return Outcome::Progress;
+}
+
+void BatchRun::finishRow(Lock& lock, int row, RowStatus status, const QString& output) {
+    keepSpareImage(std::move(slots_.front()->image));
+    slots_.pop_front();
+    ++finishNext_;
+    lock.unlock();
+    host_.rowHandled(row, status, output);
+    host_.progressChanged(row + 1, ProgressPercent(row, rowCount_));
+    lock.lock();
+}
+
+BatchRun::Outcome BatchRun::tryDecide(Lock& lock, Slot& slot) {
+    for (;;) {
+        Outcome outcome = Outcome::Progress;
+        switch (slot.step) {
+        case Slot::Step::Extension: outcome = stepExtension(lock, slot); break;
+        case Slot::Step::Read: outcome = stepRead(slot); break;
+        case Slot::Step::Policy: outcome = stepPolicy(lock, slot); break;
+        case Slot::Step::Decided: ++decideNext_; return Outcome::Progress;
+        }
+        if (outcome != Outcome::Progress)
+            return outcome;
+    }
+}
+
+BatchRun::Outcome BatchRun::stepExtension(Lock& lock, Slot& slot) {
+    const Slot::Step next = plan_.readPoint == ReadPoint::AfterExtension ? Slot::Step::Read : Slot::Step::Policy;
+    if (plan_.fixedExtension) {
+        slot.extension = *plan_.fixedExtension;
+        slot.step = next;
+        return Outcome::Progress;
+    }
+    if (const auto resolved = ResolveOutputExtension(slot.source, defaults_)) {
+        slot.extension = *resolved;
+        slot.step = next;
+        return Outcome::Progress;
+    }
+    // Asking: only once every earlier row is finished, at this row's between-files point.
+    if (slot.row != finishNext_)
+        return Outcome::Wait;
+    switch (beginRow(slot)) {
+    case Outcome::Wait: return Outcome::Wait;
+    case Outcome::End: end(lock, RunEnd::Stopped); return Outcome::End;
+    case Outcome::Progress: break;
+    }
+    slot.began = true;
+    control_.setState(rsWaitingForQuery);
+    lock.unlock();
+    FormatAnswer answer;
+    QString error;
+    try {
+        answer = host_.askOutputFormat(slot.row, slot.source, FormatQueryLabel(slot.source));
+    } catch (const std::exception& e) {
+        error = ErrorText(slot.source, e);
+    }
+    lock.lock();
+    if (!error.isEmpty()) {
+        slot.error = error;
+        slot.step = Slot::Step::Decided;
+        return Outcome::Progress;
+    }
+    if (!answer.accepted) {
+        control_.setState(rsQueryCancelled);
+        end(lock, RunEnd::QueryCancelled);
+        return Outcome::End;
+    }
+    RunState expected = rsWaitingForQuery;
+    if (control_.state() == expected)
+        control_.setState(rsRunning);
+    defaults_ = FormatDefaults{answer.extension, answer.neverAsk};
+    slot.extension = answer.extension;
+    slot.step = next;
+    return Outcome::Progress;
+}
+
+BatchRun::Outcome BatchRun::stepRead(Slot& slot) {
+    const int writer = pendingClaim(pathKey(slot.source), slot.row);
+    if (writer >= 0 && slot.prepared && slot.finishedBeforeRead <= writer && !slot.scheduled) {
+        // Read before an earlier row replaced this source: read it again once that row is done.
+        if (finishNext_ <= writer)
+            return Outcome::Wait;
+        slot.prepared = false;
+        slot.error.clear();
+        keepSpareImage(std::move(slot.image));
+        slot.image = QImage();
+    }
+    if (!slot.prepared || slot.scheduled) {
+        if (!slot.scheduled && finishNext_ > writer)
+            schedule(slot);
+        return Outcome::Wait;
+    }
+    if (!slot.error.isEmpty()) {
+        slot.step = Slot::Step::Decided;
+        return Outcome::Progress;
+    }
+    slot.step = plan_.readPoint == ReadPoint::First ? Slot::Step::Extension : Slot::Step::Policy;
+    return Outcome::Progress;
+}
+
+BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
+    const QString output = ComposeOutputPath(plan_.outputFolder, slot.source, slot.extension);
+    const QString outputKey = pathKey(output);
+    bool exists = false;
+    const int claimant = claims_.value(outputKey, -1);
+    if (claimant >= finishNext_ && claimant < slot.row) {
+        // An earlier row of this run writes there. With keepGoing it may yet fail, so learn
+        // its fate first; otherwise a failure ends the run and the claim stands.
+        if (plan_.keepGoing)
+            return Outcome::Wait;
+        exists = true;
+    } else {
+        exists = QFileInfo::exists(output);
+    }
+    OverwriteDecision decision =
+        ApplyOverwritePolicy(plan_.policy, plan_.collisionPattern, plan_.outputFolder, slot.source, slot.extension, exists);
+    if (decision.kind == OverwriteDecision::Ask) {
+        if (slot.row != finishNext_)
+            return Outcome::Wait;
+        switch (beginRow(slot)) {
+        case Outcome::Wait: return Outcome::Wait;
+        case Outcome::End: end(lock, RunEnd::Stopped); return Outcome::End;
+        case Outcome::Progress: break;
+        }
+        slot.began = true;
+        lock.unlock();
+        OverwriteAnswer answer = OverwriteAnswer::Cancel;
+        QString error;
+        try {
+            answer = host_.askOverwrite(slot.row, decision.path);
+        } catch (const std::exception& e) {
+            error = ErrorText(slot.source, e);
+        }
+        lock.lock();
+        if (!error.isEmpty()) {
+            slot.error = error;
+            slot.step = Slot::Step::Decided;
+            return Outcome::Progress;
+        }
+        if (answer == OverwriteAnswer::Cancel) {
+            end(lock, RunEnd::Stopped);
+            return Outcome::End;
+        }
+        decision.kind = answer == OverwriteAnswer::Yes ? OverwriteDecision::Write : OverwriteDecision::Skip;
+    }
+    if (decision.kind == OverwriteDecision::Write) {
+        if (plan_.readPoint == ReadPoint::WhenWriting)
+            slot.mustReadAfter = pendingClaim(pathKey(slot.source), slot.row);
+        claims_.insert(pathKey(decision.path), slot.row);
+        slot.target = decision.path;
+        slot.write = true;
+        if (!slot.scheduled && slot.mustReadAfter < finishNext_)
+            schedule(slot);
+    } else {
+        slot.skip = true;
+        keepSpareImage(std::move(slot.image));
+        slot.image = QImage();
+    }
+    slot.step = Slot::Step::Decided;
+    return Outcome::Progress;
+}
+
+// The last row before `beforeRow` that writes the file of `key`, or -1.
+int BatchRun::pendingClaim(const QString& key, int beforeRow) const {
+    const int row = claims_.value(key, -1);
+    return row < beforeRow ? row : -1;
+}
+
+// A path in a form that two spellings of the same file share: the canonical folder and the
+// file name (the file itself may not exist yet).
+QString BatchRun::pathKey(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    auto found = canonicalFolders_.constFind(folder);
+    if (found == canonicalFolders_.constEnd()) {
+        QString canonical = QFileInfo(folder).canonicalFilePath();
+        found = canonicalFolders_.insert(folder, canonical.isEmpty() ? folder : canonical);
+    }
+    return *found + QLatin1Char('/') + info.fileName();
+}
+
+QImage BatchRun::takeSpareImage() {
+    if (spareImages_.empty())
+        return QImage();
+    QImage image = std::move(spareImages_.back());
+    spareImages_.pop_back();
+    return image;
+}
+
+void BatchRun::keepSpareImage(QImage image) {
+    if (!image.isNull() && image.isDetached() && static_cast<int>(spareImages_.size()) < jobs_)
+        spareImages_.push_back(std::move(image));
+}
+
+// EndRun: nothing more is written; work done ahead is dropped with its temporaries.
+void BatchRun::end(Lock& lock, RunEnd how) {
+    if (how != RunEnd::QueryCancelled)
+        control_.endRun();
+    cancelled_ = true;
+    ended_ = true;
+    lock.unlock();
+    pool_->cancelAndWait();
+    lock.lock();
+    slots_.clear();
+    spareImages_.clear();
+    summary_.end = how;
+    summary_.notReached = rowCount_ - summary_.done - summary_.skipped - summary_.failed;
+    lock.unlock();
+    if (how == RunEnd::QueryCancelled)
+        control_.endRun();
+    host_.runEnded(summary_);
+    lock.lock();
+}
+
+}  // namespace
+
+int DefaultJobCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+RunSummary RunBatch(const RunPlan& plan, RunControl& control, RunHost& host) {
+    if (plan.sources.isEmpty()) {
+        control.beginRun();
+        control.endRun();
+        RunSummary summary;
+        host.runEnded(summary);
+        return summary;
+    }
+    BatchRun run(plan, control, host);
+    return run.run();
+}
+
+}  // namespace tolvane::batch

@@ -1,0 +1,58 @@
+#pragma once
+// How a batch run talks to whoever shows it (a window, the terminal). Every call is made on
+// the thread that called RunEngine::run; a window that runs the engine on a worker thread
+// forwards the calls to its own thread (see QueuedRunHost.h).
+
+#include "core/batch/RunProgress.h"
+
+#include <QString>
+
+namespace tolvane::batch {
+
+// The format question's answer. OK makes `extension` the default output extension and
+// `neverAsk` the never-ask choice; the host stores both in the settings before returning.
+struct FormatAnswer {
+    bool accepted = false;  // false: Cancel (or the question closed by its frame)
+    QString extension;      // with its dot; empty for the custom entry
+    bool neverAsk = false;
+};
+
+// Cancel: the question was closed without an answer; the run ends as Stop would.
+enum class OverwriteAnswer { Yes, No, Cancel };
+
+enum class RunEnd {
+    Completed,       // every row handled
+    Stopped,         // Stop (or a question closed by its frame)
+    QueryCancelled,  // Cancel in the format question
+    Failed,          // a file could not be read or written
+};
+
+struct RunSummary {
+    int done = 0;
+    int skipped = 0;
+    int failed = 0;
+    int notReached = 0;  // rows left "Ready"
+    RunEnd end = RunEnd::Completed;
+};
+
+class RunHost {
+public:
+    virtual ~RunHost() = default;
+
+    // `label` is FormatQueryLabel of the row's source (e.g. ".psd" in double quotes).
+    virtual FormatAnswer askOutputFormat(int row, const QString& source, const QString& label) = 0;
+    // "The output file is existent. Do you want to overwrite it?" for `outputPath`.
+    virtual OverwriteAnswer askOverwrite(int row, const QString& outputPath) = 0;
+
+    // A row's fate, in list order: Done (with the path written), Skipped or Failed.
+    virtual void rowHandled(int row, RowStatus status, const QString& outputPath) = 0;
+    // After each handled row: "Finished:" and the percentage.
+    virtual void progressChanged(int finished, int percent) = 0;
+    // A file could not be read or written; `message` names the file and the reason. `row` is
+    // -1 when the run could not start (e.g. its watermark is unreadable).
+    virtual void fileFailed(int row, const QString& message) = 0;
+    // EndRun: the run is over; rows not handled stay "Ready".
+    virtual void runEnded(const RunSummary& summary) = 0;
+};
+
+}  // namespace tolvane::batch

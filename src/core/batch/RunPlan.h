@@ -1,0 +1,45 @@
+#pragma once
+// Everything a batch run needs to know before it starts.
+
+#include "core/batch/OutputPaths.h"
+#include "core/settings/OverwritePolicy.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace tolvane::batch {
+
+// When a run reads its source, relative to the decisions about its output. This is what
+// the runs differ in, and what a user can observe (which errors and questions come first).
+enum class ReadPoint {
+    WhenWriting,     // Convert: decide first; a file that is skipped is never read
+    AfterExtension,  // the single operations: extension (and its question), then read, then policy
+    First,           // the advanced pipeline: read and process, then extension and policy
+};
+
+// Work done on a loaded image, on a worker thread; several files run it at once, so it
+// must not change shared state. Throws tolvane::Error for a file that cannot be handled.
+using ImageWork = std::function<void(QImage& image)>;
+
+struct RunPlan {
+    QStringList sources;  // the task list, in order
+    QString outputFolder;
+    settings::OverwritePolicy policy = settings::OverwritePolicy::Query;
+    QString collisionPattern = QStringLiteral("%Name%_New");
+    ReadPoint readPoint = ReadPoint::AfterExtension;
+    // Set: every output gets this extension and nothing is asked (Convert, and the advanced
+    // pipeline's convert step). Unset: each file keeps its own, or the default / question.
+    std::optional<QString> fixedExtension;
+    FormatDefaults formatDefaults;
+    ImageWork work;        // may be empty: the file is written as read
+    // Runs once before the first file (e.g. loads the single-mode watermark); an Error
+    // thrown here ends the run before any file.
+    std::function<void()> setUp;
+    int jobs = 0;          // files worked on at once; 0 = the number of cores
+    bool keepGoing = false;  // a failed file is marked Failed and the run goes on
+};
+
+}  // namespace tolvane::batch

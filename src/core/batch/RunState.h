@@ -1,0 +1,43 @@
+#pragma once
+// The run state shared by a batch run, its window's Pause and Stop buttons and the format
+// query. The engine reads it only between files, so a Pause or Stop never cuts a file in
+// half. Every member may be called from any thread; stop() is also safe from a signal
+// handler (a lock-free atomic store).
+
+#include <atomic>
+
+namespace tolvane::batch {
+
+enum RunState : int {
+    rsRunning = 0,          // go on
+    rsPaused = 1,           // wait before the next file
+    rsStopped = 2,          // leave the loop before the next file
+    rsWaitingForQuery = 3,  // a format question is open
+    rsQueryCancelled = 4,   // the question was cancelled: end the run
+};
+
+class RunControl {
+public:
+    RunState state() const noexcept { return static_cast<RunState>(state_.load()); }
+    void setState(RunState state) noexcept { state_.store(state); }
+
+    // BeginRun and EndRun.
+    void beginRun() noexcept { setState(rsRunning); }
+    void endRun() noexcept { setState(rsStopped); }
+
+    // The Pause button: pauses a running run, resumes a paused one. A run that is already
+    // stopped or waiting for a question is left alone, so a late click never revives it.
+    // Returns the state afterwards.
+    RunState togglePause() noexcept;
+    void pause() noexcept;
+    void resume() noexcept;
+    void stop() noexcept { setState(rsStopped); }
+
+    bool stopped() const noexcept { return state() == rsStopped || state() == rsQueryCancelled; }
+
+private:
+    static_assert(std::atomic<int>::is_always_lock_free);
+    std::atomic<int> state_{rsRunning};
+};
+
+}  // namespace tolvane::batch
