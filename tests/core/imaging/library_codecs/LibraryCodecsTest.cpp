@@ -94,6 +94,22 @@ TEST_F(LibraryCodecs, VariantsDecodeLikeGraphicsMagick) {
     }
 }
 
+// The writer uses libjpeg's defaults (quality 75, 4:2:0, integer DCT, standard tables), so
+// its file is the one cjpeg writes; the reader gives djpeg's pixels.
+TEST_F(LibraryCodecs, JpegMatchesTheLibjpegTools) {
+    const QString ours = dir.filePath(QStringLiteral("ours.jpg"));
+    SaveImageByExtension(QImage(source), ours);
+    QByteArray reference;
+    ASSERT_EQ(test::RunProgram(QStringLiteral("cjpeg"), {QStringLiteral("-quality"), QStringLiteral("75"), source},
+                               &reference),
+              0);
+    EXPECT_TRUE(test::ReadBytes(ours) == reference) << "differs from cjpeg -quality 75";
+
+    QByteArray decoded;
+    ASSERT_EQ(test::RunProgram(QStringLiteral("djpeg"), {QStringLiteral("-ppm"), ours}, &decoded), 0);
+    EXPECT_EQ(MaxChannelDifference(LoadImageByExtension(ours), QImage::fromData(decoded, "PPM")), 0);
+}
+
 TEST_F(LibraryCodecs, PhotoshopFileReadsThroughTheFallback) {
     const QString psd = Make({"Photoshop", {}, "layers.psd"});
     const QImage ours = LoadImageByExtension(psd);
