@@ -1,0 +1,48 @@
+#include "gui/app/AboutForm.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tolvane::gui {
+
+AboutForm::AboutForm(const QString& productName, const QString& versionText, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("AboutForm"));
+    setWindowTitle(QStringLiteral("About"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(QPixmap(QStringLiteral(":/icons/tolvane.png")));
+    icon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(icon);
+
+    auto* name = new QLabel(productName, this);
+    name->setObjectName(QStringLiteral("labProduct"));
+    QFont big = name->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    name->setFont(big);
+    name->setAlignment(Qt::AlignCenter);
+    layout->addWidget(name);
+
+    auto* version = new QLabel(QStringLiteral("Version ") + versionText, this);
+    version->setObjectName(QStringLiteral("labVersion"));
+    version->setAlignment(Qt::AlignCenter);
+    layout->addWidget(version);
+
+    auto* blurb = new QLabel(QStringLiteral("Batch conversion, resizing, rotation, renaming, date stamps and "
+                                            "watermarks for many image files at once."),
+                             this);
+    blurb->setWordWrap(true);
+    blurb->setAlignment(Qt::AlignCenter);
+    layout->addWidget(blurb);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::close);
+    layout->addWidget(buttons);
+    setFixedSize(340, 240);
+}
+
+}  // namespace tolvane::gui

@@ -1,0 +1,26 @@
+#pragma once
+// The folder browser's format filter: 26 entries, each a caption and the file-name masks it
+// lets through. Entry 0 covers every format the program reads.
+
+#include <QString>
+#include <QStringList>
+
+namespace tolvane::gui {
+
+struct FormatFilterEntry {
+    const char* caption;
+    const char* masks;  // "*.bmp;*.dib;*.rle"
+};
+
+inline constexpr int kFormatFilterCount = 26;
+inline constexpr int kAllSupportFilesIndex = 0;
+
+const FormatFilterEntry& FormatFilterAt(int index);
+
+// The masks of entry `index` as a list ("*.bmp", "*.dib", ...); entry 0 when out of range.
+QStringList FormatFilterMasks(int index);
+
+// A file dialog filter list: every entry as "caption (masks)", entry 0 first.
+QStringList FormatFilterDialogFilters();
+
+}  // namespace tolvane::gui

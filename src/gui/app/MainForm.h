@@ -1,0 +1,180 @@
+#pragma once
+// The main window: the task list, the folder browser with its thumbnail view and preview
+// pane, the wallpaper command, and the commands that open every other window. It lives for
+// the whole run; closing it ends the program.
+
+#include "core/platform/Wallpaper.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QComboBox;
+class QGroupBox;
+class QMenu;
+class QMimeData;
+class QPushButton;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+
+namespace tolvane::gui {
+
+class AboutForm;
+class FileListView;
+class FolderTree;
+class PreviewImage;
+class StatusPanels;
+class TaskList;
+class ThumbnailBuilder;
+struct ThumbnailResult;
+class ThumbnailView;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Values every window reads.
+    const QString& programFolder() const { return programFolder_; }
+    const QString& productName() const { return productName_; }
+    const QString& versionText() const { return versionText_; }
+    const QString& helpFilePath() const { return helpFilePath_; }
+
+    // Controls other windows and tests reach.
+    TaskList* taskList() const { return ltvList_; }
+    FolderTree* folderTree() const { return dirlist_; }
+    FileListView* fileList() const { return FileList_; }
+    ThumbnailView* thumbnails() const { return scbList_; }
+    PreviewImage* preview() const { return ImageEn1_; }
+    StatusPanels* statusPanels() const { return stbInfo_; }
+    QMenu* taskListPopup() const { return ppmList_; }
+    QMenu* thumbnailPopup() const { return ppmThumb_; }
+
+    bool thumbnailViewActive() const;
+    bool isBuildingThumbnails() const;
+    bool isAdding() const { return adding_; }
+
+    // Task list (adding, counting).
+    void AddFolderToTaskList(const QString& folder);
+    void ShowTaskListCount();
+
+    // Folder browser.
+    QStringList currentMasks() const;
+    void ClearThumbnails();
+    void BuildThumbnails();
+    void TrimThumbnails();
+    // Selects `folder` in the tree and handles it as a click there (false when not a folder).
+    bool openFolder(const QString& folder);
+
+    // Opens the single-mode window for an operation code 0..5, refusing an empty list.
+    void OpenSingleMode(int operationCode);
+    void SetWallpaper(platform::WallpaperStyle style);
+
+public slots:
+    void btnAddFileClick();
+    void btnAddDirClick();
+    void btnAddClick();
+    void btnAddAllClick();
+    void btnUpClick();
+    void btnDownClick();
+    void btnRemoveClick();
+    void btnClearClick();
+    void btnAdvancedClick();
+    void btnPackClick();
+    void btnUnpackClick();
+    void btnOptionsClick();
+    void btnAboutClick();
+    void btnHelpClick();
+    void btnThumbClick();
+    void btnDetailClick();
+    void dirlistMouseUp();
+    void cmbFormatChange(int index);
+    void ppmListPopup();
+    void ppmThumbPopup();
+    void cmiOpenClick();
+    void cmiSelectClick();
+    void cmiDeselectClick();
+    void cmiAddClick();
+
+signals:
+    // The single-mode window should open with this operation (its window arrives later).
+    void singleModeRequested(int operationCode);
+    void advancedModeRequested();
+    void packageWindowRequested(int page);
+    void optionsRequested();
+    // A thumbnail build ended (also when cancelled by a newer one).
+    void thumbnailsBuilt();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Construction, in MainFormLayout.cpp and MainFormCommands.cpp.
+    void FormCreate();
+    void buildLayout();
+    void buildMenus();
+    void buildToolbar();
+    void buildPopups();
+    QWidget* buildLeftPanel();
+    QWidget* buildRightPanel();
+    void connectControls();
+    void FormResize();
+
+    // Task list helpers.
+    void setProgress(std::int64_t index, std::int64_t count);
+    void pumpMessages();
+    void addFilesInOrder(const QStringList& fullPaths);
+    void addSelectedInThumbnailView();
+    void addSelectedInDetailView();
+    void handleDrop(const QMimeData* data);
+    void addDroppedUrls(const QStringList& localPaths);
+    void ltvListClick(const QString& fullPath);
+    void openWithDesktop(const QString& fullPath);
+
+    // Folder browser helpers.
+    QString fileGroupCaptionFor(const QString& folder) const;
+    void thumbnailArrived(const ThumbnailResult& result, int total);
+    void thumbnailBuildFinished();
+    void ImageEn1ImageChange();
+    void previewFailed(const QString& message);
+
+    QString programFolder_;
+    QString productName_;
+    QString versionText_;
+    QString helpFilePath_;
+
+    QToolBar* tlbMain_ = nullptr;
+    QGroupBox* gpbDir_ = nullptr;
+    FolderTree* dirlist_ = nullptr;
+    QComboBox* cmbFormat_ = nullptr;
+    QGroupBox* gpbPreview_ = nullptr;
+    PreviewImage* ImageEn1_ = nullptr;
+    QGroupBox* gpbFile_ = nullptr;
+    FileListView* FileList_ = nullptr;
+    ThumbnailView* scbList_ = nullptr;
+    TaskList* ltvList_ = nullptr;
+    StatusPanels* stbInfo_ = nullptr;
+    QToolButton* btnThumb_ = nullptr;
+    QToolButton* btnDetail_ = nullptr;
+    QMenu* ppmList_ = nullptr;
+    QMenu* ppmThumb_ = nullptr;
+    QMenu* ppmWallpaper_ = nullptr;
+    QAction* cmiUp_ = nullptr;
+    QAction* cmiDown_ = nullptr;
+    QAction* cmiRemove_ = nullptr;
+    QAction* cmiClear_ = nullptr;
+
+    ThumbnailBuilder* builder_ = nullptr;
+    QStringList buildPaths_;      // the files of the running build, in file-list order
+    QStringList buildFileSizes_;  // their file-list size texts
+    int buildArrived_ = 0;
+    bool adding_ = false;   // an adding loop runs; other adding commands wait their turn
+    bool closing_ = false;  // the window is closing: running loops stop
+    QPointer<AboutForm> about_;
+};
+
+}  // namespace tolvane::gui

@@ -1,0 +1,30 @@
+#pragma once
+// The main window's status bar: seven panels of fixed width (300, 90, 90, 230, 100, 120,
+// 22); panel 3 holds the progress bar of the window's long loops.
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <array>
+
+namespace tolvane::gui {
+
+class StatusPanels : public QStatusBar {
+    Q_OBJECT
+
+public:
+    static constexpr int kPanelCount = 7;
+    static constexpr int kProgressPanel = 3;
+
+    explicit StatusPanels(QWidget* parent = nullptr);
+
+    QString panelText(int panel) const;
+    void setPanelText(int panel, const QString& text);
+    QProgressBar* progressBar() const { return progress_; }
+
+private:
+    std::array<QLabel*, kPanelCount> labels_{};
+    QProgressBar* progress_;
+};
+
+}  // namespace tolvane::gui

@@ -1,0 +1,50 @@
+#pragma once
+// Builds the small pictures of a folder's files on worker threads and hands them to the
+// window one by one in file-list order, as soon as each one and all before it are done.
+// Starting another build or cancelling drops the old one: its queued files are never read
+// and its late results are thrown away.
+
+#include "core/platform/Thumbnails.h"
+
+#include <QObject>
+#include <QSize>
+#include <QStringList>
+#include <QThreadPool>
+#include <map>
+
+namespace tolvane::gui {
+
+struct ThumbnailResult {
+    int fileIndex = -1;   // position in the list handed to start()
+    bool loaded = false;  // false: the file could not be read (no thumbnail for it)
+    platform::Thumbnail thumbnail;
+};
+
+class ThumbnailBuilder : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ThumbnailBuilder(QObject* parent = nullptr);
+    ~ThumbnailBuilder() override;
+
+    void start(const QStringList& fullPaths, QSize box);
+    void cancel();
+    bool isRunning() const { return running_; }
+
+signals:
+    // In file order, once per file (loaded or not).
+    void resultReady(const tolvane::gui::ThumbnailResult& result, int total);
+    void finished();
+
+private:
+    void deliver(quint64 generation, ThumbnailResult result);
+
+    QThreadPool pool_;
+    quint64 generation_ = 0;
+    int total_ = 0;
+    int nextToHand_ = 0;
+    bool running_ = false;
+    std::map<int, ThumbnailResult> waiting_;  // done early, held until those before are done
+};
+
+}  // namespace tolvane::gui

@@ -1,0 +1,64 @@
+#include "gui/common/DialogService.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace tolvane::gui {
+
+namespace {
+
+std::unique_ptr<DialogService>& CurrentService() {
+    static std::unique_ptr<DialogService> service = std::make_unique<DialogService>();
+    return service;
+}
+
+}  // namespace
+
+void DialogService::information(QWidget* owner, const QString& text, const QString& caption) {
+    QMessageBox::information(owner, caption, text, QMessageBox::Ok);
+}
+
+bool DialogService::question(QWidget* owner, const QString& text, const QString& caption) {
+    return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+void DialogService::error(QWidget* owner, const QString& text) {
+    QMessageBox::critical(owner, QStringLiteral("Error"), text, QMessageBox::Ok);
+}
+
+QStringList DialogService::openFiles(QWidget* owner, const QString& caption, const QStringList& filters) {
+    QFileDialog dialog(owner, caption);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(filters);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
+QString DialogService::openFile(QWidget* owner, const QString& caption, const QStringList& filters) {
+    QFileDialog dialog(owner, caption);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString DialogService::saveFile(QWidget* owner, const QString& caption, const QString& suggestedPath,
+                                const QStringList& filters) {
+    QFileDialog dialog(owner, caption, suggestedPath);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString DialogService::browseFolder(QWidget* owner, const QString& caption, const QString& startFolder) {
+    return QFileDialog::getExistingDirectory(owner, caption, startFolder, QFileDialog::ShowDirsOnly);
+}
+
+DialogService& Dialogs() { return *CurrentService(); }
+
+std::unique_ptr<DialogService> ReplaceDialogService(std::unique_ptr<DialogService> service) {
+    std::unique_ptr<DialogService> previous = std::move(CurrentService());
+    CurrentService() = service ? std::move(service) : std::make_unique<DialogService>();
+    return previous;
+}
+
+}  // namespace tolvane::gui
