@@ -40,9 +40,9 @@ bool RunTool(const QString& tool, const QStringList& arguments) {
     return RunProgram(tool == QLatin1String("gm") ? tool : QStringLiteral("convert"), args) == 0;
 }
 
-QImage DecodeWithImageMagick(const QString& path) {
+QImage DecodeWithImageMagick(const QString& path, int frame) {
     QByteArray ppm;
-    if (RunProgram(QStringLiteral("convert"), {path + QStringLiteral("[0]"), QStringLiteral("-depth"),
+    if (RunProgram(QStringLiteral("convert"), {path + QStringLiteral("[%1]").arg(frame), QStringLiteral("-depth"),
                                                QStringLiteral("8"), QStringLiteral("ppm:-")},
                    &ppm) != 0)
         return {};

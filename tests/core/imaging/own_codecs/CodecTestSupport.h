@@ -42,7 +42,7 @@ bool RunTool(const QString& tool, const QStringList& arguments);
 
 // Decodes a file with ImageMagick into a 24-bit image (null when it fails): the second
 // independent reference, for variants that gm decodes wrongly.
-QImage DecodeWithImageMagick(const QString& path);
+QImage DecodeWithImageMagick(const QString& path, int frame = 0);
 
 // Empty when `ours` shows the same colours as `reference` (each channel within
 // `tolerance`); else a description of the first difference.
