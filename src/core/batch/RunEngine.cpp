@@ -82,7 +82,7 @@ private:
     Outcome stepRead(Slot& slot);
     Outcome stepPolicy(Lock& lock, Slot& slot);
     Outcome beginRow(Slot& slot);
-    void finishRow(Lock& lock, int row, RowStatus status, const QString& output);
+    void finishRow(Lock& lock, int row, RowStatus status, const QString& output, bool showProgress = true);
     void end(Lock& lock, RunEnd how);
     QString pathKey(const QString& path);
     int pendingClaim(const QString& key, int beforeRow) const;
@@ -269,7 +269,7 @@ BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
         host_.fileFailed(row, error);
         lock.lock();
         ++summary_.failed;
-        finishRow(lock, row, RowStatus::Failed, QString());
+        finishRow(lock, row, RowStatus::Failed, QString(), plan_.keepGoing);
         if (!plan_.keepGoing) {
             end(lock, RunEnd::Failed);
             return Outcome::End;
@@ -284,13 +284,15 @@ BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
     return Outcome::Progress;
 }
 
-void BatchRun::finishRow(Lock& lock, int row, RowStatus status, const QString& output) {
+// A failed row that ends the run leaves the progress display where it was.
+void BatchRun::finishRow(Lock& lock, int row, RowStatus status, const QString& output, bool showProgress) {
     keepSpareImage(std::move(slots_.front()->image));
     slots_.pop_front();
     ++finishNext_;
     lock.unlock();
     host_.rowHandled(row, status, output);
-    host_.progressChanged(row + 1, ProgressPercent(row, rowCount_));
+    if (showProgress)
+        host_.progressChanged(row + 1, ProgressPercent(row, rowCount_));
     lock.lock();
 }
 

@@ -1,0 +1,309 @@
+// The engine against the one-file-at-a-time loop: for every list in the table, the loop,
+// the engine with 1 job and the engine with 4 jobs must leave the same files with the same
+// bytes, show the same rows and ask the same questions in the same order.
+
+#include "ScriptedHost.h"
+#include "core/batch/ImageSteps.h"
+#include "core/batch/RunEngine.h"
+#include "core/common/Error.h"
+#include "core/imaging/ImageFiles.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tolvane::batch {
+namespace {
+
+using settings::OverwritePolicy;
+using test::ScriptedHost;
+
+// The loop a user's model of a run is: every decision, read and write for one file before
+// the next file begins.
+void SequentialRun(const RunPlan& plan, RunHost& host) {
+    FormatDefaults defaults = plan.formatDefaults;
+    RunSummary summary;
+    const int rows = static_cast<int>(plan.sources.size());
+    auto finish = [&](RunEnd how) {
+        summary.end = how;
+        summary.notReached = rows - summary.done - summary.skipped - summary.failed;
+        host.runEnded(summary);
+    };
+    for (int row = 0; row < rows; ++row) {
+        const QString& source = plan.sources[row];
+        QImage image;
+        auto read = [&] {
+            imaging::LoadImageByExtension(source, image);
+            if (plan.work)
+                plan.work(image);
+        };
+        try {
+            if (plan.readPoint == ReadPoint::First)
+                read();
+            QString extension;
+            if (plan.fixedExtension) {
+                extension = *plan.fixedExtension;
+            } else if (auto resolved = ResolveOutputExtension(source, defaults)) {
+                extension = *resolved;
+            } else {
+                const FormatAnswer answer = host.askOutputFormat(row, source, FormatQueryLabel(source));
+                if (!answer.accepted)
+                    return finish(RunEnd::QueryCancelled);
+                defaults = {answer.extension, answer.neverAsk};
+                extension = answer.extension;
+            }
+            if (plan.readPoint == ReadPoint::AfterExtension)
+                read();
+            const bool exists = QFileInfo::exists(ComposeOutputPath(plan.outputFolder, source, extension));
+            OverwriteDecision decision = ApplyOverwritePolicy(plan.policy, plan.collisionPattern, plan.outputFolder,
+                                                              source, extension, exists);
+            if (decision.kind == OverwriteDecision::Ask) {
+                const OverwriteAnswer answer = host.askOverwrite(row, decision.path);
+                if (answer == OverwriteAnswer::Cancel)
+                    return finish(RunEnd::Stopped);
+                decision.kind = answer == OverwriteAnswer::Yes ? OverwriteDecision::Write : OverwriteDecision::Skip;
+            }
+            if (decision.kind == OverwriteDecision::Write) {
+                if (plan.readPoint == ReadPoint::WhenWriting)
+                    read();
+                imaging::SaveImageByExtension(image, decision.path);
+                ++summary.done;
+                host.rowHandled(row, RowStatus::Done, decision.path);
+            } else {
+                ++summary.skipped;
+                host.rowHandled(row, RowStatus::Skipped, QString());
+            }
+        } catch (const Error& e) {
+            host.fileFailed(row, e.message());
+            ++summary.failed;
+            host.rowHandled(row, RowStatus::Failed, QString());
+            if (!plan.keepGoing)
+                return finish(RunEnd::Failed);
+        }
+        host.progressChanged(row + 1, ProgressPercent(row, rows));
+    }
+    finish(RunEnd::Completed);
+}
+
+enum class Kind { Png, Jpeg, Bmp, Tga, Garbage };
+
+struct FileSpec {
+    FileSpec(const char* fileName, Kind fileKind, int pictureSeed = 1) : name(fileName), kind(fileKind), seed(pictureSeed) {}
+    const char* name;
+    Kind kind;
+    int seed;
+};
+
+enum class Work { Convert, Mirror, Advanced };
+
+// One list of the table; the setters read as the case's description.
+struct OracleCase {
+    OracleCase(const char* caseTitle, std::vector<FileSpec> files) : title(caseTitle), inputs(std::move(files)) {}
+    OracleCase& existingOutputs(std::vector<FileSpec> files) { existing = std::move(files); return *this; }
+    OracleCase& convert(const char* extension) { work = Work::Convert; convertTo = extension; return *this; }
+    OracleCase& advanced(const char* extension = nullptr) {
+        work = Work::Advanced;
+        convertTo = extension ? QString::fromLatin1(extension) : QString();
+        return *this;
+    }
+    OracleCase& withPolicy(OverwritePolicy p) { policy = p; return *this; }
+    OracleCase& withDefaults(FormatDefaults d) { defaults = std::move(d); return *this; }
+    OracleCase& answers(std::vector<FormatAnswer> a) { formatAnswers = std::move(a); return *this; }
+    OracleCase& answers(std::vector<OverwriteAnswer> a) { overwriteAnswers = std::move(a); return *this; }
+    OracleCase& keepingGoing() { keepGoing = true; return *this; }
+    OracleCase& intoInputFolder() { outputIsInput = true; return *this; }
+
+    const char* title;
+    std::vector<FileSpec> inputs;    // in in/, listed in this order
+    std::vector<FileSpec> existing;  // already in the output folder
+    Work work = Work::Mirror;
+    QString convertTo;  // Convert, and Advanced when not null
+    OverwritePolicy policy = OverwritePolicy::Overwrite;
+    QString pattern = QStringLiteral("%Name%_New");
+    FormatDefaults defaults;
+    std::vector<FormatAnswer> formatAnswers;
+    std::vector<OverwriteAnswer> overwriteAnswers;
+    bool keepGoing = false;
+    bool outputIsInput = false;  // write into in/ itself
+};
+
+void MakeFile(const QString& path, const FileSpec& spec) {
+    const QImage picture = tolvane::test::MakeTestPicture(24 + spec.seed % 7, 16 + spec.seed % 5, spec.seed);
+    switch (spec.kind) {
+    case Kind::Garbage: tolvane::test::WriteBytes(path, QByteArray("not an image at all")); return;
+    default: imaging::SaveImageByExtension(picture, path); return;
+    }
+}
+
+// Every file under `root` with its bytes, temporaries included (there must be none).
+std::map<QString, QByteArray> Snapshot(const QString& root) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path.mid(root.size())] = tolvane::test::ReadBytes(path);
+    }
+    return files;
+}
+
+struct Outcome {
+    std::map<QString, QByteArray> files;
+    QStringList events;
+};
+
+Outcome RunCase(const OracleCase& c, int jobs) {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QDir(root).mkpath("in");
+    QDir(root).mkpath("out");
+    RunPlan plan;
+    for (const FileSpec& spec : c.inputs) {
+        const QString path = root + "/in/" + spec.name;
+        if (!QFileInfo::exists(path))
+            MakeFile(path, spec);
+        plan.sources << path;
+    }
+    const QString outputFolder = root + (c.outputIsInput ? "/in" : "/out");
+    for (const FileSpec& spec : c.existing)
+        MakeFile(outputFolder + "/" + spec.name, spec);
+    plan.outputFolder = outputFolder;
+    plan.policy = c.policy;
+    plan.collisionPattern = c.pattern;
+    plan.formatDefaults = c.defaults;
+    plan.keepGoing = c.keepGoing;
+    plan.jobs = jobs;
+    switch (c.work) {
+    case Work::Convert:
+        plan.readPoint = ReadPoint::WhenWriting;
+        plan.fixedExtension = c.convertTo;
+        break;
+    case Work::Mirror:
+        plan.readPoint = ReadPoint::AfterExtension;
+        plan.work = MirrorWork(imaging::ops::MirrorDirection::Horizontal);
+        break;
+    case Work::Advanced: {
+        AdvancedSteps steps;
+        imaging::ops::AdvancedResizeParams resize;
+        resize.mode = imaging::ops::ResizeMode::Percentage;
+        resize.percentage = 50;
+        steps.resize = resize;
+        steps.rotateOrMirror = RotateOrMirror{imaging::ops::MirrorDirection::Vertical};
+        if (!c.convertTo.isNull())
+            steps.convertExtension = c.convertTo;
+        UseAdvancedSteps(plan, steps);
+        break;
+    }
+    }
+    ScriptedHost host(root);
+    host.formatAnswers.assign(c.formatAnswers.begin(), c.formatAnswers.end());
+    host.overwriteAnswers.assign(c.overwriteAnswers.begin(), c.overwriteAnswers.end());
+    if (jobs == 0) {
+        SequentialRun(plan, host);
+    } else {
+        RunControl control;
+        RunBatch(plan, control, host);
+    }
+    return {Snapshot(root), host.events};
+}
+
+const FormatAnswer kPng{true, ".png", false};
+const FormatAnswer kBmpForever{true, ".bmp", true};
+const FormatAnswer kCancel{};
+const auto Yes = OverwriteAnswer::Yes;
+const auto No = OverwriteAnswer::No;
+
+std::vector<OracleCase> Cases() {
+    using P = OverwritePolicy;
+    return {
+        OracleCase("mixed formats, each kept", {{"a.png", Kind::Png}, {"b.JPG", Kind::Jpeg, 2}, {"c.bmp", Kind::Bmp, 3}}),
+        OracleCase("collision within the run asks on the second file",
+                   {{"a.jpg", Kind::Jpeg}, {"a.png", Kind::Png, 2}, {"b.png", Kind::Png, 3}})
+            .convert(".bmp").withPolicy(P::Query).answers({Yes}),
+        OracleCase("collision within the run, rename policy, over an existing renamed file",
+                   {{"a.jpg", Kind::Jpeg}, {"a.png", Kind::Png, 2}})
+            .existingOutputs({{"a_New.bmp", Kind::Bmp, 9}}).convert(".bmp").withPolicy(P::Rename),
+        OracleCase("existing outputs: query answered no then yes",
+                   {{"a.png", Kind::Png}, {"b.png", Kind::Png, 2}, {"c.png", Kind::Png, 3}})
+            .existingOutputs({{"a.png", Kind::Png, 7}, {"b.png", Kind::Png, 8}}).withPolicy(P::Query).answers({No, Yes}),
+        OracleCase("existing outputs: query cancelled", {{"a.png", Kind::Png}, {"b.png", Kind::Png, 2}, {"c.png", Kind::Png, 3}})
+            .existingOutputs({{"b.png", Kind::Png, 8}}).withPolicy(P::Query).answers({OverwriteAnswer::Cancel}),
+        OracleCase("existing outputs: ignore", {{"a.png", Kind::Png}, {"b.png", Kind::Png, 2}})
+            .existingOutputs({{"a.png", Kind::Png, 7}}).withPolicy(P::Ignore),
+        OracleCase("convert never reads a skipped file, so an unreadable one is no error",
+                   {{"a.png", Kind::Png}, {"bad.png", Kind::Garbage}, {"c.png", Kind::Png, 3}})
+            .existingOutputs({{"bad.jpg", Kind::Jpeg}}).convert(".jpg").withPolicy(P::Ignore),
+        OracleCase("a single operation reads before the policy, so the same file fails",
+                   {{"a.png", Kind::Png}, {"bad.png", Kind::Garbage}, {"c.png", Kind::Png, 3}})
+            .existingOutputs({{"bad.png", Kind::Png}}).withPolicy(P::Ignore),
+        OracleCase("an unreadable file ends the run there",
+                   {{"a.png", Kind::Png}, {"bad.png", Kind::Garbage}, {"c.png", Kind::Png, 3}}),
+        OracleCase("an unreadable file with keep-going",
+                   {{"a.png", Kind::Png}, {"bad.bmp", Kind::Garbage}, {"c.png", Kind::Png, 3}})
+            .keepingGoing(),
+        OracleCase("unwritable extensions ask each time until never-ask",
+                   {{"a.tga", Kind::Tga}, {"b.png", Kind::Png, 2}, {"c.tga", Kind::Tga, 3}, {"d.tga", Kind::Tga, 4},
+                    {"e.tga", Kind::Tga, 5}})
+            .answers({kPng, kBmpForever}),
+        OracleCase("format question cancelled at the second file",
+                   {{"a.tga", Kind::Tga}, {"b.png", Kind::Png, 2}, {"c.tga", Kind::Tga, 3}, {"d.png", Kind::Png, 4}})
+            .answers({kPng, kCancel}),
+        OracleCase("never-ask from the settings: no question", {{"a.tga", Kind::Tga}, {"b.tga", Kind::Tga, 2}})
+            .withDefaults({".jpg", true}),
+        OracleCase("an earlier file overwrites a later file's source (single operation)",
+                   {{"a.tga", Kind::Tga}, {"a.png", Kind::Png, 2}, {"b.png", Kind::Png, 3}})
+            .withDefaults({".png", true}).intoInputFolder(),
+        OracleCase("an earlier file overwrites a later file's source (convert)",
+                   {{"a.png", Kind::Png}, {"a.jpg", Kind::Jpeg, 2}, {"b.png", Kind::Png, 3}})
+            .convert(".jpg").intoInputFolder(),
+        OracleCase("advanced: processed first, asked after, convert step never asks",
+                   {{"a.tga", Kind::Tga}, {"b.png", Kind::Png, 2}, {"bad.tga", Kind::Garbage}, {"c.tga", Kind::Tga, 3}})
+            .advanced().answers({kPng, kPng}),
+        OracleCase("advanced with convert", {{"a.tga", Kind::Tga}, {"b.png", Kind::Png, 2}})
+            .existingOutputs({{"b.pcx", Kind::Png}}).advanced(".pcx").withPolicy(P::Rename),
+    };
+}
+
+QString Lines(const QStringList& events) { return events.join('\n'); }
+
+TEST(EngineOracle, OneAndFourJobsMatchTheSequentialLoop) {
+    for (const OracleCase& c : Cases()) {
+        SCOPED_TRACE(c.title);
+        const Outcome expected = RunCase(c, 0);
+        for (int jobs : {1, 4}) {
+            SCOPED_TRACE(jobs);
+            const Outcome actual = RunCase(c, jobs);
+            EXPECT_EQ(Lines(actual.events).toStdString(), Lines(expected.events).toStdString());
+            EXPECT_EQ(actual.files.size(), expected.files.size());
+            for (const auto& [name, bytes] : expected.files) {
+                auto found = actual.files.find(name);
+                ASSERT_NE(found, actual.files.end()) << name.toStdString();
+                EXPECT_TRUE(found->second == bytes) << name.toStdString();
+            }
+        }
+    }
+}
+
+// A few outcomes of the table checked against what they must be, so the oracle itself
+// cannot drift.
+TEST(EngineOracle, TheLoopItselfGivesTheExpectedRows) {
+    const std::vector<OracleCase> cases = Cases();
+    auto rows = [&](int index) {
+        QStringList result;
+        for (const QString& event : RunCase(cases[index], 0).events)
+            if (event.startsWith("row ") || event.startsWith("ask ") || event.startsWith("end "))
+                result << event;
+        return result;
+    };
+    EXPECT_EQ(rows(1), QStringList({"row 0 Done /out/a.bmp", "ask overwrite 1 /out/a.bmp", "row 1 Done /out/a.bmp",
+                                    "row 2 Done /out/b.bmp", "end 0 3/0/0/0"}));
+    EXPECT_EQ(rows(6), QStringList({"row 0 Done /out/a.jpg", "row 1 Skipped ", "row 2 Done /out/c.jpg", "end 0 2/1/0/0"}));
+    EXPECT_EQ(rows(8), QStringList({"row 0 Done /out/a.png", "row 1 Failed ", "end 3 1/0/1/1"}));
+    EXPECT_EQ(rows(11), QStringList({"ask format 0 \".tga\"", "row 0 Done /out/a.png", "row 1 Done /out/b.png",
+                                     "ask format 2 \".tga\"", "end 2 2/0/0/2"}));
+}
+
+}  // namespace
+}  // namespace tolvane::batch
