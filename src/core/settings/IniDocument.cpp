@@ -187,6 +187,8 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     const QByteArray eol = firstBreak > 0 && bytes_[firstBreak - 1] == '\r' ? "\r\n" : "\n";
     const QByteArray encodedValue = QuoteValueIfNeeded(value).toUtf8();
     const QByteArray keyLine = key.toUtf8() + '=' + encodedValue;
+    // Ends an unterminated last line; a lone '\r' there already is the first half of one.
+    const auto lineEndAfterLastLine = [&]() -> QByteArray { return bytes_.endsWith('\r') ? "\n" : eol; };
 
     const qsizetype header = findSection(section);
     if (header >= 0) {
@@ -212,16 +214,17 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
                     after = i;
             }
             const Line& line = lines_[after];
-            const bool terminated = line.next > line.start + line.length;
+            // A last line may end in a lone '\r': that is no line end to write after.
+            const bool terminated = line.next > 0 && bytes_[line.next - 1] == '\n';
             if (terminated)
                 bytes_.insert(line.next, keyLine + eol);
             else
-                bytes_.insert(line.next, eol + keyLine);
+                bytes_.insert(line.next, lineEndAfterLastLine() + keyLine);
         }
     } else {
         QByteArray addition;
         if (!bytes_.isEmpty() && !bytes_.endsWith('\n'))
-            addition += eol;
+            addition += lineEndAfterLastLine();
         if (!lines_.empty() && Trim(bytes_, {lines_.back().start, lines_.back().start + lines_.back().length}).size() > 0)
             addition += eol;  // a blank line between sections
         addition += '[' + section.toUtf8() + ']' + eol + keyLine + eol;
