@@ -1,0 +1,35 @@
+// pack FOLDER PACKAGE [--password PW]: the folder's BMP and JPEG images into a package.
+
+#include "cli/CliCommand.h"
+#include "cli/commands/PackageCliHost.h"
+
+#include <QTextStream>
+
+namespace tolvane::cli {
+
+namespace {
+
+int RunPackCommand(const QStringList& arguments) {
+    if (arguments.contains(QLatin1String("--help"))) {
+        QTextStream(stdout) << "Usage: tolvane-cli pack FOLDER PACKAGE [--password PW]\n"
+                               "Packs the folder's own .bmp, .jpg and .jpeg files into PACKAGE (\".orb\" is\n"
+                               "appended when PACKAGE has another extension), locked by PW when given.\n";
+        return 0;
+    }
+    const PackageArguments parsed = ParsePackageArguments(arguments);
+    package::PackRequest request;
+    request.folder = parsed.first;
+    request.packagePath = parsed.second;
+    request.passwordEnabled = parsed.password.has_value();
+    request.password = parsed.password.value_or(QString());
+    request.confirmation = request.password;
+    PackageCliHost host;
+    return PackageCliHost::ExitStatus(package::RunPack(request, host).outcome);
+}
+
+const CliRegistration kPack({QStringLiteral("pack"), QStringLiteral("pack a folder's BMP and JPEG images into a package"),
+                             false, RunPackCommand});
+
+}  // namespace
+
+}  // namespace tolvane::cli

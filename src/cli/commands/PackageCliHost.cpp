@@ -1,0 +1,100 @@
+#include "cli/commands/PackageCliHost.h"
+
+#include "cli/CliCommand.h"
+#include "core/common/Error.h"
+
+#include <QTextStream>
+#include <cstdio>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace tolvane::cli {
+
+void PackageCliHost::ShowMessage(const QString& text) {
+    HideProgress();
+    const bool success = text.startsWith(package::messages::kPackDone) || text.startsWith(package::messages::kUnpackDone);
+    QTextStream stream(success ? stdout : stderr);
+    QString line = text;
+    line.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    stream << line << '\n';
+}
+
+bool PackageCliHost::AskYesNo(const QString&) { return true; }
+
+std::optional<QString> PackageCliHost::AskPassword() {
+    if (password_)
+        return password_;
+    if (!::isatty(STDIN_FILENO))
+        throw Error(QStringLiteral("The package is locked by a password: give it with --password."));
+    HideProgress();
+    std::fputs("Password: ", stderr);
+    std::fflush(stderr);
+    termios saved{};
+    const bool canHide = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (canHide) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    int c;
+    bool gotLine = false;
+    while ((c = std::getchar()) != EOF) {
+        gotLine = true;
+        if (c == '\n')
+            break;
+        line.push_back(char(c));
+    }
+    if (canHide)
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fputs("\n", stderr);
+    if (!gotLine)
+        return std::nullopt;  // end of input: as Cancel
+    return QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
+}
+
+void PackageCliHost::ShowProgress(int position, int maximum) {
+    if (!::isatty(STDERR_FILENO))
+        return;
+    const int percent = maximum > 0 ? std::min(100, position * 100 / maximum) : 0;
+    std::fprintf(stderr, "\r%d/%d (%d%%)", position, maximum, percent);
+    std::fflush(stderr);
+    progressShown_ = true;
+}
+
+void PackageCliHost::HideProgress() {
+    if (!progressShown_)
+        return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    progressShown_ = false;
+}
+
+int PackageCliHost::ExitStatus(package::RunOutcome outcome) { return outcome == package::RunOutcome::Completed ? 0 : 1; }
+
+PackageArguments ParsePackageArguments(const QStringList& arguments) {
+    PackageArguments parsed;
+    QStringList positional;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--password")) {
+            if (i + 1 >= arguments.size())
+                throw UsageError("--password needs a value");
+            parsed.password = arguments[++i];
+        } else if (argument.startsWith(QLatin1String("--password="))) {
+            parsed.password = argument.mid(11);
+        } else if (argument.startsWith(QLatin1String("--")) && argument != QLatin1String("--")) {
+            throw UsageError(("unknown option " + argument).toStdString());
+        } else {
+            positional << argument;
+        }
+    }
+    if (positional.size() != 2)
+        throw UsageError("expected exactly two arguments");
+    parsed.first = positional[0];
+    parsed.second = positional[1];
+    return parsed;
+}
+
+}  // namespace tolvane::cli

@@ -1,0 +1,32 @@
+// unpack PACKAGE FOLDER [--password PW]: a package's images into a folder.
+
+#include "cli/CliCommand.h"
+#include "cli/commands/PackageCliHost.h"
+
+#include <QTextStream>
+
+namespace tolvane::cli {
+
+namespace {
+
+int RunUnpackCommand(const QStringList& arguments) {
+    if (arguments.contains(QLatin1String("--help"))) {
+        QTextStream(stdout) << "Usage: tolvane-cli unpack PACKAGE FOLDER [--password PW]\n"
+                               "Writes the package's images into FOLDER (created when missing and its parent\n"
+                               "exists). A locked package needs PW, or asks for it on a terminal.\n";
+        return 0;
+    }
+    const PackageArguments parsed = ParsePackageArguments(arguments);
+    package::UnpackRequest request;
+    request.packagePath = parsed.first;
+    request.outputFolder = parsed.second;
+    PackageCliHost host(parsed.password);
+    return PackageCliHost::ExitStatus(package::RunUnpack(request, host).outcome);
+}
+
+const CliRegistration kUnpack({QStringLiteral("unpack"), QStringLiteral("unpack a package's images into a folder"),
+                               false, RunUnpackCommand});
+
+}  // namespace
+
+}  // namespace tolvane::cli
