@@ -1,0 +1,93 @@
+// Rename by pattern: the number counts the list position across folders, every file keeps
+// its own extension, and an existing name is never replaced.
+
+#include "ScriptedHost.h"
+#include "core/batch/RenameByPattern.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tolvane::batch {
+namespace {
+
+using test::ScriptedHost;
+
+TEST(RenamePattern, SplitsIntoPrefixAndSuffix) {
+    struct Case { const char* pattern; const char* prefix; const char* suffix; };
+    const Case cases[] = {
+        {"Image(*).(Extension)", "Image", ""},
+        {"Trip_(*)_2009.(Extension)", "Trip_", "_2009"},
+        {"Holiday(*)", "Holiday", ""},
+        {"a(*)b(*)c.x.y", "a", "b(*)c.x"},
+        {"Photo.(Extension)", "", "Photo"},  // no "(*)": the whole pattern follows the number
+    };
+    for (const Case& c : cases) {
+        const RenamePatternParts parts = SplitRenamePattern(c.pattern);
+        EXPECT_EQ(parts.prefix, c.prefix) << c.pattern;
+        EXPECT_EQ(parts.suffix, c.suffix) << c.pattern;
+    }
+    EXPECT_EQ(RenamedPath("/a/x.jpg", 0, "Trip_(*)_2009.(Extension)"), "/a/Trip_1_2009.jpg");
+    EXPECT_EQ(RenameExamples("Image(*).(Extension)", "x.JPG"), QStringList({"Image1.JPG", "Image2.JPG", "Image3.JPG"}));
+}
+
+TEST(RenameRun, NumbersAcrossFoldersAndNeverReplacesAFile) {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QDir(root).mkpath("a");
+    QDir(root).mkpath("b");
+    for (const char* name : {"a/x.jpg", "a/y.PNG", "b/z.gif", "b/w.bmp", "b/Image4.bmp"})
+        tolvane::test::WriteBytes(root + "/" + name, name);
+    RenamePlan plan;
+    plan.sources = QStringList{root + "/a/x.jpg", root + "/a/y.PNG", root + "/b/z.gif", root + "/b/w.bmp"};
+    int patternReads = 0;
+    plan.pattern = [&] {
+        ++patternReads;
+        return QStringLiteral("Image(*).(Extension)");
+    };
+    RunControl control;
+    ScriptedHost host(root);
+    const RunSummary summary = RunRename(plan, control, host);
+
+    EXPECT_EQ(patternReads, 4);
+    EXPECT_EQ(tolvane::test::FilesIn(root + "/a"), QStringList({"Image1.jpg", "Image2.PNG"}));
+    EXPECT_EQ(tolvane::test::FilesIn(root + "/b"), QStringList({"Image3.gif", "Image4.bmp", "w.bmp"}));
+    EXPECT_EQ(tolvane::test::ReadBytes(root + "/b/Image4.bmp"), "b/Image4.bmp");  // untouched
+    EXPECT_EQ(tolvane::test::ReadBytes(root + "/a/Image2.PNG"), "a/y.PNG");
+    EXPECT_EQ(host.statuses, QStringList({"Done", "Done", "Done", "Skipped"}));
+    EXPECT_EQ(summary.done, 3);
+    EXPECT_EQ(summary.skipped, 1);
+}
+
+TEST(RenameRun, StopAndAMissingFile) {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    for (const char* name : {"p.jpg", "q.jpg", "r.jpg"})
+        tolvane::test::WriteBytes(root + "/" + name, name);
+    RenamePlan plan;
+    plan.sources = QStringList{root + "/p.jpg", root + "/gone.jpg", root + "/q.jpg", root + "/r.jpg"};
+    plan.pattern = [] { return QStringLiteral("N(*)"); };
+    RunControl control;
+    ScriptedHost host(root);
+    RunSummary summary = RunRename(plan, control, host);
+    EXPECT_EQ(host.statuses, QStringList({"Done", "Failed"}));
+    EXPECT_EQ(summary.end, RunEnd::Failed);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].contains("gone.jpg"));
+
+    plan.keepGoing = true;
+    plan.sources = QStringList{root + "/gone.jpg", root + "/q.jpg", root + "/r.jpg"};
+    ScriptedHost second(root);
+    second.onRowHandled = [&](int row) {
+        if (row == 1)
+            control.stop();
+    };
+    summary = RunRename(plan, control, second);
+    EXPECT_EQ(second.statuses, QStringList({"Failed", "Done"}));
+    EXPECT_EQ(summary.notReached, 1);
+    EXPECT_EQ(tolvane::test::FilesIn(root), QStringList({"N1.jpg", "N2.jpg", "r.jpg"}));
+}
+
+}  // namespace
+}  // namespace tolvane::batch
