@@ -26,6 +26,8 @@ struct FileContent {
     QString problem;  // why an existing file could not be read
     QByteArray bytes;
     mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
 };
 
 FileContent ReadWholeFile(const QString& path) {
@@ -40,6 +42,8 @@ FileContent ReadWholeFile(const QString& path) {
     }
     content.exists = true;
     content.mode = status.st_mode;
+    content.owner = status.st_uid;
+    content.group = status.st_gid;
     if (!S_ISREG(status.st_mode)) {
         content.problem = QStringLiteral("not an ordinary file");
         return content;
@@ -110,27 +114,32 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     if (content.exists && IsReadOnly(target, content.mode))
         throw SettingsWriteError(path_, QStringLiteral("the file is read-only"));
 
+    const QByteArray before = content.bytes;
     IniDocument document(std::move(content.bytes));
     try {
         document.setValue(section, key, value);
-    } catch (const SettingsWriteError&) {
-        throw;
     } catch (const Error& error) {
         throw SettingsWriteError(path_, error.message());
     }
+    if (content.exists && document.bytes() == before)
+        return;  // already stored exactly so; most keys of a save are unchanged
 
     try {
         AtomicFile file(target);
         file.write(document.bytes().constData(), static_cast<size_t>(document.bytes().size()));
-        if (content.exists)
+        if (content.exists) {
+            // The new file takes the old one's permissions and, when we may (running as
+            // root), its owner: a privileged run must not lock the user out of the file.
+            if (::fchown(file.descriptor(), content.owner, content.group) != 0) {
+                // Not permitted for an ordinary user, who owns the new file anyway.
+            }
             ::fchmod(file.descriptor(), content.mode & 07777);
+        }
         // No fsync: a save is a burst of one write per key (two dozen on an Apply), and
         // syncing each would stall the window for a noticeable time. The rename alone keeps
         // a crashed program from leaving a broken file; file systems such as ext4 also
         // flush data replaced by a rename before the rename itself.
         file.commit();
-    } catch (const SettingsWriteError&) {
-        throw;
     } catch (const Error& error) {
         throw SettingsWriteError(path_, error.message());
     }

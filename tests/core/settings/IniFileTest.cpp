@@ -171,6 +171,7 @@ TEST(IniFile, RefusedWritesRaiseUnableToWriteAndChangeNothing) {
     const Case cases[] = {
         // A file without any write permission is read-only, also for root.
         {"read-only file", [&] { WriteBytes(path, original); QFile::setPermissions(path, QFile::ReadOwner); }, "/new"},
+        {"read-only file, same value", [&] { WriteBytes(path, original); QFile::setPermissions(path, QFile::ReadOwner); }, "/keep"},
         // Larger than any settings file: replacing it would lose what could not be read.
         {"unreadable file", [&] { WriteBytes(path, original + QByteArray(5 * 1024 * 1024, '#')); }, "/new"},
         // A line break would smuggle keys or sections into the file.
