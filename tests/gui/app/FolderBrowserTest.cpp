@@ -1,0 +1,209 @@
+// The folder browser: the thumbnail grid, the build (in order, failures skipped, not
+// repeated for the same folder, cancelled by another folder), highlighting, the filter,
+// the views and the preview's status panels.
+
+#include "MainFormFixture.h"
+#include "core/platform/Thumbnails.h"
+#include "gui/app/FileListView.h"
+#include "gui/app/PreviewImage.h"
+#include "gui/app/StatusPanels.h"
+#include "gui/app/TaskList.h"
+#include "gui/app/ThumbnailView.h"
+#include "support/TestFiles.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
+
+namespace tolvane::test {
+namespace {
+
+using gui::ThumbnailView;
+
+TEST(ThumbnailGridTest, ColumnsFollowTheScrollBoxWidth) {
+    ThumbnailView view;
+    view.resize(700 + 2 * view.frameWidth(), 260);
+    view.show();
+    platform::Thumbnail thumbnail{QImage(20, 10, QImage::Format_RGB32), 20, 10};
+    for (int i = 0; i < 40; ++i)
+        view.append(QStringLiteral("/x/%1.png").arg(i), QStringLiteral("%1.png").arg(i), "1 KB", thumbnail);
+    view.resize(700 + 2 * view.frameWidth() + view.verticalScrollBar()->sizeHint().width(), 260);
+    view.ArrangeThumbnails();
+    EXPECT_EQ(view.columns(), 6);
+    EXPECT_EQ(view.panelAt(5)->pos(), QPoint(550, 0));
+    EXPECT_EQ(view.panelAt(6)->pos(), QPoint(0, 102));
+    EXPECT_EQ(view.panelAt(6)->size(), QSize(107, 98));
+    EXPECT_EQ(view.imageAt(6)->geometry(), QRect(3, 5, 102, 70));
+    EXPECT_EQ(view.checkBoxAt(6)->geometry().topLeft(), QPoint(3, 76));
+    EXPECT_EQ(view.checkBoxAt(6)->text(), "6.png");
+    EXPECT_EQ(view.checkBoxAt(6)->toolTip(), "20 * 10");
+    EXPECT_EQ(view.imageAt(6)->toolTip(), "/x/6.png");
+    EXPECT_EQ(view.panelAt(6)->toolTip(), "1 KB");
+    EXPECT_EQ(view.checkBoxAt(6)->objectName(), "chkItem6");
+
+    view.verticalScrollBar()->setValue(102);
+    view.resize(1000 + 2 * view.frameWidth() + view.verticalScrollBar()->sizeHint().width(), 260);
+    EXPECT_EQ(view.columns(), 9);
+    EXPECT_EQ(view.panelAt(9)->pos(), QPoint(0, 102));
+    EXPECT_EQ(view.panelAt(8)->pos(), QPoint(880, 0));
+    EXPECT_EQ(view.verticalScrollBar()->value(), 102);
+
+    view.resize(60, 260);  // narrower than one panel: still one column
+    EXPECT_EQ(view.columns(), 1);
+    EXPECT_EQ(view.panelAt(1)->pos(), QPoint(0, 102));
+}
+
+TEST(ThumbnailPictureTest, KeepsOnlyAReducedPicture) {
+    const QImage big = MakeTestPicture(1200, 600);
+    const QImage small = platform::ReduceToFit(big, ThumbnailView::kPictureBox);
+    EXPECT_EQ(small.size(), QSize(102, 51));
+    const QImage tiny = platform::ReduceToFit(MakeTestPicture(16, 16), ThumbnailView::kPictureBox);
+    EXPECT_EQ(tiny.size(), QSize(16, 16));  // never enlarged
+}
+
+TEST_F(MainFormTest, UnreadableFileGetsNoThumbnailAndTheNextTakesItsSlot) {
+    makePicture("a.png", 50, 40);
+    writeFile("b.png", "this is not a PNG file");
+    makePicture("c.png", 30, 20);
+    openFolderAndWait(pictures());
+    ThumbnailView* view = form().thumbnails();
+    ASSERT_EQ(view->count(), 2);
+    EXPECT_EQ(view->fullPathAt(0), pictures() + "/a.png");
+    EXPECT_EQ(view->fullPathAt(1), pictures() + "/c.png");
+    EXPECT_EQ(view->sizeTextAt(1), "30 * 20");
+    EXPECT_EQ(view->panelAt(1)->pos(), QPoint(110, 0));
+    EXPECT_EQ(form().statusPanels()->panelText(4), "Total:3");
+    EXPECT_EQ(control<QGroupBox>("gpbFile")->title(), "Double click to view the image. - " + pictures());
+    EXPECT_TRUE(dialogs_->shown.empty());
+}
+
+TEST_F(MainFormTest, SameFolderIsNotRebuiltAnotherFolderIs) {
+    makePicture("a.png");
+    QDir(pictures()).mkdir("other");
+    makePicture("other/x.png");
+    makePicture("other/y.png");
+    openFolderAndWait(pictures());
+    QPointer<QFrame> first = form().thumbnails()->panelAt(0);
+    ASSERT_TRUE(first);
+    openFolderAndWait(pictures());
+    EXPECT_TRUE(first);
+    EXPECT_EQ(form().thumbnails()->count(), 1);
+    openFolderAndWait(pictures() + "/other");
+    EXPECT_FALSE(first);
+    EXPECT_EQ(form().thumbnails()->count(), 2);
+}
+
+TEST_F(MainFormTest, AnotherFolderCancelsARunningBuild) {
+    QDir(pictures()).mkdir("many");
+    QDir(pictures()).mkdir("few");
+    for (int i = 0; i < 40; ++i)
+        MakeTestPicture(800, 600, i).save(QStringLiteral("%1/many/%2.png").arg(pictures()).arg(i, 2, 10, QChar('0')));
+    makePicture("few/only.png");
+    ASSERT_TRUE(form().openFolder(pictures() + "/many"));
+    EXPECT_TRUE(form().isBuildingThumbnails());
+    openFolderAndWait(pictures() + "/few");
+    // Let any late result of the first build arrive: it must be dropped.
+    WaitUntil([] { return false; }, 300);
+    ASSERT_EQ(form().thumbnails()->count(), 1);
+    EXPECT_EQ(form().thumbnails()->fullPathAt(0), pictures() + "/few/only.png");
+}
+
+TEST_F(MainFormTest, SelectAllHighlightsTheLastChangedThumbnail) {
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        makePicture(name);
+    openFolderAndWait(pictures());
+    ThumbnailView* view = form().thumbnails();
+    form().cmiSelectClick();
+    EXPECT_EQ(view->highlightedIndex(), 2);
+    EXPECT_TRUE(view->isNavy(2));
+    EXPECT_FALSE(view->isNavy(0));
+    ASSERT_TRUE(WaitUntil([&] { return form().statusPanels()->panelText(0) == view->fullPathAt(2); }));
+
+    // All boxes are checked already: nothing changes, the highlight stays where it is.
+    view->highlight(0);
+    form().cmiSelectClick();
+    EXPECT_EQ(view->highlightedIndex(), 0);
+
+    form().cmiDeselectClick();
+    EXPECT_EQ(view->highlightedIndex(), 2);
+    EXPECT_FALSE(view->checkBoxAt(1)->isChecked());
+}
+
+TEST_F(MainFormTest, ThumbnailPopupAndAddCommands) {
+    QMenu* popup = form().thumbnailPopup();
+    form().ppmThumbPopup();
+    for (QAction* action : popup->actions())
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+
+    makePicture("a.png", 40, 30);
+    writeFile("b.png", QByteArray(1500, 'x'));  // counted in Total, but unreadable
+    makePicture("c.png", 20, 20);
+    openFolderAndWait(pictures());
+    form().ppmThumbPopup();
+    for (QAction* action : popup->actions())
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+
+    // Nothing highlighted: "Add to Task List" does nothing.
+    form().cmiAddClick();
+    EXPECT_EQ(form().taskList()->entryCount(), 0);
+
+    form().thumbnails()->highlight(1);
+    form().cmiAddClick();
+    ASSERT_EQ(form().taskList()->entryCount(), 1);
+    EXPECT_TRUE(form().thumbnails()->checkBoxAt(1)->isChecked());
+    EXPECT_EQ(form().taskList()->fullPathAt(0), pictures() + "/c.png");
+    EXPECT_EQ(form().taskList()->cellText(0, gui::TaskList::kSize), "20 * 20");
+    EXPECT_EQ(form().taskList()->cellText(0, gui::TaskList::kFileSize), form().thumbnails()->fileSizeTextAt(1));
+
+    click("btnAddAll");
+    EXPECT_EQ(form().taskList()->fullPaths(), QStringList({pictures() + "/c.png", pictures() + "/a.png"}));
+    EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:2");
+}
+
+TEST_F(MainFormTest, DetailViewFilterSelectionAndPreviewStatus) {
+    makePicture("a.png", 40, 30);
+    writeFile("b.gif", "GIF89a");
+    writeFile("C.GIF", "GIF89a");
+    writeFile("notes.txt", "text");
+    click("btnDetail");
+    ASSERT_TRUE(form().openFolder(pictures()));
+    gui::FileListView* list = form().fileList();
+    EXPECT_EQ(list->rowCountShown(), 3);
+
+    auto* format = control<QComboBox>("cmbFormat");
+    format->setCurrentIndex(format->findText("GIF images (*.gif)"));
+    EXPECT_EQ(format->toolTip(), "GIF images (*.gif)");
+    ASSERT_EQ(list->rowCountShown(), 2);
+    EXPECT_EQ(list->rowCaption(0), "b.gif");
+    EXPECT_EQ(list->rowCaption(1), "C.GIF");
+    EXPECT_EQ(list->rowSizeText(0), "1 KB");
+    format->setCurrentIndex(0);
+    EXPECT_EQ(list->rowCountShown(), 3);
+
+    list->selectRows({0, 2});
+    click("btnAdd");
+    EXPECT_EQ(form().taskList()->fullPaths(), QStringList({pictures() + "/a.png", pictures() + "/C.GIF"}));
+
+    // A click on a row previews it; the status bar describes it; a folder click blanks it.
+    form().preview()->loadFile(pictures() + "/a.png");
+    ASSERT_TRUE(WaitUntil([this] { return !form().statusPanels()->panelText(0).isEmpty(); }));
+    EXPECT_EQ(form().statusPanels()->panelText(0), pictures() + "/a.png");
+    EXPECT_EQ(form().statusPanels()->panelText(1), "40 * 30");
+    EXPECT_EQ(form().statusPanels()->panelText(2), "24 Bit");
+    form().openFolder(pictures());
+    EXPECT_EQ(form().statusPanels()->panelText(0), "");
+    EXPECT_EQ(form().statusPanels()->panelText(1), "");
+    EXPECT_TRUE(form().preview()->image().isNull());
+    EXPECT_EQ(form().thumbnails()->count(), 0);  // the detail view builds nothing
+
+    click("btnThumb");
+    ASSERT_TRUE(WaitUntil([this] { return !form().isBuildingThumbnails(); }));
+    EXPECT_EQ(form().thumbnails()->count(), 1);  // the two GIFs are not images
+    EXPECT_TRUE(control<gui::FileListView>("FileList")->isHidden());
+}
+
+}  // namespace
+}  // namespace tolvane::test

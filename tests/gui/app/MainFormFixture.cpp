@@ -1,0 +1,67 @@
+#include "MainFormFixture.h"
+
+#include "support/TestFiles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+namespace tolvane::test {
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void MainFormTest::SetUp() {
+    ASSERT_TRUE(home_.isValid());
+    ASSERT_TRUE(pictures_.isValid());
+    qputenv("TOLVANE_HOME", home_.path().toUtf8());
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    dialogs_ = scripted.get();
+    gui::ReplaceDialogService(std::move(scripted));
+}
+
+void MainFormTest::TearDown() {
+    form_.reset();
+    gui::ReplaceDialogService(nullptr);
+    qunsetenv("TOLVANE_HOME");
+}
+
+gui::TMainForm& MainFormTest::form() {
+    if (!form_) {
+        form_ = std::make_unique<gui::TMainForm>();
+        form_->show();
+    }
+    return *form_;
+}
+
+QString MainFormTest::makePicture(const QString& name, int width, int height) {
+    const QString path = QDir(pictures_.path()).filePath(name);
+    MakeTestPicture(width, height).save(path, "PNG");
+    return path;
+}
+
+void MainFormTest::writeFile(const QString& name, const QByteArray& bytes) {
+    WriteBytes(QDir(pictures_.path()).filePath(name), bytes);
+}
+
+void MainFormTest::openFolderAndWait(const QString& folder) {
+    ASSERT_TRUE(form().openFolder(folder));
+    ASSERT_TRUE(WaitUntil([this]() { return !form().isBuildingThumbnails(); }));
+}
+
+void MainFormTest::click(const char* buttonName) {
+    auto* button = form().findChild<QAbstractButton*>(QLatin1String(buttonName));
+    ASSERT_NE(button, nullptr) << buttonName;
+    button->click();
+}
+
+}  // namespace tolvane::test

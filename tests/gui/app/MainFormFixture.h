@@ -1,0 +1,77 @@
+#pragma once
+// A main window over a private program folder, with scripted message boxes and file
+// dialogs, and helpers to wait for the window's background work.
+
+#include "gui/app/MainForm.h"
+#include "gui/common/DialogService.h"
+
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace tolvane::test {
+
+class ScriptedDialogs : public gui::DialogService {
+public:
+    struct Shown {
+        QString kind;  // "information", "question", "error"
+        QString caption;
+        QString text;
+    };
+    std::vector<Shown> shown;
+    std::deque<bool> answers;  // for questions, in order; No when none is left
+    QStringList filesToOpen;
+    QString folderToBrowse;
+
+    void information(QWidget*, const QString& text, const QString& caption) override {
+        shown.push_back({QStringLiteral("information"), caption, text});
+    }
+    bool question(QWidget*, const QString& text, const QString& caption) override {
+        shown.push_back({QStringLiteral("question"), caption, text});
+        const bool answer = !answers.empty() && answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        return answer;
+    }
+    void error(QWidget*, const QString& text) override { shown.push_back({QStringLiteral("error"), {}, text}); }
+    QStringList openFiles(QWidget*, const QString&, const QStringList&) override { return filesToOpen; }
+    QString browseFolder(QWidget*, const QString&, const QString&) override { return folderToBrowse; }
+};
+
+// Processes events until `done` holds or `timeoutMs` passes; returns whether it held.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000);
+
+class MainFormTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A fresh window (the previous one is deleted); Option.ini is read at this point.
+    gui::TMainForm& form();
+    QString home() const { return home_.path(); }
+    QString pictures() const { return pictures_.path(); }
+    // Writes a small PNG of `width` x `height` into the pictures folder, returns its path.
+    QString makePicture(const QString& name, int width = 40, int height = 30);
+    void writeFile(const QString& name, const QByteArray& bytes);
+    // Opens `folder` in the tree and waits for its thumbnails when the thumbnail view is on.
+    void openFolderAndWait(const QString& folder);
+    template <typename T>
+    T* control(const char* name) {
+        T* found = form().findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void click(const char* buttonName);
+
+    ScriptedDialogs* dialogs_ = nullptr;
+
+private:
+    QTemporaryDir home_;
+    QTemporaryDir pictures_;
+    std::unique_ptr<gui::TMainForm> form_;
+};
+
+}  // namespace tolvane::test

@@ -1,0 +1,256 @@
+// The task list of the main window: texts, every add path, duplicates, moving, removing,
+// clearing, the popup's enabling and the refusals of an empty list.
+
+#include "MainFormFixture.h"
+#include "gui/app/SizeTexts.h"
+#include "gui/app/StatusPanels.h"
+#include "gui/app/TaskList.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QUrl>
+
+namespace tolvane::test {
+namespace {
+
+using gui::TaskList;
+
+TEST(SizeTextsTest, KilobytesProgressAndWholeKilobytes) {
+    const QLocale c(QLocale::C);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(gui::KilobytesWithOneDecimal(1536, c), "1.5 KB");
+    EXPECT_EQ(gui::KilobytesWithOneDecimal(1536, german), "1,5 KB");
+    EXPECT_EQ(gui::KilobytesWithOneDecimal(0, c), "0.0 KB");
+    EXPECT_EQ(gui::KilobytesWithOneDecimal(256, c), "0.2 KB");      // 0.25: halves go to even
+    EXPECT_EQ(gui::KilobytesWithOneDecimal(768, c), "0.8 KB");      // 0.75
+    EXPECT_EQ(gui::KilobytesWithOneDecimal(5000000000LL, c), "4882812.5 KB");  // beyond 32 bits, no grouping
+
+    const struct { std::int64_t bytes; const char* text; } whole[] = {
+        {0, "0 KB"}, {1, "1 KB"}, {1023, "1 KB"}, {1024, "1 KB"}, {2047, "1 KB"}, {2048, "2 KB"}};
+    for (const auto& row : whole)
+        EXPECT_EQ(gui::WholeKilobytesText(row.bytes), row.text) << row.bytes;
+
+    const struct { int index, count, position; } progress[] = {
+        {0, 1, 100}, {0, 3, 0}, {1, 3, 50}, {2, 3, 100}, {1, 9, 12}, {3, 9, 38}, {1, 8, 14}};
+    for (const auto& row : progress)
+        EXPECT_EQ(gui::ProgressPosition(row.index, row.count), row.position) << row.index << " of " << row.count;
+}
+
+TEST_F(MainFormTest, FileSizeCellsFromRealFiles) {
+    writeFile("a.bin", QByteArray(1536, 'x'));
+    writeFile("empty.bin", QByteArray());
+    const QString decimal = QLocale().decimalPoint();
+    EXPECT_EQ(gui::FileSizeText(pictures() + "/a.bin"), "1" + decimal + "5 KB");
+    EXPECT_EQ(gui::FileSizeText(pictures() + "/empty.bin"), "0" + decimal + "0 KB");
+    EXPECT_EQ(gui::FileSizeText(pictures() + "/missing.bin"), "");
+}
+
+TEST_F(MainFormTest, AddFilesDialogFillsEveryCell) {
+    const QString a = makePicture("a.png", 40, 30);
+    const QString missing = pictures() + "/missing.png";
+    dialogs_->filesToOpen = {a, missing};
+    click("btnAddFile");
+    TaskList* list = form().taskList();
+    ASSERT_EQ(list->entryCount(), 2);
+    EXPECT_EQ(list->cellText(0, TaskList::kFileName), "a.png");
+    EXPECT_EQ(list->cellText(0, TaskList::kPath), pictures() + "/");
+    EXPECT_EQ(list->cellText(0, TaskList::kSize), "40 * 30");
+    EXPECT_EQ(list->cellText(0, TaskList::kFileSize), gui::FileSizeText(a));
+    EXPECT_EQ(list->cellText(0, TaskList::kStatus), "Ready");
+    EXPECT_EQ(list->fullPathAt(0), a);
+    EXPECT_EQ(list->cellText(1, TaskList::kSize), "");
+    EXPECT_EQ(list->cellText(1, TaskList::kFileSize), "");
+    EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:2");
+    const QStringList captions = {"File Name", "Path", "Size", "File Size ", "Status"};
+    const int widths[] = {130, 230, 100, 120, 70};
+    for (int column = 0; column < 5; ++column) {
+        EXPECT_EQ(list->horizontalHeaderItem(column)->text(), captions[column]);
+        EXPECT_EQ(list->columnWidth(column), widths[column]);
+    }
+}
+
+TEST_F(MainFormTest, SameFileFromSeveralAddPathsIsListedOnce) {
+    const QString a = makePicture("a.png");
+    ASSERT_TRUE(QFile::link(a, pictures() + "/link.png"));
+    TaskList* list = form().taskList();
+    EXPECT_TRUE(list->AddFileToTaskList(a));
+    EXPECT_FALSE(list->AddThumbToTaskList(pictures() + "/../" + QFileInfo(pictures()).fileName() + "/a.png", "1 * 1",
+                                          "1 KB"));
+    EXPECT_FALSE(list->AddFileToTaskList(pictures() + "/link.png"));
+    dialogs_->filesToOpen = {a};
+    click("btnAddFile");
+    dialogs_->folderToBrowse = pictures();
+    click("btnAddDir");
+    EXPECT_EQ(list->entryCount(), 1);
+    // Once removed, the file can come back.
+    list->selectRow(0);
+    click("btnRemove");
+    EXPECT_TRUE(list->AddFileToTaskList(a));
+}
+
+TEST_F(MainFormTest, AddFolderTakesMatchingFilesOfThatFolderOnly) {
+    makePicture("b.png");
+    makePicture("A.PNG");
+    makePicture(".hidden.png");
+    writeFile("notes.txt", "text");
+    QDir(pictures()).mkdir("sub");
+    makePicture("sub/c.png");
+    dialogs_->folderToBrowse = pictures();
+    click("btnAddDir");
+    EXPECT_EQ(form().taskList()->fullPaths(), QStringList({pictures() + "/A.PNG", pictures() + "/b.png"}));
+    EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:2");
+}
+
+TEST_F(MainFormTest, FilesAndFoldersDroppedFromTheFileManager) {
+    QDir(pictures()).mkdir("dropped");
+    makePicture("dropped/x.png");
+    writeFile("dropped/readme.txt", "text");
+    const QString single = makePicture("single.png");
+    writeFile("notes.txt", "text");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(pictures() + "/dropped"), QUrl::fromLocalFile(single),
+                  QUrl::fromLocalFile(pictures() + "/notes.txt")});
+    QWidget* viewport = form().taskList()->viewport();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    ASSERT_TRUE(WaitUntil([this]() { return form().taskList()->entryCount() == 2; }));
+    EXPECT_EQ(form().taskList()->fullPaths(), QStringList({pictures() + "/dropped/x.png", single}));
+    EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:2");
+}
+
+// Four rows "0".."3"; each case sets the current row and selection, runs commands and
+// checks the order of the rows and the current row afterwards.
+TEST_F(MainFormTest, UpDownRemoveSequences) {
+    struct Case {
+        const char* name;
+        int currentRow;
+        QList<int> selected;
+        std::vector<const char*> buttons;
+        QString expectedOrder;
+        int expectedCurrent;
+    };
+    const Case cases[] = {
+        {"up twice then stuck at the top", 2, {2}, {"btnUp", "btnUp", "btnUp"}, "2013", 0},
+        {"down from the last row", 3, {3}, {"btnDown"}, "0123", 3},
+        {"down before any click", -1, {}, {"btnDown", "btnUp"}, "0123", -1},
+        {"down twice", 1, {1}, {"btnDown", "btnDown"}, "0231", 3},
+        {"remove rows 1 and 3", 2, {1, 3}, {"btnRemove", "btnUp", "btnDown"}, "02", -1},
+        {"remove without selection", 1, {}, {"btnRemove"}, "0123", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskList* list = form().taskList();
+        list->clearEntries();
+        for (int i = 0; i < 4; ++i)
+            list->AddThumbToTaskList(QStringLiteral("%1/%2").arg(pictures()).arg(i), "", "");
+        list->clearSelection();
+        for (int row : c.selected)
+            list->selectionModel()->select(list->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list->setCurrentTaskRow(c.currentRow);
+        for (const char* button : c.buttons)
+            click(button);
+        QString order;
+        for (int row = 0; row < list->entryCount(); ++row)
+            order += list->cellText(row, TaskList::kFileName);
+        EXPECT_EQ(order, c.expectedOrder);
+        EXPECT_EQ(list->currentTaskRow(), c.expectedCurrent);
+        EXPECT_EQ(list->selectedRowIndexes(), c.expectedOrder.size() == 4 ? c.selected : QList<int>());
+    }
+}
+
+TEST_F(MainFormTest, ClearAsksAndHonoursTheAnswer) {
+    click("btnClear");
+    EXPECT_TRUE(dialogs_->shown.empty());  // an empty list asks nothing
+
+    form().taskList()->AddThumbToTaskList(pictures() + "/a.png", "", "");
+    form().taskList()->setCurrentTaskRow(0);
+    dialogs_->answers = {false, true};
+    click("btnClear");
+    EXPECT_EQ(form().taskList()->entryCount(), 1);
+    click("btnClear");
+    EXPECT_EQ(form().taskList()->entryCount(), 0);
+    EXPECT_EQ(form().taskList()->currentTaskRow(), -1);
+    EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:0");
+    ASSERT_EQ(dialogs_->shown.size(), 2u);
+    EXPECT_EQ(dialogs_->shown[0].kind, "question");
+    EXPECT_EQ(dialogs_->shown[0].caption, "Query");
+    EXPECT_EQ(dialogs_->shown[0].text, "Are you sure to clear the Task List?");
+}
+
+TEST_F(MainFormTest, TaskListPopupEnabling) {
+    struct Case {
+        int rows;
+        QList<int> selected;
+        bool up, down, remove, clear;
+    };
+    const Case cases[] = {
+        {0, {}, false, false, false, false},
+        {3, {}, false, false, false, true},
+        {3, {0}, false, true, true, true},
+        {3, {1, 2}, true, true, true, true},
+        {3, {2}, true, false, true, true},
+        {1, {0}, false, false, true, true},
+    };
+    QMenu* popup = form().taskListPopup();
+    const auto item = [popup](const char* name) { return popup->findChild<QAction*>(QLatin1String(name)); };
+    for (const Case& c : cases) {
+        TaskList* list = form().taskList();
+        list->clearEntries();
+        for (int i = 0; i < c.rows; ++i)
+            list->AddThumbToTaskList(QStringLiteral("%1/%2").arg(pictures()).arg(i), "", "");
+        for (int row : c.selected)
+            list->selectionModel()->select(list->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        form().ppmListPopup();
+        const QString trace = QStringLiteral("%1 rows, selected %2").arg(c.rows).arg(c.selected.size());
+        EXPECT_EQ(item("cmiUp")->isEnabled(), c.up) << trace.toStdString();
+        EXPECT_EQ(item("cmiDown")->isEnabled(), c.down) << trace.toStdString();
+        EXPECT_EQ(item("cmiRemove")->isEnabled(), c.remove) << trace.toStdString();
+        EXPECT_EQ(item("cmiClear")->isEnabled(), c.clear) << trace.toStdString();
+        EXPECT_TRUE(item("cmiAddFile")->isEnabled());
+        EXPECT_TRUE(item("cmiAddFolder")->isEnabled());
+    }
+}
+
+TEST_F(MainFormTest, OperationsRefuseAnEmptyTaskList) {
+    QSignalSpy single(&form(), &gui::TMainForm::singleModeRequested);
+    QSignalSpy advanced(&form(), &gui::TMainForm::advancedModeRequested);
+    for (const char* button : {"btnConvert", "btnResize", "btnRotate", "btnRename", "btnDateTime", "btnWatermark",
+                               "btnAdvanced"})
+        click(button);
+    ASSERT_EQ(dialogs_->shown.size(), 7u);
+    for (const auto& shown : dialogs_->shown) {
+        EXPECT_EQ(shown.kind, "information");
+        EXPECT_EQ(shown.caption, "Information");
+        EXPECT_EQ(shown.text, "Please add images to Task List.");
+    }
+    EXPECT_EQ(single.count(), 0);
+    EXPECT_EQ(advanced.count(), 0);
+
+    form().taskList()->AddFileToTaskList(makePicture("a.png"));
+    click("btnRename");
+    click("btnAdvanced");
+    ASSERT_EQ(single.count(), 1);
+    EXPECT_EQ(single.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(advanced.count(), 1);
+    EXPECT_EQ(dialogs_->shown.size(), 7u);
+}
+
+TEST_F(MainFormTest, CaptionCarriesTheVersionFromTheSettingsFile) {
+    EXPECT_EQ(form().windowTitle(), "Tolvane V1.8");
+    WriteBytes(home() + "/Option.ini", "[General]\r\nVersion=2.0\r\n");
+    EXPECT_EQ(gui::TMainForm().windowTitle(), "Tolvane V2.0");
+}
+
+}  // namespace
+}  // namespace tolvane::test
