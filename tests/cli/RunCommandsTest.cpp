@@ -1,0 +1,163 @@
+// tolvane-cli's run commands on real files: the lines on stdout, the summary, the exit
+// status, the refusals before any file is touched, and Ctrl-C as Stop.
+
+#include "core/imaging/ImageFiles.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace tolvane::cli {
+namespace {
+
+using tolvane::test::FilesIn;
+using tolvane::test::ReadBytes;
+using tolvane::test::RunCli;
+using tolvane::test::WriteBytes;
+
+class RunCommands : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = dir_.path();
+        // The program folder's Option.ini must not leak into the runs.
+        qputenv("TOLVANE_HOME", root_.toLocal8Bit());
+        QDir(root_).mkpath("in");
+    }
+    QString in(const QString& name) const { return root_ + "/in/" + name; }
+    QString out(const QString& name = QString()) const { return root_ + "/out" + (name.isEmpty() ? "" : "/" + name); }
+    void makePicture(const QString& name, int seed = 1) {
+        imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(32, 24, seed), in(name));
+    }
+    // Runs the CLI; returns stdout's lines.
+    QStringList run(const QStringList& arguments, int* status, QByteArray* err = nullptr) {
+        QByteArray stdoutBytes;
+        *status = RunCli(arguments, &stdoutBytes, err);
+        return QString::fromUtf8(stdoutBytes).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir dir_;
+    QString root_;
+};
+
+TEST_F(RunCommands, DoneAndSkippedRows) {
+    makePicture("a.png");
+    makePicture("b.bmp", 2);
+    int status = -1;
+    QStringList lines = run({"convert", "--format", ".PNG", "-o", out(), "--overwrite", "skip", "--quiet", in("a.png"),
+                             in("b.bmp")},
+                            &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lines, QStringList({"Done\t" + in("a.png") + "\t" + out("a.png"), "Done\t" + in("b.bmp") + "\t" + out("b.png"),
+                                  "2 done, 0 skipped, 0 failed, 0 not reached"}));
+    EXPECT_EQ(tolvane::test::DecodeWithGm(out("b.png")), tolvane::test::MakeTestPicture(32, 24, 2));
+
+    lines = run({"convert", "--format", ".png", "-o", out(), "--overwrite", "skip", in("a.png")}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lines, QStringList({"Skipped\t" + in("a.png") + "\t", "0 done, 1 skipped, 0 failed, 0 not reached"}));
+}
+
+TEST_F(RunCommands, AFailedFileEndsTheRunUnlessKeepGoing) {
+    makePicture("a.png");
+    WriteBytes(in("bad.png"), "garbage");
+    makePicture("c.png", 3);
+    int status = -1;
+    QByteArray err;
+    const QStringList files{in("a.png"), in("bad.png"), in("c.png")};
+    QStringList lines = run(QStringList{"mirror", "--vertical", "-o", out(), "--overwrite", "overwrite"} + files, &status, &err);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(lines, QStringList({"Done\t" + in("a.png") + "\t" + out("a.png"), "Failed\t" + in("bad.png") + "\t",
+                                  "Ready\t" + in("c.png") + "\t", "1 done, 0 skipped, 1 failed, 1 not reached"}));
+    EXPECT_TRUE(err.contains(in("bad.png").toUtf8())) << err.toStdString();
+
+    lines = run(QStringList{"mirror", "-o", out(), "--overwrite", "overwrite", "--keep-going", "--jobs", "2"} + files,
+                &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(lines.last(), "2 done, 0 skipped, 1 failed, 0 not reached");
+    EXPECT_EQ(FilesIn(out()), QStringList({"a.png", "c.png"}));
+}
+
+TEST_F(RunCommands, RefusalsComeBeforeAnyFileIsTouched) {
+    makePicture("scan.tga");
+    struct Case { QStringList arguments; const char* message; };
+    const Case cases[] = {
+        // A format question with no terminal to ask on.
+        {{"resize", "--percent", "50", "-o", out(), "--overwrite", "overwrite", in("scan.tga")}, "--default-format"},
+        // An overwrite question with no terminal to ask on.
+        {{"rotate", "--angle", "90", "-o", out(), "--overwrite", "ask", in("scan.tga")}, "terminal"},
+        {{"convert", "--format", ".png", "-o", root_ + "/missing/deeper", "--overwrite", "overwrite", in("scan.tga")},
+         "Please enter a correct output path."},
+        {{"convert", "--format", ".png", "-o", out(), "--overwrite", "rename", "--rename-pattern", "x_%nme%", in("scan.tga")},
+         "Please enter a correct new output name pattern."},
+        {{"convert", "--format", ".psd", "-o", out(), in("scan.tga")}, "--format"},
+        {{"convert", "--format", ".png", "--overwrite", "sometimes", "-o", out(), in("scan.tga")}, "--overwrite"},
+    };
+    for (const Case& c : cases) {
+        int status = -1;
+        QByteArray err;
+        const QStringList lines = run(c.arguments, &status, &err);
+        EXPECT_EQ(status, 2) << c.message;
+        EXPECT_TRUE(lines.isEmpty()) << c.message;
+        EXPECT_TRUE(err.contains(c.message)) << err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out())) << c.message;
+    }
+    // With a default format, or never-ask in the settings file, the same source runs.
+    WriteBytes(root_ + "/options.ini", "[Default]\nNevershow=1\nDefaultExtname=.bmp\nOverwrite=1\nQuery=0\n");
+    int status = -1;
+    const QStringList lines =
+        run({"process", "--rotate", "90", "--settings", root_ + "/options.ini", "-o", out(), in("scan.tga")}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lines.first(), "Done\t" + in("scan.tga") + "\t" + out("scan.bmp"));
+    EXPECT_EQ(tolvane::test::DecodeWithGm(out("scan.bmp")).size(), QSize(24, 32));
+}
+
+TEST_F(RunCommands, InterruptStopsBetweenFilesAndLeavesNoTemporary) {
+    const QImage picture = tolvane::test::MakeTestPicture(1200, 900);
+    imaging::SaveImageByExtension(picture, in("0.png"));
+    QStringList arguments{"resize", "--percent", "150", "-o", out(), "--overwrite", "overwrite", "--jobs", "2"};
+    for (int i = 0; i < 60; ++i) {
+        if (i > 0)
+            QFile::copy(in("0.png"), in(QString::number(i) + ".png"));
+        arguments << in(QString::number(i) + ".png");
+    }
+    QProcess process;
+    process.start(QStringLiteral(TOLVANE_CLI_PATH), arguments);
+    ASSERT_TRUE(process.waitForStarted());
+    process.closeWriteChannel();
+    while (!process.canReadLine())
+        ASSERT_TRUE(process.waitForReadyRead(30000));
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 61);
+    int done = 0;
+    while (lines[done].startsWith("Done\t"))
+        ++done;
+    EXPECT_LT(done, 60);
+    for (int i = done; i < 60; ++i)
+        EXPECT_TRUE(lines[i].startsWith("Ready\t")) << lines[i].toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("%1 done, 0 skipped, 0 failed, %2 not reached").arg(done).arg(60 - done));
+    EXPECT_EQ(FilesIn(out()).size(), done) << FilesIn(out()).join(' ').toStdString();  // hidden temporaries count too
+}
+
+TEST_F(RunCommands, RenameNumbersTheFiles) {
+    WriteBytes(in("x.jpg"), "x");
+    WriteBytes(in("y.PNG"), "y");
+    WriteBytes(in("Trip_2_2009.PNG"), "taken");
+    int status = -1;
+    const QStringList lines =
+        run({"rename", "--pattern", "Trip_(*)_2009.(Extension)", in("x.jpg"), in("y.PNG")}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lines, QStringList({"Done\t" + in("x.jpg") + "\t" + in("Trip_1_2009.jpg"), "Skipped\t" + in("y.PNG") + "\t",
+                                  "1 done, 1 skipped, 0 failed, 0 not reached"}));
+    EXPECT_EQ(ReadBytes(in("Trip_2_2009.PNG")), "taken");
+    EXPECT_EQ(ReadBytes(in("y.PNG")), "y");
+}
+
+}  // namespace
+}  // namespace tolvane::cli
