@@ -17,7 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -50,8 +50,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), builder_(new Thumbn
     InitResources();
     setObjectName(QStringLiteral("TMainForm"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tolvane.png")));
+    // 8 point "MS Sans Serif" where installed, else the application's own family at 8 point.
+    QFont font = QApplication::font();
     if (QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
-        setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+        font.setFamily(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    setFont(font);
     buildLayout();
     buildMenus();
     buildToolbar();
@@ -60,7 +64,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), builder_(new Thumbn
     FormCreate();
 
     resize(kClientWidth, kClientHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen = QApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
     }

@@ -22,7 +22,13 @@ public:
     void setPanelText(int panel, const QString& text);
     QProgressBar* progressBar() const { return progress_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void placePanels();
+
+    QWidget* strip_;  // holds the panels side by side; clips them when the window is narrow
     std::array<QLabel*, kPanelCount> labels_{};
     QProgressBar* progress_;
 };

@@ -1,0 +1,37 @@
+// Not a check: with TOLVANE_SCREENSHOT_DIR set, saves pictures of the main window in both
+// views so that a person can look at the layout. Skipped otherwise.
+
+#include "MainFormFixture.h"
+#include "gui/app/TaskList.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+
+namespace tolvane::test {
+namespace {
+
+TEST_F(MainFormTest, Screenshots) {
+    const QString out = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set TOLVANE_SCREENSHOT_DIR to save screenshots";
+    for (int i = 0; i < 14; ++i)
+        MakeTestPicture(320 + 40 * i, 240, i).save(QStringLiteral("%1/photo_%2.png").arg(pictures()).arg(i, 2, 10, QChar('0')));
+    openFolderAndWait(pictures());
+    form().thumbnails();
+    form().cmiSelectClick();
+    click("btnAdd");
+    form().taskList()->selectRow(1);
+    WaitUntil([] { return false; }, 500);
+    ASSERT_TRUE(form().grab().save(out + "/main-thumbnails.png"));
+    click("btnDetail");
+    WaitUntil([] { return false; }, 200);
+    ASSERT_TRUE(form().grab().save(out + "/main-details.png"));
+    form().btnAboutClick();
+    WaitUntil([] { return false; }, 200);
+    auto* about = form().findChild<QWidget*>("AboutForm");
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(about->grab().save(out + "/about.png"));
+}
+
+}  // namespace
+}  // namespace tolvane::test
