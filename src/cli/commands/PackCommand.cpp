@@ -3,6 +3,7 @@
 #include "cli/CliCommand.h"
 #include "cli/commands/PackageCliHost.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace tolvane::cli {
@@ -18,8 +19,9 @@ int RunPackCommand(const QStringList& arguments) {
     }
     const PackageArguments parsed = ParsePackageArguments(arguments);
     package::PackRequest request;
-    request.folder = parsed.first;
-    request.packagePath = parsed.second;
+    // Paths are taken relative to the working folder, so a bare package name means "here".
+    request.folder = QFileInfo(parsed.first).absoluteFilePath();
+    request.packagePath = QFileInfo(parsed.second).absoluteFilePath();
     request.passwordEnabled = parsed.password.has_value();
     request.password = parsed.password.value_or(QString());
     request.confirmation = request.password;

@@ -3,6 +3,7 @@
 #include "cli/CliCommand.h"
 #include "cli/commands/PackageCliHost.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace tolvane::cli {
@@ -18,8 +19,8 @@ int RunUnpackCommand(const QStringList& arguments) {
     }
     const PackageArguments parsed = ParsePackageArguments(arguments);
     package::UnpackRequest request;
-    request.packagePath = parsed.first;
-    request.outputFolder = parsed.second;
+    request.packagePath = QFileInfo(parsed.first).absoluteFilePath();
+    request.outputFolder = QFileInfo(parsed.second).absoluteFilePath();
     PackageCliHost host(parsed.password);
     return PackageCliHost::ExitStatus(package::RunUnpack(request, host).outcome);
 }
