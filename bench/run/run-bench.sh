@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# run-bench.sh [CORPUS] - tolvane-cli against the peer tools, written into bench/results.md.
+#
+# 1. The shared peer benchmark (peers.sh, beside the repository in ../shared/bench) with
+#    TOLVANE_BIN set, which adds a tolvane row to every workload in both thread modes.
+# 2. advanced.sh: the one-pass pipeline (rotate + resize + stamp + watermark + convert)
+#    against the same chain in one ImageMagick mogrify, and peak memory on 10 vs 1000 files.
+#
+# Env: TOLVANE_BIN (default build-engine/src/cli/tolvane-cli in the repository), PEERS (path
+# of peers.sh), BENCH_RESULTS (default bench/results.md), and every BENCH_* knob of peers.sh
+# (e.g. BENCH_WORKLOADS="b c d e" BENCH_RUNS=1 for a quick pass).
+set -euo pipefail
+
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+REPO=$(cd "$HERE/../.." && pwd)
+CORPUS=${1:-/tmp/tolvane-corpus}
+export TOLVANE_BIN=${TOLVANE_BIN:-$REPO/build-engine/src/cli/tolvane-cli}
+PEERS=${PEERS:-$REPO/../shared/bench/peers.sh}
+RESULTS=${BENCH_RESULTS:-$REPO/bench/results.md}
+
+[[ -x $TOLVANE_BIN ]] || { echo "no tolvane-cli at $TOLVANE_BIN (build it, or set TOLVANE_BIN)" >&2; exit 1; }
+[[ -f $PEERS ]] || { echo "no peers.sh at $PEERS (set PEERS)" >&2; exit 1; }
+
+PEER_TABLE=$(mktemp)
+trap 'rm -f "$PEER_TABLE"' EXIT
+BENCH_RESULTS=$PEER_TABLE bash "$PEERS" "$CORPUS"
+{
+  cat "$PEER_TABLE"
+  echo
+  bash "$HERE/advanced.sh" "$CORPUS"
+} > "$RESULTS"
+echo "results: $RESULTS"
