@@ -66,11 +66,16 @@ bool IsGrey(Magick::Image& image) {
 }
 
 std::string Reason(const Magick::Exception& e) {
+    // "tolvane-cli: no decode delegate for this image format `' @ error/blob.c/..." becomes
+    // "no decode delegate for this image format": no program name, empty quotes or source
+    // location.
     std::string what = e.what();
-    // Drop ImageMagick's source location ("... @ error/blob.c/BlobToImage/457").
-    const size_t at = what.find(" @ ");
-    if (at != std::string::npos)
+    if (const size_t at = what.find(" @ "); at != std::string::npos)
         what.erase(at);
+    if (const size_t colon = what.find(": "); colon != std::string::npos)
+        what.erase(0, colon + 2);
+    if (const size_t quotes = what.find(" `'"); quotes != std::string::npos)
+        what.erase(quotes, 3);
     return "this file's format cannot be read (" + what + ")";
 }
 
