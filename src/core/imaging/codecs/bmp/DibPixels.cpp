@@ -122,15 +122,20 @@ void DecodeIndexedRow(const std::uint8_t* src, std::uint8_t* dst, int width, int
     }
 }
 
+// Before anything is allocated: the pixels must all be there (the last row may lack its
+// padding).
+void CheckUncompressedSize(Bytes data, const Header& header, std::size_t pixelOffset) {
+    const std::int64_t rowBytes = (header.width * header.bitCount + 7) / 8;
+    if (!Fits(pixelOffset, std::uint64_t(StrideOf(header) * (header.height - 1) + rowBytes), data.size()))
+        throw CodecError("truncated pixel data");
+}
+
 void DecodeUncompressed(Bytes data, const Header& header, std::size_t pixelOffset, const Palette& palette,
                         QImage& target) {
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
     const std::int64_t stride = StrideOf(header);
     const std::int64_t rowBytes = (header.width * header.bitCount + 7) / 8;
-    // The last row may lack its padding; everything else must be there.
-    if (!Fits(pixelOffset, std::uint64_t(stride * (height - 1) + rowBytes), data.size()))
-        throw CodecError("truncated pixel data");
     const MaskedPixels masked(header);
     const bool defaultMasks32 = header.bitCount == 32 && header.masks[0] == 0x00FF0000 &&
                                 header.masks[1] == 0x0000FF00 && header.masks[2] == 0x000000FF;
@@ -250,6 +255,9 @@ void Decode(Bytes data, const Layout& layout, QImage& target, const DecodeLimits
     if (layout.pixelOffset && *layout.pixelOffset >= header.paletteOffset && *layout.pixelOffset < data.size())
         pixelOffset = *layout.pixelOffset;
 
+    const bool rle = header.compression == Compression::Rle8 || header.compression == Compression::Rle4;
+    if (!rle)
+        CheckUncompressedSize(data, header, pixelOffset);
     const Palette palette = header.bitCount <= 8 ? ReadPalette(data, header, pixelOffset) : Palette{};
     const int bits = WorkingBits(header);
     const QImage::Format format =
@@ -264,7 +272,7 @@ void Decode(Bytes data, const Layout& layout, QImage& target, const DecodeLimits
         target.setColorTable(palette.colors);
     }
 
-    if (header.compression == Compression::Rle8 || header.compression == Compression::Rle4)
+    if (rle)
         DecodeRle(data, header, pixelOffset, palette, target);
     else
         DecodeUncompressed(data, header, pixelOffset, palette, target);

@@ -161,6 +161,13 @@ void DecodePcx(Bytes data, QImage& target, const DecodeLimits& limits) {
         break;
     }
 
+    // A run of two bytes yields at most 63: refuse a claim the data cannot meet before
+    // allocating for it.
+    const std::uint64_t needed = std::uint64_t(header.bytesPerLine) * std::uint64_t(header.planes) * std::uint64_t(height);
+    const std::uint64_t stored = end - pcx::kHeaderSize;
+    if (needed > (header.rle ? (stored / 2 + 1) * 63 : stored))
+        throw CodecError("truncated pixel data");
+
     const int bits = pcx::WorkingBits(header);
     PrepareImage(target, width, height,
                  bits == 1 ? QImage::Format_Mono : bits == 8 ? QImage::Format_Indexed8 : QImage::Format_BGR888,

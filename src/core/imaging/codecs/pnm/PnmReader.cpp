@@ -184,13 +184,21 @@ void DecodePlain(Bytes data, const Header& header, QImage& target) {
     }
 }
 
+std::int64_t RawRowBytes(const Header& header) {
+    if (header.kind == 4)
+        return (header.width + 7) / 8;
+    return header.width * (header.kind == 6 ? 3 : 1) * (header.maxval > 255 ? 2 : 1);
+}
+
+void CheckRawSize(Bytes data, const Header& header) {
+    if (!bytes::Fits(header.rasterOffset, std::uint64_t(RawRowBytes(header) * header.height), data.size()))
+        throw CodecError("truncated pixel data");
+}
+
 void DecodeRaw(Bytes data, const Header& header, QImage& target) {
     const int width = int(header.width), height = int(header.height);
     const bool wide = header.maxval > 255;
-    const std::int64_t samples = header.kind == 6 ? 3 : 1;
-    const std::int64_t rowBytes = header.kind == 4 ? (header.width + 7) / 8 : header.width * samples * (wide ? 2 : 1);
-    if (!bytes::Fits(header.rasterOffset, std::uint64_t(rowBytes * header.height), data.size()))
-        throw CodecError("truncated pixel data");
+    const std::int64_t rowBytes = RawRowBytes(header);
     const Scale8 scale(header.maxval);
     const std::uint32_t maxval = header.maxval;
     for (int y = 0; y < height; ++y) {
@@ -242,6 +250,16 @@ void DecodePnm(Bytes data, QImage& target, const DecodeLimits& limits) {
                                   : bits == 8  ? QImage::Format_Grayscale8
                                   : bits == 16 ? QImage::Format_Grayscale16
                                                : QImage::Format_BGR888;
+    // Every plain sample takes at least one character and a separator (bitmap digits need
+    // none): refuse a claim the data cannot meet before allocating for it.
+    if (IsPlain(header.kind)) {
+        const std::uint64_t samples = std::uint64_t(header.width) * std::uint64_t(header.height) * (header.kind == 3 ? 3 : 1);
+        const std::uint64_t stored = data.size() - header.rasterOffset;
+        if ((header.kind == 1 ? samples : 2 * samples - 1) > stored)
+            throw CodecError("truncated pixel data");
+    } else {
+        CheckRawSize(data, header);
+    }
     PrepareImage(target, int(header.width), int(header.height), format, limits);
     if (bits == 1)
         target.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});

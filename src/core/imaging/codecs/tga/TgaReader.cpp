@@ -169,6 +169,11 @@ void DecodeTga(Bytes data, QImage& target, const DecodeLimits& limits) {
     std::vector<std::uint8_t> unpacked;
     const std::uint8_t* pixels = nullptr;
     if (header.rle) {
+        // A packet of 1 + bpp bytes yields at most 128 pixels: refuse a claim the data
+        // cannot meet before allocating for it.
+        const std::size_t stored = data.size() > header.pixelOffset ? data.size() - header.pixelOffset : 0;
+        if (std::uint64_t(width) * std::uint64_t(height) > std::uint64_t(stored / (1 + bpp) + 1) * 128)
+            throw CodecError("truncated RLE data");
         unpacked = Unpack(data, header, pixelBytes);
         pixels = unpacked.data();
     } else {
