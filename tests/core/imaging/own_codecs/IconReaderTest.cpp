@@ -29,6 +29,12 @@ const IconCase kCases[] = {
     // ImageMagick stores a 256-pixel image as PNG; the directory says 0 for 256.
     {"png_entry", {"-define", "icon:auto-resize=32,256"}, 1, 256, 24},
     {"cursor", {"-resize", "16x16!", "-colors", "8", "-type", "palette"}, 0, 16, 8, true},
+    // Two 16 x 16 images, the 4-bit one first: the deeper one wins, for cursors too (whose
+    // directory holds the hotspot where icons keep the depth).
+    {"deeper_of_equal_sizes", {"-resize", "16x16!", "(", "+clone", "-colors", "8", "-type", "palette", ")", "-reverse"},
+     1, 16, 24},
+    {"deeper_of_equal_sizes_cursor",
+     {"-resize", "16x16!", "(", "+clone", "-colors", "8", "-type", "palette", ")", "-reverse"}, 1, 16, 24, true},
 };
 
 class IconReader : public testing::TestWithParam<IconCase> {};
@@ -40,8 +46,11 @@ TEST_P(IconReader, ReadsTheLargestImage) {
     ASSERT_TRUE(TestPicture().save(source, "PPM"));
     ASSERT_TRUE(RunTool("convert", QStringList{source} + c.options + QStringList{"ico:" + icon}));
     QByteArray bytes = ReadBytes(icon);
-    if (c.cursor)
-        bytes[2] = 2;  // the same directory as a cursor's (ImageMagick reads the icon)
+    if (c.cursor) {  // the same directory as a cursor's (ImageMagick reads the icon)
+        bytes[2] = 2;
+        bytes[6 + 4] = 15;  // the first entry's hotspot, where an icon keeps planes and depth
+        bytes[6 + 6] = char(200);
+    }
 
     const QImage ours = DecodeBytes(imaging::DecodeIco, bytes);
     EXPECT_EQ(ours.width(), c.size);

@@ -34,6 +34,16 @@ bool IsPng(Bytes data, const Entry& entry) {
            std::memcmp(data.data() + entry.offset, kPngSignature, sizeof kPngSignature) == 0;
 }
 
+// The colour depth of an entry, from its image where that is at hand: a cursor's directory
+// holds its hotspot in the depth fields.
+int DepthOf(Bytes data, const Entry& entry, bool cursor) {
+    if (IsPng(data, entry))
+        return 32;
+    if (entry.size >= 16 && Fits(entry.offset, 16, data.size()))
+        return Le16(data.data() + entry.offset + 14);
+    return cursor ? 0 : entry.depth;
+}
+
 // The entry to read. Needs the directory; throws NeedMoreData when it is cut short.
 Entry ChooseEntry(Bytes data) {
     if (data.size() < kDirectoryHeaderSize)
@@ -55,11 +65,12 @@ Entry ChooseEntry(Bytes data) {
         Entry entry;
         entry.width = e[0] ? e[0] : 256;  // 0 stands for 256
         entry.height = e[1] ? e[1] : 256;
-        entry.depth = Le16(e + 6);  // for cursors these are the hotspot, so only a tie-breaker
+        entry.depth = Le16(e + 6);
         entry.size = Le32(e + 8);
         entry.offset = Le32(e + 12);
         if (entry.size == 0)
             continue;
+        entry.depth = DepthOf(data, entry, type == 2);
         const std::int64_t pixels = entry.width * entry.height;
         const std::int64_t bestPixels = best.width * best.height;
         if (!found || pixels > bestPixels || (pixels == bestPixels && entry.depth > best.depth)) {
