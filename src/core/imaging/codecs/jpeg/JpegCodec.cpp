@@ -95,7 +95,8 @@ void CmykRowToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool i
     }
 }
 
-// Reads the header and chooses the output colour space. Returns false on a libjpeg error.
+// Reads the header, chooses the output colour space and computes the output size.
+// Returns false on a libjpeg error.
 // No C++ object with a destructor lives in this frame (longjmp would skip it).
 bool ReadHeader(Decompressor& d, DecodeJob& job) {
     if (setjmp(d.errors.jump))
@@ -119,6 +120,9 @@ bool ReadHeader(Decompressor& d, DecodeJob& job) {
     default:
         ERREXIT(&d.info, JERR_CONVERSION_NOTIMPL);
     }
+    // May fail too, so it runs under this jump point (one whose frame has returned must
+    // never be jumped to).
+    jpeg_calc_output_dimensions(&d.info);
     return true;
 }
 
@@ -161,10 +165,7 @@ void DecodeJpeg(Bytes data, QImage& target, const DecodeLimits& limits) {
     DecodeJob job{data, &target, &limits, &cmykRow};
     if (!ReadHeader(d, job))
         throw CodecError(d.errors.message);
-    CheckDimensions(d.info.image_width, d.info.image_height, limits);
-    // The output size is only known after jpeg_calc_output_dimensions; with no scaling it
-    // equals the image size checked above.
-    jpeg_calc_output_dimensions(&d.info);
+    CheckDimensions(d.info.output_width, d.info.output_height, limits);
     const int width = static_cast<int>(d.info.output_width);
     const int height = static_cast<int>(d.info.output_height);
     PrepareImage(target, width, height,
