@@ -6,6 +6,7 @@
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace tolvane::test {
@@ -18,6 +19,7 @@ struct IconCase {
     int size;
     int bits;
     bool cursor = false;
+    bool plainDibHeight = false;  // rewrite the bitmap's height to not count the mask
 };
 
 void PrintTo(const IconCase& c, std::ostream* os) { *os << c.name; }
@@ -33,6 +35,7 @@ const IconCase kCases[] = {
     // directory holds the hotspot where icons keep the depth).
     {"deeper_of_equal_sizes", {"-resize", "16x16!", "(", "+clone", "-colors", "8", "-type", "palette", ")", "-reverse"},
      1, 16, 24},
+    {"bitmap_height_without_mask", {"-resize", "16x16!", "-colors", "8", "-type", "palette"}, 0, 16, 8, false, true},
     {"deeper_of_equal_sizes_cursor",
      {"-resize", "16x16!", "(", "+clone", "-colors", "8", "-type", "palette", ")", "-reverse"}, 1, 16, 24, true},
 };
@@ -50,6 +53,11 @@ TEST_P(IconReader, ReadsTheLargestImage) {
         bytes[2] = 2;
         bytes[6 + 4] = 15;  // the first entry's hotspot, where an icon keeps planes and depth
         bytes[6 + 6] = char(200);
+    }
+
+    if (c.plainDibHeight) {
+        const int at = int(qFromLittleEndian<std::uint32_t>(bytes.constData() + 6 + 12)) + 8;
+        qToLittleEndian<std::uint32_t>(qFromLittleEndian<std::uint32_t>(bytes.constData() + at) / 2, bytes.data() + at);
     }
 
     const QImage ours = DecodeBytes(imaging::DecodeIco, bytes);

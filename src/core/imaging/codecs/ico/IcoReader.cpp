@@ -83,6 +83,20 @@ Entry ChooseEntry(Bytes data) {
     return best;
 }
 
+// Icon bitmaps count the colour image and its mask in their height; a few writers give
+// the plain height instead, which then matches the directory's.
+dib::Layout LayoutOf(Bytes image, const Entry& entry) {
+    dib::Layout layout;
+    layout.iconHeight = true;
+    if (image.size() >= 16) {
+        const std::uint32_t headerSize = Le32(image.data());
+        const std::int64_t height = headerSize == 12 ? Le16(image.data() + 6) : bytes::Le32Signed(image.data() + 8);
+        if (height == entry.height || height == -entry.height)
+            layout.iconHeight = false;
+    }
+    return layout;
+}
+
 }  // namespace
 
 void DecodeIco(Bytes data, QImage& target, const DecodeLimits& limits) {
@@ -98,10 +112,8 @@ void DecodeIco(Bytes data, QImage& target, const DecodeLimits& limits) {
     const Bytes image = data.subspan(entry.offset, std::min(entry.size, data.size() - entry.offset));
     if (IsPng(data, entry))
         return DecodePng(image, target, limits);
-    dib::Layout layout;
-    layout.iconHeight = true;
     try {
-        dib::Decode(image, layout, target, limits);
+        dib::Decode(image, LayoutOf(image, entry), target, limits);
     } catch (const NeedMoreData&) {
         throw CodecError("the icon image's header is truncated");
     }
@@ -114,9 +126,7 @@ ImageInfo ProbeIco(Bytes head) {
     const Bytes image = head.subspan(entry.offset, std::min(entry.size, head.size() - entry.offset));
     if (IsPng(head, entry))
         return ProbePng(image);
-    dib::Layout layout;
-    layout.iconHeight = true;
-    const dib::Header header = dib::ParseHeader(image, layout);
+    const dib::Header header = dib::ParseHeader(image, LayoutOf(image, entry));
     return ImageInfo{int(header.width), int(header.height), dib::WorkingBits(header)};
 }
 
