@@ -4,15 +4,16 @@
 #include "core/package/cfb/CompoundFile.h"
 #include "core/package/cfb/Names.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tolvane::cfb {
 
 namespace {
 
-// Directory sectors are added this many at a time, consecutive on disk, so that reading the
-// directory of a large file takes few reads.
-constexpr std::uint32_t kDirectoryGrowth = 8;
+// The directory grows by 4096 bytes at a time (8 sectors of version 3, one of version 4),
+// consecutive on disk, so that reading the directory of a large file takes few reads.
+constexpr std::uint32_t kDirectoryGrowthBytes = 4096;
 
 bool IsSiblingType(ObjectType type) { return type == ObjectType::Storage || type == ObjectType::Stream; }
 
@@ -145,12 +146,13 @@ EntryId CompoundFile::AllocateEntry() {
             return EntryId(id);
         }
     const std::size_t perSector = sectorSize_ / kDirEntrySize;
-    if (entries_.size() + kDirectoryGrowth * perSector >= kNoStream)
+    const std::uint32_t growth = std::max<std::uint32_t>(1, kDirectoryGrowthBytes / sectorSize_);
+    if (entries_.size() + growth * perSector >= kNoStream)
         throw CfbError("the directory is full");
-    const std::uint32_t first = table_.AppendChain(kDirectoryGrowth);
+    const std::uint32_t first = table_.AppendChain(growth);
     table_.SetNext(dirChain_.back(), first);
     const EntryId id = EntryId(entries_.size());
-    for (std::uint32_t i = 0; i < kDirectoryGrowth; ++i) {
+    for (std::uint32_t i = 0; i < growth; ++i) {
         dirtyDirSectors_.insert(dirChain_.size());
         dirChain_.push_back(first + i);
     }
