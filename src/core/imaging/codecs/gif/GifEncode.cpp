@@ -30,8 +30,9 @@ PalettedImage FromIndexed(const QImage& indexed) {
         std::memcpy(out.indexes.data() + static_cast<size_t>(y) * out.width, indexed.constScanLine(y),
                     static_cast<size_t>(out.width));
     out.table = indexed.colorTable().mid(0, 256);
-    if (out.table.isEmpty())
-        out.table.append(qRgb(0, 0, 0));
+    if (out.table.isEmpty())  // no table: the indexes are grey levels, as the reader does
+        for (int i = 0; i < 256; ++i)
+            out.table.append(qRgb(i, i, i));
     // Indexes past the table would name no colour in the file.
     const std::uint8_t last = static_cast<std::uint8_t>(out.table.size() - 1);
     for (std::uint8_t& index : out.indexes)
