@@ -7,13 +7,20 @@ namespace tolvane::platform {
 QImage ReduceToFit(const QImage& image, QSize box) {
     if (image.isNull() || box.isEmpty())
         return {};
+    QImage source = image;
+    const QSize target = source.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    // A multi-megapixel photo is first sampled down to four times the target size, which
+    // costs a few thousand pixel reads instead of a pass over every pixel; the smooth pass
+    // then averages 4 x 4 samples per thumbnail pixel, plenty for a picture this small.
+    if (source.width() > 4 * target.width() && source.height() > 4 * target.height())
+        source = source.scaled(target * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     // Smooth scaling needs a format with full colour channels; the working formats
     // (1-bit, palette, grey) are widened first.
-    QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    if (source.format() != QImage::Format_RGB32)
+        source = source.convertToFormat(QImage::Format_RGB32);
     if (source.width() <= box.width() && source.height() <= box.height())
         return source;
-    const QSize target = source.size().scaled(box, Qt::KeepAspectRatio);
-    return source.scaled(target.expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 Thumbnail LoadThumbnail(const QString& path, QSize box) {

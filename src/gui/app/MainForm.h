@@ -5,6 +5,7 @@
 
 #include "core/platform/Wallpaper.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -127,6 +128,8 @@ private:
     // Task list helpers.
     void setProgress(std::int64_t index, std::int64_t count);
     void pumpMessages();
+    // Checks or unchecks every thumbnail's box, from the first, keeping the window live.
+    void checkAllThumbnails(bool checked);
     void addFilesInOrder(const QStringList& fullPaths);
     void addSelectedInThumbnailView();
     void addSelectedInDetailView();
@@ -174,6 +177,7 @@ private:
     int buildArrived_ = 0;
     bool adding_ = false;   // an adding loop runs; other adding commands wait their turn
     bool closing_ = false;  // the window is closing: running loops stop
+    QElapsedTimer sincePump_;
     QPointer<AboutForm> about_;
 };
 

@@ -140,9 +140,9 @@ void TMainForm::cmiOpenClick() {
         platform::OpenWithDesktop(scbList_->fullPathAt(index));
 }
 
-void TMainForm::cmiSelectClick() { scbList_->setAllChecked(true); }
+void TMainForm::cmiSelectClick() { checkAllThumbnails(true); }
 
-void TMainForm::cmiDeselectClick() { scbList_->setAllChecked(false); }
+void TMainForm::cmiDeselectClick() { checkAllThumbnails(false); }
 
 void TMainForm::cmiAddClick() {
     const int index = scbList_->highlightedIndex();

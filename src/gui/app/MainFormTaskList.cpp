@@ -15,6 +15,7 @@
 #include "gui/common/DialogService.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
@@ -48,7 +49,25 @@ void TMainForm::setProgress(std::int64_t index, std::int64_t count) {
     stbInfo_->progressBar()->setValue(ProgressPosition(index, count));
 }
 
-void TMainForm::pumpMessages() { QApplication::processEvents(QEventLoop::AllEvents, 20); }
+void TMainForm::pumpMessages() {
+    // Long loops let the window handle its input and repaint between items, as often as the
+    // eye can tell (repainting after every one of a thousand quick items would cost more
+    // than the items themselves).
+    constexpr qint64 kPumpIntervalMs = 15;
+    if (sincePump_.isValid() && sincePump_.elapsed() < kPumpIntervalMs)
+        return;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    sincePump_.start();
+}
+
+void TMainForm::checkAllThumbnails(bool checked) {
+    // The thumbnails may be rebuilt by a folder click handled in between: re-read each time.
+    for (int i = 0; i < scbList_->count() && !closing_; ++i) {
+        if (QCheckBox* box = scbList_->checkBoxAt(i))
+            box->setChecked(checked);
+        pumpMessages();
+    }
+}
 
 void TMainForm::ShowTaskListCount() {
     stbInfo_->setPanelText(5, QStringLiteral("Task List:%1").arg(ltvList_->entryCount()));
@@ -137,7 +156,10 @@ void TMainForm::btnAddAllClick() {
     if (adding_)
         return;
     if (thumbnailViewActive()) {
-        scbList_->setAllChecked(true);
+        {
+            AddingScope scope(adding_);
+            checkAllThumbnails(true);
+        }
         btnAddClick();
         return;
     }

@@ -189,10 +189,4 @@ void ThumbnailView::ThumbCheckChange(int index) {
     emit checkChanged(index);
 }
 
-void ThumbnailView::setAllChecked(bool checked) {
-    // From index 0, so that the last box that changed ends up highlighted.
-    for (int i = 0; i < count(); ++i)
-        items_[static_cast<size_t>(i)].check->setChecked(checked);
-}
-
 }  // namespace tolvane::gui

@@ -53,7 +53,6 @@ public:
     // Re-places every thumbnail for the scroll box's current width.
     void ArrangeThumbnails();
 
-    void setAllChecked(bool checked);
     // Highlights thumbnail `index` (navy) and asks for it to be previewed.
     void highlight(int index);
 

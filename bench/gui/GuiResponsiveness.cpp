@@ -1,0 +1,136 @@
+// Drives the main window over a folder of many large photos and reports how long the user
+// waits and whether the window keeps repainting:
+//   bench_gui_responsiveness FOLDER
+// Figures: Add All in the detail view (headers read for every file), all thumbnails shown
+// in the thumbnail view, Add All in the thumbnail view, the longest gap between two ticks
+// of a 5 ms timer during each phase (how long the window could not repaint), and the
+// peak resident memory. Run offscreen (QT_QPA_PLATFORM=offscreen) or under Xvfb.
+
+#include "gui/app/MainForm.h"
+#include "gui/app/TaskList.h"
+#include "gui/app/ThumbnailView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+// The longest time between two ticks of a fast timer, i.e. the longest stretch in which the
+// window's event loop did not run.
+class StallMeter : public QObject {
+public:
+    StallMeter() {
+        timer_.setInterval(5);
+        timer_.setTimerType(Qt::PreciseTimer);
+        connect(&timer_, &QTimer::timeout, this, [this]() {
+            longest_ = std::max(longest_, clock_.restart());
+        });
+    }
+    void start() {
+        longest_ = 0;
+        clock_.start();
+        timer_.start();
+    }
+    qint64 stop() {
+        timer_.stop();
+        return std::max(longest_, clock_.elapsed());
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longest_ = 0;
+};
+
+long PeakResidentKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// CPU time of the whole process (all threads), in milliseconds: on a shared machine this
+// says more about our own cost than the wall clock does.
+long long CpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void Wait(const std::function<bool()>& done) {
+    while (!done())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir home;
+    qputenv("TOLVANE_HOME", home.path().toUtf8());
+    tolvane::gui::TMainForm form;
+    form.resize(1280, 900);
+    form.show();
+    StallMeter stalls;
+    QElapsedTimer clock;
+    const auto press = [&form](const char* name) {
+        form.findChild<QAbstractButton*>(QLatin1String(name))->click();
+    };
+
+    press("btnDetail");
+    form.openFolder(folder);
+    stalls.start();
+    clock.start();
+    long long cpu = CpuMs();
+    press("btnAddAll");
+    const long long addAllDetailCpu = CpuMs() - cpu;
+    const qint64 addAllDetail = clock.elapsed();
+    const qint64 addAllDetailStall = stalls.stop();
+    const int listed = form.taskList()->entryCount();
+    form.taskList()->clearEntries();
+
+    stalls.start();
+    clock.start();
+    cpu = CpuMs();
+    press("btnThumb");
+    qint64 firstThumbnail = -1;
+    Wait([&]() {
+        if (firstThumbnail < 0 && form.thumbnails()->count() > 0)
+            firstThumbnail = clock.elapsed();
+        return !form.isBuildingThumbnails();
+    });
+    const qint64 thumbnails = clock.elapsed();
+    const long long thumbnailCpu = CpuMs() - cpu;
+    const qint64 thumbnailStall = stalls.stop();
+
+    stalls.start();
+    clock.start();
+    press("btnAddAll");
+    const qint64 addAllThumbs = clock.elapsed();
+    const qint64 addAllThumbsStall = stalls.stop();
+
+    std::printf("files in folder view          %d\n", listed);
+    std::printf("Add All, detail view          %lld ms (longest stall %lld ms, CPU %lld ms)\n",
+                (long long)addAllDetail, (long long)addAllDetailStall, addAllDetailCpu);
+    std::printf("first thumbnail shown         %lld ms\n", (long long)firstThumbnail);
+    std::printf("all %d thumbnails shown     %lld ms (longest stall %lld ms, CPU %lld ms)\n",
+                form.thumbnails()->count(), (long long)thumbnails, (long long)thumbnailStall, thumbnailCpu);
+    std::printf("Add All, thumbnail view       %lld ms (longest stall %lld ms), %d entries\n",
+                (long long)addAllThumbs, (long long)addAllThumbsStall, form.taskList()->entryCount());
+    std::printf("peak resident memory          %ld MB\n", PeakResidentKilobytes() / 1024);
+    return 0;
+}
