@@ -7,6 +7,7 @@
 #include "core/imaging/OutputFormats.h"
 
 #include <csignal>
+#include <malloc.h>
 
 namespace tolvane::cli {
 
@@ -55,6 +56,12 @@ void CheckQuestionsCanBeAsked(const batch::RunPlan& plan) {
                                  .toStdString());
 }
 
+// Every thread allocates its frames from the one main heap, which keeps freed memory (the
+// thresholds main() raises); a thread's own arena would hand whole frames back to the
+// system and touch fresh pages for the next file, which costs far more here than the
+// occasional wait for the heap's lock.
+void ShareOneHeap() { mallopt(M_ARENA_MAX, 1); }
+
 }  // namespace
 
 int ExecuteRun(const QString& command, batch::RunPlan plan, const RunOptions& options) {
@@ -71,6 +78,7 @@ int ExecuteRun(const QString& command, batch::RunPlan plan, const RunOptions& op
         throw UsageError(QStringLiteral("%1 (\"%2\")").arg(check.message, subject).toStdString());
     }
 
+    ShareOneHeap();
     batch::RunControl control;
     TerminalHost host(command, plan.sources, options.settingsPath, !options.quiet, control);
     InterruptAsStop interrupt(control);

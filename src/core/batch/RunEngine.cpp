@@ -62,7 +62,7 @@ class BatchRun {
 public:
     BatchRun(const RunPlan& plan, RunControl& control, RunHost& host)
         : plan_(plan), control_(control), host_(host), rowCount_(static_cast<int>(plan.sources.size())),
-          jobs_(plan.jobs > 0 ? plan.jobs : DefaultJobCount()), window_(2 * jobs_ + 2),
+          jobs_(plan.jobs > 0 ? plan.jobs : DefaultJobCount()), window_(jobs_ + 2),
           defaults_(plan.formatDefaults) {}
 
     RunSummary run();

@@ -14,8 +14,8 @@
 //   4. finish, in list order: rename the temporary onto the target and report the row.
 //
 // A question is asked only once every earlier row is finished, so a question is never
-// asked that the one-at-a-time loop would not have reached. At most 2 * jobs + 2 files are
-// in flight. Work done ahead for a file that ends skipped, cancelled or never reached is
+// asked that the one-at-a-time loop would not have reached. At most jobs + 2 files are in
+// flight (read ahead, being encoded, or waiting to be finished). Work done ahead for a file that ends skipped, cancelled or never reached is
 // dropped without a trace (its temporary file is removed).
 //
 // An error while a file is read or written ends the run at that file (its row "Failed",
