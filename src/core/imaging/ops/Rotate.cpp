@@ -17,32 +17,40 @@ namespace {
 constexpr int kTile = 64;
 
 // Quarter turn of a byte-aligned image. Anticlockwise: target (X, Y) = source (W-1-Y, X);
-// clockwise: target (X, Y) = source (Y, H-1-X).
+// clockwise: target (X, Y) = source (Y, H-1-X). Each target row of a tile is written in
+// one go while the source is walked down a column; the tile keeps those source rows hot.
+//
+// 24-bit pixels move as four bytes where that stays inside the buffers: the extra byte
+// lands on the next target pixel, which is written after it (tiles go left to right).
 template <int kBytes>
 void TurnBytes(const QImage& image, QImage& result, bool anticlockwise) {
     const int sourceWidth = image.width();
     const int sourceHeight = image.height();
     const std::uint8_t* source = image.constBits();
-    const std::size_t sourceStride = image.bytesPerLine();
+    const std::ptrdiff_t sourceStride = image.bytesPerLine();
     std::uint8_t* target = result.bits();
     const std::size_t targetStride = result.bytesPerLine();
     const int targetWidth = result.width();
     const int targetHeight = result.height();
+    const std::ptrdiff_t step = anticlockwise ? sourceStride : -sourceStride;
     for (int tileY = 0; tileY < targetHeight; tileY += kTile) {
         const int endY = std::min(tileY + kTile, targetHeight);
         for (int tileX = 0; tileX < targetWidth; tileX += kTile) {
             const int endX = std::min(tileX + kTile, targetWidth);
+            // The last target column has no next pixel to absorb a fourth byte.
+            const int wideEndX = endX == targetWidth ? endX - 1 : endX;
+            const std::ptrdiff_t firstRow = anticlockwise ? tileX : sourceHeight - 1 - tileX;
             for (int y = tileY; y < endY; ++y) {
                 std::uint8_t* out = target + y * targetStride + std::size_t(tileX) * kBytes;
-                if (anticlockwise) {
-                    const std::uint8_t* in = source + std::size_t(sourceWidth - 1 - y) * kBytes + tileX * sourceStride;
-                    for (int x = tileX; x < endX; ++x, out += kBytes, in += sourceStride)
-                        std::memcpy(out, in, kBytes);
-                } else {
-                    const std::uint8_t* in = source + std::size_t(y) * kBytes + (sourceHeight - 1 - tileX) * sourceStride;
-                    for (int x = tileX; x < endX; ++x, out += kBytes, in -= sourceStride)
-                        std::memcpy(out, in, kBytes);
-                }
+                const int column = anticlockwise ? sourceWidth - 1 - y : y;
+                const std::uint8_t* in = source + std::size_t(column) * kBytes + firstRow * sourceStride;
+                int x = tileX;
+                // Four bytes read from the last source column could pass the buffer's end.
+                if (kBytes == 3 && column < sourceWidth - 1)
+                    for (; x < wideEndX; ++x, out += kBytes, in += step)
+                        std::memcpy(out, in, 4);
+                for (; x < endX; ++x, out += kBytes, in += step)
+                    std::memcpy(out, in, kBytes);
             }
         }
     }
