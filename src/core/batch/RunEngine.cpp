@@ -86,6 +86,7 @@ private:
     void end(Lock& lock, RunEnd how);
     QString pathKey(const QString& path);
     int pendingClaim(const QString& key, int beforeRow) const;
+    void forgetOldClaims();
     QImage takeSpareImage();
     void keepSpareImage(QImage image);
 
@@ -289,6 +290,8 @@ void BatchRun::finishRow(Lock& lock, int row, RowStatus status, const QString& o
     keepSpareImage(std::move(slots_.front()->image));
     slots_.pop_front();
     ++finishNext_;
+    if (finishNext_ % 1024 == 0)
+        forgetOldClaims();
     lock.unlock();
     host_.rowHandled(row, status, output);
     if (showProgress)
@@ -351,9 +354,7 @@ BatchRun::Outcome BatchRun::stepExtension(Lock& lock, Slot& slot) {
         end(lock, RunEnd::QueryCancelled);
         return Outcome::End;
     }
-    RunState expected = rsWaitingForQuery;
-    if (control_.state() == expected)
-        control_.setState(rsRunning);
+    control_.replace(rsWaitingForQuery, rsRunning);
     defaults_ = FormatDefaults{answer.extension, answer.neverAsk};
     slot.extension = answer.extension;
     slot.step = next;
@@ -450,6 +451,14 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
 int BatchRun::pendingClaim(const QString& key, int beforeRow) const {
     const int row = claims_.value(key, -1);
     return row < beforeRow ? row : -1;
+}
+
+// A claim matters while a file might have been read before the claiming row finished, and
+// every file in flight was read after row finishNext_ - window_ had finished; older claims
+// are dropped, so a list of any length keeps the table small.
+void BatchRun::forgetOldClaims() {
+    const int oldest = finishNext_ - window_;
+    claims_.removeIf([oldest](const QHash<QString, int>::iterator& it) { return it.value() < oldest; });
 }
 
 // A path in a form that two spellings of the same file share: the canonical folder and the

@@ -33,6 +33,13 @@ public:
     void resume() noexcept;
     void stop() noexcept { setState(rsStopped); }
 
+    // Moves from `from` to `to` only when the state is still `from` (a Stop that came in
+    // meanwhile stays). True when it moved.
+    bool replace(RunState from, RunState to) noexcept {
+        int expected = from;
+        return state_.compare_exchange_strong(expected, to);
+    }
+
     bool stopped() const noexcept { return state() == rsStopped || state() == rsQueryCancelled; }
 
 private:
