@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 
 namespace tolvane::gui {
@@ -60,7 +61,13 @@ bool FolderTree::selectFolder(const QString& folder) {
 
 void FolderTree::mouseReleaseEvent(QMouseEvent* event) {
     QTreeView::mouseReleaseEvent(event);
-    emit mouseReleased();
+    emit folderPicked();
+}
+
+void FolderTree::keyReleaseEvent(QKeyEvent* event) {
+    QTreeView::keyReleaseEvent(event);
+    if (!event->isAutoRepeat())
+        emit folderPicked();
 }
 
 }  // namespace tolvane::gui

@@ -21,11 +21,13 @@ public:
 signals:
     // The selection moved to another folder (by mouse or keyboard).
     void selectionMoved(const QString& path);
-    // A mouse button was released over the tree.
-    void mouseReleased();
+    // The user picked a folder: a mouse button was released over the tree, or a key that
+    // moves the selection was let go.
+    void folderPicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     QFileSystemModel* model_;

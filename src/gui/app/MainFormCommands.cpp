@@ -181,7 +181,7 @@ void TMainForm::connectControls() {
     connect(btnThumb_, &QToolButton::clicked, this, &TMainForm::btnThumbClick);
     connect(btnDetail_, &QToolButton::clicked, this, &TMainForm::btnDetailClick);
     connect(dirlist_, &FolderTree::selectionMoved, FileList_, &FileListView::showFolder);
-    connect(dirlist_, &FolderTree::mouseReleased, this, &TMainForm::dirlistMouseUp);
+    connect(dirlist_, &FolderTree::folderPicked, this, &TMainForm::dirlistMouseUp);
     connect(cmbFormat_, &QComboBox::currentIndexChanged, this, &TMainForm::cmbFormatChange);
     connect(FileList_, &FileListView::fileClicked, this, [this](const QString& path) { ImageEn1_->loadFile(path); });
     connect(FileList_, &FileListView::openRequested, this, &TMainForm::openWithDesktop);

@@ -11,7 +11,10 @@
 #include "gui/app/ThumbnailView.h"
 #include "support/TestFiles.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QDir>
 #include <QGroupBox>
 #include <QMenu>
@@ -161,6 +164,31 @@ TEST_F(MainFormTest, ThumbnailPopupAndAddCommands) {
     click("btnAddAll");
     EXPECT_EQ(form().taskList()->fullPaths(), QStringList({pictures() + "/c.png", pictures() + "/a.png"}));
     EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:2");
+}
+
+TEST_F(MainFormTest, DropsFromTheBrowserAddToTheTaskList) {
+    makePicture("a.png", 40, 30);
+    makePicture("b.png", 20, 10);
+    openFolderAndWait(pictures());
+    QMimeData thumbnail;
+    thumbnail.setData(gui::kThumbnailMime, ("1\n" + pictures() + "/b.png").toUtf8());
+    DropOnTaskList(form(), thumbnail);
+    ASSERT_TRUE(WaitUntil([this] { return form().taskList()->entryCount() == 1; }));
+    EXPECT_EQ(form().taskList()->cellText(0, gui::TaskList::kSize), "20 * 10");
+    EXPECT_EQ(form().taskList()->cellText(0, gui::TaskList::kFileSize), form().thumbnails()->fileSizeTextAt(1));
+
+    QMimeData folder;
+    folder.setData(gui::kFolderTreeMime, pictures().toUtf8());
+    DropOnTaskList(form(), folder);
+    ASSERT_TRUE(WaitUntil([this] { return form().taskList()->entryCount() == 2; }));
+    EXPECT_EQ(form().taskList()->fullPaths(), QStringList({pictures() + "/b.png", pictures() + "/a.png"}));
+    EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:2");
+
+    QMimeData foreign;
+    foreign.setText("not a file");
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form().taskList()->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
 }
 
 TEST_F(MainFormTest, DetailViewFilterSelectionAndPreviewStatus) {

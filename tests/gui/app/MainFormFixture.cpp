@@ -1,10 +1,13 @@
 #include "MainFormFixture.h"
 
+#include "gui/app/TaskList.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QElapsedTimer>
 
 namespace tolvane::test {
@@ -18,6 +21,14 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+void DropOnTaskList(gui::TMainForm& form, QMimeData& data) {
+    QWidget* viewport = form.taskList()->viewport();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
 }
 
 void MainFormTest::SetUp() {

@@ -5,6 +5,7 @@
 #include "gui/app/MainForm.h"
 #include "gui/common/DialogService.h"
 
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
@@ -40,6 +41,9 @@ public:
     QStringList openFiles(QWidget*, const QString&, const QStringList&) override { return filesToOpen; }
     QString browseFolder(QWidget*, const QString&, const QString&) override { return folderToBrowse; }
 };
+
+// Drags `data` onto the task list and drops it there, as a user would.
+void DropOnTaskList(gui::TMainForm& form, QMimeData& data);
 
 // Processes events until `done` holds or `timeoutMs` passes; returns whether it held.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000);

@@ -116,12 +116,7 @@ TEST_F(MainFormTest, FilesAndFoldersDroppedFromTheFileManager) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(pictures() + "/dropped"), QUrl::fromLocalFile(single),
                   QUrl::fromLocalFile(pictures() + "/notes.txt")});
-    QWidget* viewport = form().taskList()->viewport();
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &drop);
+    DropOnTaskList(form(), data);
     ASSERT_TRUE(WaitUntil([this]() { return form().taskList()->entryCount() == 2; }));
     EXPECT_EQ(form().taskList()->fullPaths(), QStringList({pictures() + "/dropped/x.png", single}));
     EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:2");
