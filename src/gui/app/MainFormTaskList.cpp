@@ -133,8 +133,9 @@ void TMainForm::addSelectedInThumbnailView() {
     for (int i = 0; i < scbList_->count(); ++i)
         if (scbList_->checkBoxAt(i)->isChecked())
             chosen.push_back({scbList_->fullPathAt(i), scbList_->sizeTextAt(i), scbList_->fileSizeTextAt(i)});
-    // The texts are at hand, so no file is read: the loop is quick and needs no pumping.
-    for (size_t i = 0; i < chosen.size(); ++i) {
+    // The texts are at hand, so no image is read; the list still grows row by row.
+    for (size_t i = 0; i < chosen.size() && !closing_; ++i) {
+        pumpMessages();
         setProgress(static_cast<std::int64_t>(i), static_cast<std::int64_t>(chosen.size()));
         ltvList_->AddThumbToTaskList(chosen[i].path, chosen[i].size, chosen[i].fileSize);
     }
