@@ -39,8 +39,10 @@ bool IsPng(Bytes data, const Entry& entry) {
 int DepthOf(Bytes data, const Entry& entry, bool cursor) {
     if (IsPng(data, entry))
         return 32;
-    if (entry.size >= 16 && Fits(entry.offset, 16, data.size()))
-        return Le16(data.data() + entry.offset + 14);
+    if (entry.size >= 16 && Fits(entry.offset, 16, data.size())) {
+        const std::uint8_t* header = data.data() + entry.offset;
+        return Le16(header + (Le32(header) == 12 ? 10 : 14));  // the oldest header is shorter
+    }
     return cursor ? 0 : entry.depth;
 }
 
