@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace tolvane::imaging {
 namespace {
 
@@ -138,6 +142,37 @@ TEST_F(LibraryCodecs, GifFrameSmallerThanItsScreenLandsAtItsOffset) {
     const QRgb background = ours.pixel(0, 0);
     for (const QPoint p : {QPoint(19, 40), QPoint(129, 79), QPoint(60, 8), QPoint(117, 70)})
         EXPECT_EQ(ours.pixel(p), background) << p.x() << "," << p.y();
+}
+
+// The run engine reads and writes files on several threads at once: per-thread codec state
+// and the fallback's one-time set-up must not mix files up.
+TEST_F(LibraryCodecs, ThreadsReadAndWriteAtTheSameTime) {
+    QStringList files;
+    for (const char* name : {"a.jpg", "a.png", "a.tif", "a.gif"}) {
+        files << dir.filePath(QLatin1String(name));
+        SaveImageByExtension(test::MakeTestPicture(97, 61, int(files.size())), files.back());
+    }
+    files << Make({"Photoshop", {}, "a.psd"});
+    std::vector<QImage> expected;
+    for (const QString& file : files)
+        expected.push_back(LoadImageByExtension(file));
+
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            QImage image;
+            for (int round = 0; round < 10; ++round) {
+                const int i = (round + t) % int(files.size());
+                LoadImageByExtension(files[i], image);
+                if (image != expected[size_t(i)])
+                    ++mismatches;
+                SaveImageByExtension(image, dir.filePath(QStringLiteral("out%1-%2.jpg").arg(t).arg(round)));
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 }  // namespace
