@@ -142,6 +142,16 @@ TEST_F(LibraryCodecs, GifFrameSmallerThanItsScreenLandsAtItsOffset) {
     const QRgb background = ours.pixel(0, 0);
     for (const QPoint p : {QPoint(19, 40), QPoint(129, 79), QPoint(60, 8), QPoint(117, 70)})
         EXPECT_EQ(ours.pixel(p), background) << p.x() << "," << p.y();
+
+    // A screen of 0 x 0 (seen in the wild): the canvas reaches to the frame's far corner,
+    // and the header probe says the same.
+    QByteArray bytes = test::ReadBytes(gif);
+    bytes.replace(6, 4, QByteArray(4, '\0'));
+    const QString noScreen = dir.filePath(QStringLiteral("noscreen.gif"));
+    test::WriteBytes(noScreen, bytes);
+    EXPECT_EQ(LoadImageByExtension(noScreen).size(), QSize(20 + 97, 9 + 61));
+    const ImageInfo info = ReadImageInfo(noScreen);
+    EXPECT_EQ(QSize(info.width, info.height), QSize(20 + 97, 9 + 61));
 }
 
 // The run engine reads and writes files on several threads at once: per-thread codec state
