@@ -179,16 +179,38 @@ PackageWriter::PackageWriter(const QString& packagePath) : path_(packagePath), f
     }
 }
 
-PackageWriter::~PackageWriter() = default;
+PackageWriter::~PackageWriter() {
+    try {
+        Flush();
+    } catch (const Error&) {
+        // The thumbnail is lost; the package keeps its last complete state.
+    }
+}
+
+void PackageWriter::Commit(const QString& what) {
+    try {
+        file_->Commit();
+        pending_ = false;
+    } catch (const cfb::CfbError& e) {
+        pending_ = false;
+        throw FileError(path_, QStringLiteral("%1 cannot be stored (%2).").arg(what, QString::fromStdString(e.what())));
+    }
+}
+
+void PackageWriter::Flush() {
+    if (pending_)
+        Commit(QStringLiteral("A thumbnail"));
+}
 
 void PackageWriter::AddThumbnail(const QString& imageFileName, const QImage& thumbnail) {
     const std::u16string name = ToU16(imageFileName);
     if (!cfb::IsValidName(name))
         return;
     const QByteArray bmp = EncodeBmpBytes(thumbnail);
+    Flush();
     try {
         file_->WriteStream(small_, name, AsSpan(bmp));
-        file_->Commit();
+        pending_ = true;
     } catch (const cfb::CfbError& e) {
         throw FileError(path_, QStringLiteral("The thumbnail of %1 cannot be stored (%2).")
                                    .arg(imageFileName, QString::fromStdString(e.what())));
@@ -198,20 +220,30 @@ void PackageWriter::AddThumbnail(const QString& imageFileName, const QImage& thu
 void PackageWriter::AddImage(const QString& imageFilePath) {
     const QString fileName = imaging::FileNamePart(imageFilePath);
     const std::u16string name = ToU16(fileName);
-    if (!cfb::IsValidName(name))
+    if (!cfb::IsValidName(name)) {
+        Flush();
         return;
-    const QByteArray content = ImageStreamContent(imageFilePath);
+    }
+    QByteArray content;
+    try {
+        content = ImageStreamContent(imageFilePath);
+    } catch (const Error&) {
+        Flush();  // the thumbnail stored before stays
+        throw;
+    }
     try {
         file_->WriteStream(large_, name, AsSpan(content));
-        file_->Commit();
     } catch (const cfb::CfbError& e) {
         throw FileError(path_, QStringLiteral("The image %1 cannot be stored (%2).")
                                    .arg(fileName, QString::fromStdString(e.what())));
     }
+    Commit(QStringLiteral("The image %1").arg(fileName));
 }
 
 void AddThumbnail(const QString& packagePath, const QString& imageFileName, const QImage& thumbnail) {
-    PackageWriter(packagePath).AddThumbnail(imageFileName, thumbnail);
+    PackageWriter writer(packagePath);
+    writer.AddThumbnail(imageFileName, thumbnail);
+    writer.Flush();
 }
 
 void AddImage(const QString& packagePath, const QString& imageFilePath) {

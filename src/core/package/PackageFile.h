@@ -56,8 +56,10 @@ ExtractResult ExtractImages(const QString& packagePath, const QString& outputFol
 // True when `name` can be written as a file directly inside a folder.
 bool IsPlainFileName(const QString& name);
 
-// The package kept open (and locked) across many additions, as a pack run does; each
-// addition is committed before it returns.
+// The package kept open (and locked) across many additions, as a pack run does. A
+// thumbnail is committed together with the image that follows it (or by the next call, or
+// when the writer closes), so an image and its thumbnail reach the disk in one step; every
+// AddImage is complete on disk when it returns, also when it throws.
 class PackageWriter {
 public:
     explicit PackageWriter(const QString& packagePath);
@@ -67,9 +69,14 @@ public:
 
     void AddThumbnail(const QString& imageFileName, const QImage& thumbnail);
     void AddImage(const QString& imageFilePath);
+    // Publishes a thumbnail still waiting for its image.
+    void Flush();
 
 private:
+    void Commit(const QString& what);
+
     QString path_;
+    bool pending_ = false;
     std::unique_ptr<cfb::CompoundFile> file_;
     std::uint32_t small_ = 0;
     std::uint32_t large_ = 0;

@@ -111,6 +111,7 @@ private:
     std::uint32_t dirHead_ = kEndOfChain;
     std::set<std::size_t> dirtyDirSectors_;
     std::size_t freeEntryHint_ = 1;
+    std::set<EntryId> sortedStorages_;  // storages whose trees were checked to be in our order
 
     bool miniLoaded_ = false;
     std::vector<std::uint32_t> miniFat_;

@@ -132,11 +132,22 @@ std::optional<EntryId> CompoundFile::Find(EntryId storage, std::u16string_view n
             return node;
         node = order < 0 ? entries_[node].left : entries_[node].right;
     }
-    // A tree sorted by another rule (or a damaged one) still finds its elements.
-    for (EntryId id : Children(storage))
-        if (CompareNames(name, entries_[id].name) == 0)
-            return id;
-    return std::nullopt;
+    // A tree sorted by another rule (or a damaged one) still finds its elements: a miss looks
+    // at every element, unless the tree was seen to be sorted by our rule (insertions keep it so).
+    if (sortedStorages_.count(storage))
+        return std::nullopt;
+    const std::vector<EntryId> children = Children(storage);
+    bool sorted = true;
+    std::optional<EntryId> found;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (CompareNames(name, entries_[children[i]].name) == 0)
+            found = children[i];
+        if (i > 0 && CompareNames(entries_[children[i - 1]].name, entries_[children[i]].name) >= 0)
+            sorted = false;
+    }
+    if (sorted)
+        sortedStorages_.insert(storage);
+    return found;
 }
 
 EntryId CompoundFile::AllocateEntry() {

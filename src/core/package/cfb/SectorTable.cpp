@@ -108,6 +108,7 @@ void SectorTable::EnsurePages(std::uint32_t pageCount) {
         fresh.entries.assign(perSector_, kFreeSector);
         fresh.dirty = true;
         pages_[page] = std::move(fresh);
+        dirtyPages_.insert(page);
     }
 }
 
@@ -125,7 +126,10 @@ void SectorTable::SetNext(std::uint32_t sector, std::uint32_t value) {
     EnsurePages(page + 1);
     Page& target = GetPage(page);
     target.entries[sector % perSector_] = value;
-    target.dirty = true;
+    if (!target.dirty) {
+        target.dirty = true;
+        dirtyPages_.insert(page);
+    }
 }
 
 std::vector<std::uint32_t> SectorTable::Chain(std::uint32_t start, const char* what, std::int64_t expectedSectors) {
@@ -203,6 +207,7 @@ void SectorTable::Relocate(std::uint32_t& location, std::uint32_t marker) {
     SetNext(sector, marker);
     if (old != kFreeSector)
         Free(old);
+    moved_.emplace_back(old, sector);
     location = sector;
 }
 
@@ -213,8 +218,8 @@ void SectorTable::Commit(std::uint8_t* header) {
     for (;;) {
         bool changed = false;
         std::vector<std::uint32_t> toPlace;
-        for (const auto& [page, content] : pages_)
-            if (content.dirty && (difat_[page] == kFreeSector || !fresh_.count(difat_[page])))
+        for (std::uint32_t page : dirtyPages_)
+            if (difat_[page] == kFreeSector || !fresh_.count(difat_[page]))
                 toPlace.push_back(page);
         std::sort(toPlace.begin(), toPlace.end());
         for (std::uint32_t page : toPlace) {
@@ -244,14 +249,14 @@ void SectorTable::Commit(std::uint8_t* header) {
     }
 
     std::vector<std::uint8_t> buffer(sectorSize_);
-    for (auto& [page, content] : pages_) {
-        if (!content.dirty)
-            continue;
+    for (std::uint32_t page : dirtyPages_) {
+        Page& content = pages_[page];
         for (std::uint32_t i = 0; i < perSector_; ++i)
             Put32(buffer.data() + 4 * i, content.entries[i]);
         WriteSector(difat_[page], buffer.data());
         content.dirty = false;
     }
+    dirtyPages_.clear();
     for (std::uint32_t k : difatDirty_) {
         if (k >= difatSectors_.size())
             continue;
@@ -275,9 +280,11 @@ void SectorTable::Commit(std::uint8_t* header) {
     fresh_.clear();
     reusable_.insert(reusable_.end(), freed_.begin(), freed_.end());
     freed_.clear();
-    published_.clear();
-    published_.insert(difat_.begin(), difat_.end());
-    published_.insert(difatSectors_.begin(), difatSectors_.end());
+    for (const auto& [old, now] : moved_) {
+        published_.erase(old);
+        published_.insert(now);
+    }
+    moved_.clear();
 }
 
 }  // namespace tolvane::cfb

@@ -78,6 +78,8 @@ private:
     std::vector<std::uint32_t> difatSectors_;     // the DIFAT chain
     std::unordered_set<std::uint32_t> difatDirty_;
     std::unordered_map<std::uint32_t, Page> pages_;
+    std::unordered_set<std::uint32_t> dirtyPages_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> moved_;  // FAT/DIFAT sectors: old, new place
     std::unordered_set<std::uint32_t> fresh_;     // allocated since the last Commit
     std::vector<std::uint32_t> freed_;            // freed since the last Commit
     std::vector<std::uint32_t> reusable_;         // free in the published state
