@@ -29,11 +29,17 @@ public:
         timer_.setInterval(5);
         timer_.setTimerType(Qt::PreciseTimer);
         connect(&timer_, &QTimer::timeout, this, [this]() {
-            longest_ = std::max(longest_, clock_.restart());
+            const qint64 gap = clock_.restart();
+            if (gap > longest_) {
+                longest_ = gap;
+                longestAt_ = phase_.elapsed();
+            }
         });
     }
     void start() {
         longest_ = 0;
+        longestAt_ = 0;
+        phase_.start();
         clock_.start();
         timer_.start();
     }
@@ -42,10 +48,15 @@ public:
         return std::max(longest_, clock_.elapsed());
     }
 
+    // When the longest stall ended, counted from start().
+    qint64 longestAt() const { return longestAt_; }
+
 private:
     QTimer timer_;
     QElapsedTimer clock_;
+    QElapsedTimer phase_;
     qint64 longest_ = 0;
+    qint64 longestAt_ = 0;
 };
 
 long PeakResidentKilobytes() {
@@ -116,6 +127,7 @@ int main(int argc, char** argv) {
     const qint64 thumbnails = clock.elapsed();
     const long long thumbnailCpu = CpuMs() - cpu;
     const qint64 thumbnailStall = stalls.stop();
+    const qint64 thumbnailStallAt = stalls.longestAt();
 
     stalls.start();
     clock.start();
@@ -127,8 +139,9 @@ int main(int argc, char** argv) {
     std::printf("Add All, detail view          %lld ms (longest stall %lld ms, CPU %lld ms)\n",
                 (long long)addAllDetail, (long long)addAllDetailStall, addAllDetailCpu);
     std::printf("first thumbnail shown         %lld ms\n", (long long)firstThumbnail);
-    std::printf("all %d thumbnails shown     %lld ms (longest stall %lld ms, CPU %lld ms)\n",
-                form.thumbnails()->count(), (long long)thumbnails, (long long)thumbnailStall, thumbnailCpu);
+    std::printf("all %d thumbnails shown     %lld ms (longest stall %lld ms ending at %lld ms, CPU %lld ms)\n",
+                form.thumbnails()->count(), (long long)thumbnails, (long long)thumbnailStall,
+                (long long)thumbnailStallAt, thumbnailCpu);
     std::printf("Add All, thumbnail view       %lld ms (longest stall %lld ms), %d entries\n",
                 (long long)addAllThumbs, (long long)addAllThumbsStall, form.taskList()->entryCount());
     std::printf("peak resident memory          %ld MB\n", PeakResidentKilobytes() / 1024);

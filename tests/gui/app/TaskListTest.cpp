@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 
 namespace tolvane::test {
@@ -161,6 +162,20 @@ TEST_F(MainFormTest, UpDownRemoveSequences) {
         EXPECT_EQ(list->currentTaskRow(), c.expectedCurrent);
         EXPECT_EQ(list->selectedRowIndexes(), c.expectedOrder.size() == 4 ? c.selected : QList<int>());
     }
+}
+
+TEST_F(MainFormTest, ClickingARowMakesItCurrentAndPreviewsIt) {
+    TaskList* list = form().taskList();
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        list->AddFileToTaskList(makePicture(name, 24, 12));
+    const QRect row1 = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row1.center());
+    EXPECT_EQ(list->currentTaskRow(), 1);
+    ASSERT_TRUE(WaitUntil([this] { return form().statusPanels()->panelText(0) == pictures() + "/b.png"; }));
+    EXPECT_EQ(form().statusPanels()->panelText(1), "24 * 12");
+    click("btnUp");
+    EXPECT_EQ(list->cellText(0, TaskList::kFileName), "b.png");
+    EXPECT_EQ(list->currentTaskRow(), 0);
 }
 
 TEST_F(MainFormTest, ClearAsksAndHonoursTheAnswer) {
