@@ -110,6 +110,10 @@ std::int64_t StrideOf(const Header& header) { return ((header.width * header.bit
 
 void DecodeIndexedRow(const std::uint8_t* src, std::uint8_t* dst, int width, int bits, const Palette& palette) {
     if (bits == 8) {
+        if (palette.colors.size() == 256) {  // every index is in the table
+            std::memcpy(dst, src, std::size_t(width));
+            return;
+        }
         for (int x = 0; x < width; ++x)
             dst[x] = palette.remap[src[x]];
         return;

@@ -109,36 +109,53 @@ void StoreColor(const std::uint8_t* p, int bytesPerPixel, std::uint8_t* bgr) {
     }
 }
 
-// The pixels in stored order, unpacking run-length packets. A packet that runs past the
-// last pixel is clipped; data that ends before the last pixel is an error.
-std::vector<std::uint8_t> Unpack(Bytes data, const Header& header, std::size_t pixelBytes) {
-    const std::size_t bpp = std::size_t(BytesFor(header.pixelBits));
-    std::vector<std::uint8_t> pixels(pixelBytes);
-    std::size_t out = 0;
-    std::size_t pos = header.pixelOffset;
-    while (out < pixelBytes) {
-        if (pos >= data.size())
-            throw CodecError("truncated RLE data");
-        const std::uint8_t code = data[pos++];
-        const std::size_t count = (code & 0x7F) + 1u;
-        const std::size_t room = (pixelBytes - out) / bpp;
-        const std::size_t kept = std::min(count, room);
-        if (code & 0x80) {
-            if (!Fits(pos, bpp, data.size()))
-                throw CodecError("truncated RLE data");
-            for (std::size_t i = 0; i < kept; ++i, out += bpp)
-                std::memcpy(pixels.data() + out, data.data() + pos, bpp);
-            pos += bpp;
-        } else {
-            if (!Fits(pos, kept * bpp, data.size()))
-                throw CodecError("truncated RLE data");
-            std::memcpy(pixels.data() + out, data.data() + pos, kept * bpp);
-            out += kept * bpp;
-            pos += count * bpp;
+// Hands out the stored pixels one row at a time, unpacking run-length packets, which may
+// run on from one row into the next. Data that ends before the last pixel is an error; a
+// packet that runs past the last pixel is never asked for beyond it.
+class RleRows {
+public:
+    RleRows(Bytes data, std::size_t pos, std::size_t pixelSize) : data_(data), pos_(pos), pixelSize_(pixelSize) {}
+
+    void Read(std::uint8_t* row, std::size_t pixels) {
+        std::size_t done = 0;
+        while (done < pixels) {
+            if (left_ == 0)
+                NextPacket();
+            const std::size_t take = std::min(left_, pixels - done);
+            std::uint8_t* out = row + done * pixelSize_;
+            if (repeat_) {
+                for (std::size_t i = 0; i < take; ++i)
+                    std::memcpy(out + i * pixelSize_, data_.data() + pos_, pixelSize_);
+                if (take == left_)
+                    pos_ += pixelSize_;
+            } else {
+                if (!Fits(pos_, take * pixelSize_, data_.size()))
+                    throw CodecError("truncated RLE data");
+                std::memcpy(out, data_.data() + pos_, take * pixelSize_);
+                pos_ += take * pixelSize_;
+            }
+            left_ -= take;
+            done += take;
         }
     }
-    return pixels;
-}
+
+private:
+    void NextPacket() {
+        if (pos_ >= data_.size())
+            throw CodecError("truncated RLE data");
+        const std::uint8_t code = data_[pos_++];
+        left_ = (code & 0x7F) + 1u;
+        repeat_ = code & 0x80;
+        if (repeat_ && !Fits(pos_, pixelSize_, data_.size()))
+            throw CodecError("truncated RLE data");
+    }
+
+    Bytes data_;
+    std::size_t pos_;
+    std::size_t pixelSize_;
+    std::size_t left_ = 0;
+    bool repeat_ = false;
+};
 
 }  // namespace
 
@@ -166,21 +183,17 @@ void DecodeTga(Bytes data, QImage& target, const DecodeLimits& limits) {
 
     const std::size_t rowBytes = std::size_t(width) * bpp;
     const std::size_t pixelBytes = rowBytes * std::size_t(height);
-    std::vector<std::uint8_t> unpacked;
-    const std::uint8_t* pixels = nullptr;
     if (header.rle) {
         // A packet of 1 + bpp bytes yields at most 128 pixels: refuse a claim the data
         // cannot meet before allocating for it.
         const std::size_t stored = data.size() > header.pixelOffset ? data.size() - header.pixelOffset : 0;
         if (std::uint64_t(width) * std::uint64_t(height) > std::uint64_t(stored / (1 + bpp) + 1) * 128)
             throw CodecError("truncated RLE data");
-        unpacked = Unpack(data, header, pixelBytes);
-        pixels = unpacked.data();
-    } else {
-        if (!Fits(header.pixelOffset, pixelBytes, data.size()))
-            throw CodecError("truncated pixel data");
-        pixels = data.data() + header.pixelOffset;
+    } else if (!Fits(header.pixelOffset, pixelBytes, data.size())) {
+        throw CodecError("truncated pixel data");
     }
+    std::vector<std::uint8_t> unpackedRow(header.rle ? rowBytes : 0);
+    RleRows rleRows(data, header.pixelOffset, std::size_t(bpp));
 
     const int bits = WorkingBits(header);
     PrepareImage(target, width, height,
@@ -201,7 +214,11 @@ void DecodeTga(Bytes data, QImage& target, const DecodeLimits& limits) {
     };
 
     for (int row = 0; row < height; ++row) {
-        const std::uint8_t* src = pixels + std::size_t(row) * rowBytes;
+        const std::uint8_t* src = unpackedRow.data();
+        if (header.rle)
+            rleRows.Read(unpackedRow.data(), std::size_t(width));
+        else
+            src = data.data() + header.pixelOffset + std::size_t(row) * rowBytes;
         std::uint8_t* dst = target.scanLine(header.topDown ? row : height - 1 - row);
         if (header.kind == Kind::Grey) {
             for (int x = 0; x < width; ++x)
