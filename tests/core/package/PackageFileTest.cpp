@@ -38,9 +38,7 @@ TEST(PackageFile, NewPackageLayoutAsOthersReadIt) {
                                                  "SmallImage -", "TotalFiles -", "TotalFiles/TotalFilesValue 4"}));
     EXPECT_EQ(GsfCat(path, "PassWord/PassWordValue"), QByteArray("EmptyLatch\0\0", 12));
     EXPECT_EQ(GsfCat(path, "TotalFiles/TotalFilesValue"), QByteArray("\3\0\0\0", 4));
-    QByteArray out;
-    EXPECT_EQ(tolvane::test::RunProgram("7z", {"l", "-slt", "-tCompound", path}, &out), 0);
-    EXPECT_FALSE(out.contains("ERROR") || out.contains("WARNING")) << out.constData();
+    EXPECT_TRUE(SevenZipAccepts(path));
     // The storages were created in the documented order: their directory entries ascend.
     auto file = cfb::CompoundFile::Open(std::make_unique<cfb::FileBacking>(path.toStdString(), cfb::Access::Read), false);
     std::vector<cfb::EntryId> ids;

@@ -42,6 +42,7 @@ TEST(PackRun, RoundTripKeepsBytesAndPixels) {
         EXPECT_EQ(listing.filter("LargeImage/" + name + " ").size(), 1) << name.toStdString();
     }
     EXPECT_EQ(listing.size(), expected.size() + 2 * names.size());
+    EXPECT_TRUE(SevenZipAccepts(packed.packagePath));
     EXPECT_EQ(GsfCat(packed.packagePath, "LargeImage/tall.jpg"), ReadBytes(in + "/tall.jpg"));
 
     ScriptedHost unpackHost;
@@ -297,7 +298,8 @@ TEST(PackageCrash, KilledPacksLeaveReadablePackages) {
         QDir().mkdir(out);
         ExtractResult result;
         ASSERT_NO_THROW(result = ExtractImages(package, out)) << delay;
-        const QStringList listing = OlefileListing(package);  // an independent reader opens it too
+        const QStringList listing = OlefileListing(package);  // independent readers open it too
+        EXPECT_TRUE(SevenZipAccepts(package));
         for (const QString& name : FilesIn(out)) {
             EXPECT_EQ(ReadBytes(out + "/" + name), ReadBytes(in + "/" + name)) << name.toStdString();
             EXPECT_EQ(listing.filter("LargeImage/" + name + " ").size(), 1);

@@ -41,6 +41,14 @@ QStringList OlefileListing(const QString& path) {
     return lines;
 }
 
+bool SevenZipAccepts(const QString& path) {
+    QByteArray out;
+    const int status = tolvane::test::RunProgram("7z", {"l", "-slt", "-tCompound", path}, &out);
+    EXPECT_EQ(status, 0) << out.constData();
+    EXPECT_FALSE(out.contains("ERROR") || out.contains("WARNING")) << out.constData();
+    return status == 0 && !out.contains("ERROR") && !out.contains("WARNING");
+}
+
 QByteArray GsfCat(const QString& path, const QString& element) {
     QByteArray out, err;
     EXPECT_EQ(tolvane::test::RunProgram("gsf", {"cat", path, element}, &out, &err), 0) << err.constData();

@@ -52,6 +52,8 @@ QStringList MakeImageFolder(const QString& folder);
 // Element paths ("Storage/Stream") and sizes of a package as olefile lists them, sorted;
 // storages are listed with the size "-".
 QStringList OlefileListing(const QString& path);
+// True when 7-Zip lists the package without an error or a warning.
+bool SevenZipAccepts(const QString& path);
 // The bytes of one stream as gsf reads them.
 QByteArray GsfCat(const QString& path, const QString& element);
 
