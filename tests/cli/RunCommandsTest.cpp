@@ -145,6 +145,36 @@ TEST_F(RunCommands, InterruptStopsBetweenFilesAndLeavesNoTemporary) {
     EXPECT_EQ(FilesIn(out()).size(), done) << FilesIn(out()).join(' ').toStdString();  // hidden temporaries count too
 }
 
+TEST_F(RunCommands, EachOperationReachesItsFile) {
+    makePicture("p.png");  // 32 x 24
+    imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(8, 4, 5), root_ + "/mark.bmp");
+    struct Case { QStringList arguments; QSize size; };
+    const Case cases[] = {
+        {{"resize", "--width", "16", "--keep-ratio"}, {16, 12}},
+        {{"resize", "--percent", "50"}, {16, 12}},
+        {{"rotate", "--angle", "90", "--anticlockwise"}, {24, 32}},
+        {{"mirror", "--vertical"}, {32, 24}},
+        {{"stamp", "--date", "2009-05-01", "--time", "10:30:00", "--color", "00FF00"}, {32, 24}},
+        {{"watermark", "--file", root_ + "/mark.bmp", "--weight", "255", "--x", "1", "--y", "2"}, {32, 24}},
+        {{"process", "--mirror", "horizontal", "--resize-percent", "200", "--convert", ".bmp"}, {64, 48}},
+    };
+    for (const Case& c : cases) {
+        QDir(out()).removeRecursively();
+        int status = -1;
+        QByteArray err;
+        const QStringList lines =
+            run(c.arguments + QStringList{"-o", out(), "--overwrite", "overwrite", in("p.png")}, &status, &err);
+        EXPECT_EQ(status, 0) << c.arguments.first().toStdString() << err.toStdString();
+        ASSERT_EQ(lines.size(), 2) << c.arguments.first().toStdString();
+        const QString written = lines.first().section('\t', 2);
+        const QImage result = tolvane::test::DecodeWithGm(written);
+        EXPECT_EQ(result.size(), c.size) << c.arguments.first().toStdString();
+        if (c.arguments.first() == "watermark") {  // weight 255 puts the watermark's pixels in place
+            EXPECT_EQ(result.pixel(1, 2), tolvane::test::MakeTestPicture(8, 4, 5).pixel(0, 0));
+        }
+    }
+}
+
 TEST_F(RunCommands, RenameNumbersTheFiles) {
     WriteBytes(in("x.jpg"), "x");
     WriteBytes(in("y.PNG"), "y");
