@@ -5,6 +5,7 @@
 # as (command - copy). Needs hyperfine; tools that are missing are skipped.
 #
 #   bench/ops/peers.sh [RUNS]        results: $WORK/peers.json and a table on stdout
+#   TOLVANE_CLI=path/to/tolvane-cli bench/ops/peers.sh    also times our own whole commands
 set -euo pipefail
 RUNS=${1:-5}
 WORK=${WORK:-${TMPDIR:-/tmp}/tolvane-ops-bench}
@@ -21,6 +22,21 @@ add() { commands+=(-n "$1" "$2"); }
 have() { command -v "$1" >/dev/null 2>&1; }
 
 TEXT="text 10,20 '2009-05-01     10:30:00'"
+if [ -n "${TOLVANE_CLI:-}" ]; then
+  T="$TOLVANE_CLI"
+  R="--quiet --overwrite overwrite --jobs 1 -o ours"
+  mkdir -p ours
+  add "ours copy" "$T convert --format .ppm $R in.ppm"
+  add "ours resize 50%" "$T resize --percent 50 $R in.ppm"
+  add "ours resize 125%" "$T resize --percent 125 $R in.ppm"
+  add "ours rotate 90" "$T rotate --angle 90 $R in.ppm"
+  add "ours rotate 180" "$T rotate --angle 180 $R in.ppm"
+  add "ours rotate 33" "$T rotate --angle 33 $R in.ppm"
+  add "ours flop" "$T mirror --horizontal $R in.ppm"
+  add "ours flip" "$T mirror --vertical $R in.ppm"
+  add "ours draw text" "$T stamp --date 2009-05-01 --time 10:30:00 --font 'DejaVu Sans' --x 10 --y 20 $R in.ppm"
+  add "ours dissolve" "$T watermark --file wm.ppm --weight 30 --x 0 --y 0 $R in.ppm"
+fi
 if have $IM; then
   add "im copy" "$IM in.ppm out.ppm"
   add "im resize 50%" "$IM in.ppm -filter point -resize 50% out.ppm"
