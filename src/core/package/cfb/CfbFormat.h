@@ -2,7 +2,9 @@
 // Constants of the Compound File Binary format, the container's technical error, and the
 // little-endian field access every part of the container uses.
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -49,6 +51,16 @@ inline void Put32(std::uint8_t* p, std::uint32_t v) {
 inline void Put64(std::uint8_t* p, std::uint64_t v) {
     Put32(p, std::uint32_t(v));
     Put32(p + 4, std::uint32_t(v >> 32));
+}
+
+// Writes `count` 32-bit values little-endian (a plain copy on little-endian machines).
+inline void PutAll32(std::uint8_t* p, const std::uint32_t* values, std::size_t count) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, values, count * 4);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            Put32(p + 4 * i, values[i]);
+    }
 }
 
 }  // namespace tolvane::cfb

@@ -251,8 +251,7 @@ void SectorTable::Commit(std::uint8_t* header) {
     std::vector<std::uint8_t> buffer(sectorSize_);
     for (std::uint32_t page : dirtyPages_) {
         Page& content = pages_[page];
-        for (std::uint32_t i = 0; i < perSector_; ++i)
-            Put32(buffer.data() + 4 * i, content.entries[i]);
+        PutAll32(buffer.data(), content.entries.data(), perSector_);
         WriteSector(difat_[page], buffer.data());
         content.dirty = false;
     }
@@ -260,10 +259,11 @@ void SectorTable::Commit(std::uint8_t* header) {
     for (std::uint32_t k : difatDirty_) {
         if (k >= difatSectors_.size())
             continue;
-        for (std::uint32_t i = 0; i + 1 < perSector_; ++i) {
-            const std::size_t index = kHeaderDifatEntries + std::size_t(k) * (perSector_ - 1) + i;
-            Put32(buffer.data() + 4 * i, index < difat_.size() ? difat_[index] : kFreeSector);
-        }
+        const std::size_t first = kHeaderDifatEntries + std::size_t(k) * (perSector_ - 1);
+        const std::size_t used = first < difat_.size() ? std::min<std::size_t>(perSector_ - 1, difat_.size() - first) : 0;
+        PutAll32(buffer.data(), difat_.data() + first, used);
+        for (std::size_t i = used; i + 1 < perSector_; ++i)
+            Put32(buffer.data() + 4 * i, kFreeSector);
         Put32(buffer.data() + sectorSize_ - 4, k + 1 < difatSectors_.size() ? difatSectors_[k + 1] : kEndOfChain);
         WriteSector(difatSectors_[k], buffer.data());
     }
@@ -272,8 +272,10 @@ void SectorTable::Commit(std::uint8_t* header) {
     Put32(header + kNumFatSectors, std::uint32_t(difat_.size()));
     Put32(header + kFirstDifatSector, difatSectors_.empty() ? kEndOfChain : difatSectors_.front());
     Put32(header + kNumDifatSectors, std::uint32_t(difatSectors_.size()));
-    for (std::size_t i = 0; i < kHeaderDifatEntries; ++i)
-        Put32(header + kHeaderDifat + 4 * i, i < difat_.size() ? difat_[i] : kFreeSector);
+    const std::size_t inHeader = std::min(kHeaderDifatEntries, difat_.size());
+    PutAll32(header + kHeaderDifat, difat_.data(), inHeader);
+    for (std::size_t i = inHeader; i < kHeaderDifatEntries; ++i)
+        Put32(header + kHeaderDifat + 4 * i, kFreeSector);
 
     // What was written is now part of the state the header is about to publish; what was
     // freed may be reused by the next change.
