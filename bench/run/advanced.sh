@@ -76,7 +76,7 @@ small=("$CORPUS"/mixed/*)
 for count in ${BENCH_MEMORY_COUNTS:-10 1000}; do
   rm -rf "$WORK/small"; mkdir "$WORK/small"
   for ((i = 0; i < count; i++)); do
-    f=${small[i % ${#small[@]}]}
+    f=${small[(i * 7) % ${#small[@]}]}  # a stride through the set, so 10 files mix PNG and BMP too
     ln "$f" "$WORK/small/$i-${f##*/}" 2>/dev/null || cp "$f" "$WORK/small/$i-${f##*/}"
   done
   rm -rf "$WORK/out"; mkdir "$WORK/out"

@@ -3,7 +3,8 @@
 #
 # 1. The shared peer benchmark (peers.sh, beside the repository in ../shared/bench) with
 #    TOLVANE_BIN set, which adds a tolvane row to every workload in both thread modes.
-# 2. advanced.sh: the one-pass pipeline (rotate + resize + stamp + watermark + convert)
+# 2. summary.py: tolvane against the fastest peer of each workload, the table on top.
+# 3. advanced.sh: the one-pass pipeline (rotate + resize + stamp + watermark + convert)
 #    against the same chain in one ImageMagick mogrify, and peak memory on 10 vs 1000 files.
 #
 # Env: TOLVANE_BIN (default build-engine/src/cli/tolvane-cli in the repository), PEERS (path
@@ -24,9 +25,17 @@ RESULTS=${BENCH_RESULTS:-$REPO/bench/results.md}
 PEER_TABLE=$(mktemp)
 trap 'rm -f "$PEER_TABLE"' EXIT
 BENCH_RESULTS=$PEER_TABLE bash "$PEERS" "$CORPUS"
+ADVANCED=$(bash "$HERE/advanced.sh" "$CORPUS")
 {
-  cat "$PEER_TABLE"
+  echo "# tolvane-cli against the peers"
   echo
-  bash "$HERE/advanced.sh" "$CORPUS"
+  echo "Images per second, one run of peers.sh with TOLVANE_BIN set (both thread modes), then"
+  echo "advanced.sh. Targets: all cores >= 1.5x the fastest peer, --jobs 1 >= 1.0x."
+  echo
+  python3 "$HERE/summary.py" "$PEER_TABLE"
+  echo
+  echo "$ADVANCED"
+  echo
+  cat "$PEER_TABLE"
 } > "$RESULTS"
 echo "results: $RESULTS"
