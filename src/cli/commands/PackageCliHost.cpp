@@ -35,7 +35,7 @@ std::optional<QString> PackageCliHost::AskPassword() {
     if (canHide) {
         termios quiet = saved;
         quiet.c_lflag &= ~tcflag_t(ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
     std::string line;
     int c;
@@ -47,7 +47,7 @@ std::optional<QString> PackageCliHost::AskPassword() {
         line.push_back(char(c));
     }
     if (canHide)
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     std::fputs("\n", stderr);
     if (!gotLine)
         return std::nullopt;  // end of input: as Cancel

@@ -268,6 +268,16 @@ TEST(PackageCli, PackAndUnpack) {
     EXPECT_EQ(tolvane::test::RunCli({"unpack", dir.filePath("p.orb"), dir.filePath("o"), "--password=k"}, &out, &err), 0);
     EXPECT_EQ(out, "UnPack successfully.\n");
     EXPECT_EQ(FilesIn(dir.filePath("o")).size(), 6);
+    // On a terminal the password is asked for.
+    QProcess terminal;
+    terminal.start("script", {"-qec", QString("%1 unpack %2 %3").arg(TOLVANE_CLI_PATH, dir.filePath("p.orb"), dir.filePath("t")),
+                              "/dev/null"});
+    ASSERT_TRUE(terminal.waitForStarted());
+    terminal.write("k\n");
+    terminal.closeWriteChannel();
+    ASSERT_TRUE(terminal.waitForFinished(60000));
+    EXPECT_EQ(terminal.exitCode(), 0) << terminal.readAll().constData();
+    EXPECT_EQ(FilesIn(dir.filePath("t")).size(), 6);
     EXPECT_EQ(tolvane::test::RunCli({"pack", dir.filePath("nope"), dir.filePath("q")}, &out, &err), 1);
     EXPECT_EQ(err, "The folder you enter does not exist.\n");
     EXPECT_EQ(tolvane::test::RunCli({"pack", in}, &out, &err), 2);
