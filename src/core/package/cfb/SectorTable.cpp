@@ -60,12 +60,9 @@ void SectorTable::Load(const std::uint8_t* header) {
             difat_.push_back(Get32(buffer.data() + 4 * i));
         next = Get32(buffer.data() + sectorSize_ - 4);
     }
-    for (std::uint32_t location : difat_) {
+    for (std::uint32_t location : difat_)
         if (location >= end_)
             throw CfbError("a FAT sector lies outside the file");
-        published_.insert(location);
-    }
-    published_.insert(difatSectors_.begin(), difatSectors_.end());
 }
 
 void SectorTable::ReadSector(std::uint32_t sector, std::uint8_t* buffer) {
@@ -93,7 +90,7 @@ SectorTable::Page& SectorTable::GetPage(std::uint32_t page) {
         for (std::uint32_t i = 0; i < perSector_; ++i) {
             loaded.entries[i] = Get32(buffer.data() + 4 * i);
             const std::uint64_t sector = std::uint64_t(page) * perSector_ + i;
-            if (loaded.entries[i] == kFreeSector && sector < fileSectors && !published_.count(std::uint32_t(sector)))
+            if (loaded.entries[i] == kFreeSector && sector < fileSectors)
                 reusable_.push_back(std::uint32_t(sector));
         }
     }
@@ -121,7 +118,16 @@ std::uint32_t SectorTable::Next(std::uint32_t sector) {
     return GetPage(page).entries[sector % perSector_];
 }
 
+void SectorTable::GatherPublishedTables() {
+    publishedTables_.assign(difat_.begin(), difat_.end());
+    publishedTables_.insert(publishedTables_.end(), difatSectors_.begin(), difatSectors_.end());
+    std::sort(publishedTables_.begin(), publishedTables_.end());
+    publishedTablesKnown_ = true;
+}
+
 void SectorTable::SetNext(std::uint32_t sector, std::uint32_t value) {
+    if (!publishedTablesKnown_)
+        GatherPublishedTables();  // before anything moves
     const std::uint32_t page = sector / perSector_;
     EnsurePages(page + 1);
     Page& target = GetPage(page);
@@ -158,10 +164,13 @@ std::vector<std::uint32_t> SectorTable::Chain(std::uint32_t start, const char* w
 }
 
 std::uint32_t SectorTable::AllocateOne() {
+    if (!publishedTablesKnown_)
+        GatherPublishedTables();
     while (!reusable_.empty()) {
         const std::uint32_t sector = reusable_.back();
         reusable_.pop_back();
-        if (sector < end_ && Next(sector) == kFreeSector && !fresh_.count(sector)) {
+        if (sector < end_ && Next(sector) == kFreeSector && !fresh_.count(sector) &&
+            !std::binary_search(publishedTables_.begin(), publishedTables_.end(), sector)) {
             fresh_.insert(sector);
             SetNext(sector, kEndOfChain);
             return sector;
@@ -282,10 +291,13 @@ void SectorTable::Commit(std::uint8_t* header) {
     fresh_.clear();
     reusable_.insert(reusable_.end(), freed_.begin(), freed_.end());
     freed_.clear();
-    for (const auto& [old, now] : moved_) {
-        published_.erase(old);
-        published_.insert(now);
-    }
+    if (publishedTablesKnown_)
+        for (const auto& [old, now] : moved_) {
+            const auto at = std::lower_bound(publishedTables_.begin(), publishedTables_.end(), old);
+            if (at != publishedTables_.end() && *at == old)
+                publishedTables_.erase(at);
+            publishedTables_.insert(std::upper_bound(publishedTables_.begin(), publishedTables_.end(), now), now);
+        }
     moved_.clear();
 }
 

@@ -69,6 +69,7 @@ private:
     void Relocate(std::uint32_t& location, std::uint32_t marker);
     void MarkDifatEntryChanged(std::uint32_t page);
     void CheckLimit(std::uint64_t sectors) const;
+    void GatherPublishedTables();
 
     Backing& backing_;
     std::uint32_t sectorSize_;
@@ -83,7 +84,10 @@ private:
     std::unordered_set<std::uint32_t> fresh_;     // allocated since the last Commit
     std::vector<std::uint32_t> freed_;            // freed since the last Commit
     std::vector<std::uint32_t> reusable_;         // free in the published state
-    std::unordered_set<std::uint32_t> published_; // FAT and DIFAT sectors of the published state
+    // FAT and DIFAT sectors of the published state, sorted; gathered when the first change
+    // begins (a damaged file may call them free, and they must not be reused).
+    std::vector<std::uint32_t> publishedTables_;
+    bool publishedTablesKnown_ = false;
 };
 
 }  // namespace tolvane::cfb
