@@ -2,6 +2,7 @@
 
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
+#include "core/platform/Thumbnails.h"
 
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
@@ -30,10 +31,13 @@ void PreviewImage::loadFile(const QString& path) {
 void PreviewImage::startLoad(const QString& path) {
     loading_ = true;
     loadingPath_ = path;
-    watcher_.setFuture(QtConcurrent::run([path]() {
+    const QSize box = size();
+    watcher_.setFuture(QtConcurrent::run([path, box]() {
         LoadResult result;
         try {
             result.image = imaging::LoadImageByExtension(path);
+            result.fitted = platform::ReduceToFit(result.image, box);
+            result.box = box;
         } catch (const Error& e) {
             result.error = e.message();
         } catch (const std::exception& e) {
@@ -61,6 +65,8 @@ void PreviewImage::loadFinished() {
         return;
     }
     setImage(result.image, loadingPath_);
+    if (result.box == size())
+        fitted_ = QPixmap::fromImage(result.fitted);
 }
 
 void PreviewImage::setImage(const QImage& image, const QString& path) {
@@ -84,10 +90,8 @@ void PreviewImage::blank() {
 void PreviewImage::paintEvent(QPaintEvent*) {
     if (image_.isNull())
         return;
-    if (fitted_.isNull()) {
-        const QSize shown = image_.size().scaled(size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-        fitted_ = QPixmap::fromImage(image_.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    }
+    if (fitted_.isNull())
+        fitted_ = QPixmap::fromImage(platform::ReduceToFit(image_, size()));
     QPainter painter(this);
     painter.drawPixmap((width() - fitted_.width()) / 2, (height() - fitted_.height()) / 2, fitted_);
 }

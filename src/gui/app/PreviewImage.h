@@ -41,6 +41,8 @@ protected:
 private:
     struct LoadResult {
         QImage image;
+        QImage fitted;  // made on the worker too: scaling a large photo takes a while
+        QSize box;      // the size `fitted` was made for
         QString error;
     };
     void startLoad(const QString& path);

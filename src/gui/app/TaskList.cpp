@@ -149,10 +149,11 @@ void TaskList::clearEntries() {
 void TaskList::mouseReleaseEvent(QMouseEvent* event) {
     QTableWidget::mouseReleaseEvent(event);
     const int first = firstSelectedRow();
-    if (first >= 0) {
-        currentTaskRow_ = first;
+    if (first < 0)
+        return;
+    currentTaskRow_ = first;  // any button, so a right click before the popup counts too
+    if (event->button() == Qt::LeftButton)
         emit previewRequested(fullPathAt(first));
-    }
 }
 
 void TaskList::mouseDoubleClickEvent(QMouseEvent* event) {
