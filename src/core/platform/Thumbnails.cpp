@@ -24,6 +24,9 @@ QImage ReduceToFit(const QImage& image, QSize box) {
 }
 
 Thumbnail LoadThumbnail(const QString& path, QSize box) {
+    // The whole image is decoded and then reduced. For JPEG most of that work could be
+    // skipped by letting the decoder scale by 1/2 to 1/8 while it decodes; that needs an
+    // entry point in the JPEG codec and is the main cost left in a folder of photos.
     QImage full;
     imaging::LoadImageByExtension(path, full);
     Thumbnail result;
