@@ -82,6 +82,11 @@ TEST(Thumbnail, ScalesSmoothlyAndReadsFiles) {
     const QImage fromFile = MakeThumbnail(bitmap, kFace);
     EXPECT_EQ(fromFile.pixelColor(40, 40), kRed);
     EXPECT_EQ(fromFile.pixelColor(7, 16), kGrey);  // 120 x 90: t = 48, o = 8, frame at (7, 15)
+    const QString jpeg = folder.filePath("Photo.JPEG");
+    tolvane::imaging::SaveImageByExtension(Filled(90, 120, kRed), jpeg);
+    const QImage fromJpeg = MakeThumbnail(jpeg, kFace);
+    EXPECT_NEAR(fromJpeg.pixelColor(40, 40).red(), kRed.red(), 8);
+    EXPECT_EQ(fromJpeg.pixelColor(15, 7), kGrey);  // 90 x 120: frame at (15, 7)
 
     const QString missing = folder.filePath("missing.bmp");
     try {
