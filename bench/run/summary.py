@@ -16,7 +16,7 @@ def rows(path):
         if not re.match(r"^\| [a-z]+ \| ", line):
             continue
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if len(cells) < 6:
+        if len(cells) < 12:  # the peer table's rows only (not a summary already in the file)
             continue
         try:
             yield cells[0], cells[1], cells[2], float(cells[5])
