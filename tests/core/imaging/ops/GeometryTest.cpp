@@ -162,3 +162,21 @@ TEST(QuarterTurns, LargeImagesMatchQt) {
         EXPECT_EQ(RawPixels(ours), RawPixels(qt.convertToFormat(QImage::Format_BGR888))) << clockwiseDegrees;
     }
 }
+
+// Tiny and thin images reach every edge path (no full 2 x 2 neighbourhood, no room for
+// wide copies, rows without padding); sizes must come out right and nothing may be read
+// outside the buffers.
+TEST(Geometry, TinyAndThinImages) {
+    for (QSize size : {QSize(1, 1), QSize(1, 5), QSize(5, 1), QSize(2, 2), QSize(3, 1), QSize(4, 3), QSize(8, 5)}) {
+        for (const FormatLabels& format : kFormats) {
+            const QImage source = ImageFromValues(size.width(), size.height(), format.format,
+                                                  std::vector<std::uint64_t>(size.width() * size.height(), format.labels[5]));
+            EXPECT_EQ(RotateImage(source, 90.0).size(), size.transposed());
+            EXPECT_EQ(RotateImage(source, 180.0).size(), size);
+            EXPECT_EQ(MirrorImage(source, MirrorDirection::Horizontal).size(), size);
+            const QImage turned = RotateImage(source, 33.0);
+            EXPECT_EQ(turned.format(), QImage::Format_BGR888);
+            EXPECT_GE(turned.width(), size.width());
+        }
+    }
+}
