@@ -309,7 +309,7 @@ TEST(PackageCrash, KilledPacksLeaveReadablePackages) {
         ExtractResult result;
         ASSERT_NO_THROW(result = ExtractImages(package, out)) << delay;
         const QStringList listing = OlefileListing(package);  // independent readers open it too
-        EXPECT_TRUE(SevenZipAccepts(package));
+        EXPECT_TRUE(SevenZipAccepts(package, /*allowTrailingData=*/true));
         for (const QString& name : FilesIn(out)) {
             EXPECT_EQ(ReadBytes(out + "/" + name), ReadBytes(in + "/" + name)) << name.toStdString();
             EXPECT_EQ(listing.filter("LargeImage/" + name + " ").size(), 1);

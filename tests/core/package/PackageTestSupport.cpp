@@ -41,12 +41,16 @@ QStringList OlefileListing(const QString& path) {
     return lines;
 }
 
-bool SevenZipAccepts(const QString& path) {
+bool SevenZipAccepts(const QString& path, bool allowTrailingData) {
     QByteArray out;
     const int status = tolvane::test::RunProgram("7z", {"l", "-slt", "-tCompound", path}, &out);
+    QByteArray checked = out;
+    if (allowTrailingData)
+        checked.replace("WARNINGS:\nThere are data after the end of archive", "");
+    const bool clean = !checked.contains("ERROR") && !checked.contains("WARNING");
     EXPECT_EQ(status, 0) << out.constData();
-    EXPECT_FALSE(out.contains("ERROR") || out.contains("WARNING")) << out.constData();
-    return status == 0 && !out.contains("ERROR") && !out.contains("WARNING");
+    EXPECT_TRUE(clean) << out.constData();
+    return status == 0 && clean;
 }
 
 QByteArray GsfCat(const QString& path, const QString& element) {

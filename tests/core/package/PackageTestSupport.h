@@ -53,7 +53,9 @@ QStringList MakeImageFolder(const QString& folder);
 // storages are listed with the size "-".
 QStringList OlefileListing(const QString& path);
 // True when 7-Zip lists the package without an error or a warning.
-bool SevenZipAccepts(const QString& path);
+// A package killed while being written may end in sectors of a state that was never
+// published; `allowTrailingData` accepts 7-Zip's warning about them and nothing else.
+bool SevenZipAccepts(const QString& path, bool allowTrailingData = false);
 // The bytes of one stream as gsf reads them.
 QByteArray GsfCat(const QString& path, const QString& element);
 
