@@ -17,6 +17,21 @@ void ReverseRow(const std::uint8_t* in, std::uint8_t* out, int width) {
         std::memcpy(out + std::size_t(x) * kBytes, from, kBytes);
 }
 
+// 24-bit rows move four bytes per pixel: the fourth lands on the next target pixel, which
+// is written after it. The first target pixel reads the source row's last pixel and the
+// last one writes the row's end, so those two take three bytes.
+void ReverseRow24(const std::uint8_t* in, std::uint8_t* out, int width) {
+    if (width < 2) {
+        ReverseRow<3>(in, out, width);
+        return;
+    }
+    std::memcpy(out, in + std::size_t(width - 1) * 3, 3);
+    const std::uint8_t* from = in + std::size_t(width - 2) * 3;
+    for (int x = 1; x < width - 1; ++x, from -= 3)
+        std::memcpy(out + std::size_t(x) * 3, from, 4);
+    std::memcpy(out + std::size_t(width - 1) * 3, in, 3);
+}
+
 void ReverseRowBytes(const std::uint8_t* in, std::uint8_t* out, int width, int bytes) {
     for (int x = 0; x < width; ++x)
         std::memcpy(out + std::size_t(x) * bytes, in + std::size_t(width - 1 - x) * bytes, bytes);
@@ -61,7 +76,7 @@ QImage FlipImage(const QImage& image, bool horizontal, bool vertical) {
         case 0: ReverseRowBits(in, out, width, int(targetStride), IsLsbFirst(image)); break;
         case 1: ReverseRow<1>(in, out, width); break;
         case 2: ReverseRow<2>(in, out, width); break;
-        case 3: ReverseRow<3>(in, out, width); break;
+        case 3: ReverseRow24(in, out, width); break;
         case 4: ReverseRow<4>(in, out, width); break;
         default: ReverseRowBytes(in, out, width, bytes);
         }
