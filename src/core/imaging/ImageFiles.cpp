@@ -112,8 +112,6 @@ std::vector<std::uint8_t>& ThreadBuffer() {
 }
 
 void Decode(Reader reader, const QString& ext, Bytes data, QImage& target, const DecodeLimits& limits) {
-    if (data.empty())
-        throw CodecError("the file is empty");
     switch (reader) {
     case Reader::Jpeg: return DecodeJpeg(data, target, limits);
     case Reader::Gif: return DecodeGif(data, target, limits);
@@ -173,12 +171,21 @@ QString Reason(const std::exception& e) { return QString::fromUtf8(e.what()); }
 void SetPixelLimit(std::int64_t pixels) { gPixelLimit = pixels > 0 ? pixels : 1; }
 std::int64_t PixelLimit() { return gPixelLimit; }
 
-void LoadImageByExtension(const QString& fileName, QImage& target) {
-    const QString ext = ExtensionWithoutDot(fileName);
+namespace {
+
+// Reads the whole of `fileName` and hands its bytes to `decode`; every failure, reading or
+// decoding, becomes a FileError naming the file and leaves `target` empty.
+template <typename DecodeBytes>
+void DecodeFile(const QString& fileName, QImage& target, DecodeBytes decode) {
     std::vector<std::uint8_t>& buffer = ThreadBuffer();
-    ReadFileBytes(fileName, buffer, -1);
     try {
-        Decode(ReaderFor(ext), ext, Bytes(buffer.data(), buffer.size()), target, DecodeLimits{gPixelLimit});
+        ReadFileBytes(fileName, buffer, -1);
+        if (buffer.empty())
+            throw CodecError("the file is empty");
+        decode(Bytes(buffer.data(), buffer.size()), DecodeLimits{gPixelLimit});
+    } catch (const FileError&) {
+        target = QImage();
+        throw;
     } catch (const CodecError& e) {
         target = QImage();
         throw FileError(fileName, Reason(e));
@@ -188,6 +195,30 @@ void LoadImageByExtension(const QString& fileName, QImage& target) {
     }
     if (buffer.capacity() > (std::size_t(64) << 20))
         std::vector<std::uint8_t>().swap(buffer);  // keep the common case, not the outlier
+}
+
+}  // namespace
+
+void LoadImageByExtension(const QString& fileName, QImage& target) {
+    const QString ext = ExtensionWithoutDot(fileName);
+    DecodeFile(fileName, target, [&](Bytes data, const DecodeLimits& limits) {
+        Decode(ReaderFor(ext), ext, data, target, limits);
+    });
+}
+
+QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize) {
+    const QString ext = ExtensionWithoutDot(fileName);
+    QImage image;
+    if (ReaderFor(ext) == Reader::Jpeg) {
+        DecodeFile(fileName, image, [&](Bytes data, const DecodeLimits& limits) {
+            DecodeJpegScaled(data, image, limits, minimum.width(), minimum.height(), fullSize);
+        });
+        return image;
+    }
+    LoadImageByExtension(fileName, image);
+    if (fullSize)
+        *fullSize = image.size();
+    return image;
 }
 
 QImage LoadImageByExtension(const QString& fileName) {

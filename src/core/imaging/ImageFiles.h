@@ -6,6 +6,7 @@
 #include "core/imaging/codecs/Codec.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,13 @@ namespace tolvane::imaging {
 // image has the same shape). On failure `target` is left empty.
 void LoadImageByExtension(const QString& fileName, QImage& target);
 QImage LoadImageByExtension(const QString& fileName);
+
+// Reads `fileName` for a preview: at least as large as the image fitted into `minimum`
+// (keeping its aspect ratio), and smaller than the stored image where the codec can decode
+// at a reduced scale (JPEG), so only a fraction of the work is done. Other formats are read
+// in full. `fullSize`, when given, receives the stored image's size. Fails like
+// LoadImageByExtension.
+QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize = nullptr);
 
 // Writes `source` to `fileName`, creating or replacing the file.
 void SaveImageByExtension(const QImage& source, const QString& fileName);

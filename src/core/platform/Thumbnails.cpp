@@ -24,15 +24,14 @@ QImage ReduceToFit(const QImage& image, QSize box) {
 }
 
 Thumbnail LoadThumbnail(const QString& path, QSize box) {
-    // The whole image is decoded and then reduced. For JPEG most of that work could be
-    // skipped by letting the decoder scale by 1/2 to 1/8 while it decodes; that needs an
-    // entry point in the JPEG codec and is the main cost left in a folder of photos.
-    QImage full;
-    imaging::LoadImageByExtension(path, full);
+    // JPEG photos are decoded at a reduced scale (down to 1/8 per side) that still covers
+    // the box, which skips most of the decoding work; other formats are read in full.
+    QSize fullSize;
+    const QImage reduced = imaging::LoadImageReduced(path, box, &fullSize);
     Thumbnail result;
-    result.width = full.width();
-    result.height = full.height();
-    result.picture = ReduceToFit(full, box);
+    result.width = fullSize.width();
+    result.height = fullSize.height();
+    result.picture = ReduceToFit(reduced, box);
     return result;
 }
 

@@ -14,6 +14,12 @@ namespace tolvane::imaging {
 
 // JPEG (libjpeg-turbo): baseline, progressive, greyscale, CMYK/YCCK. Written at quality 75.
 void DecodeJpeg(Bytes data, QImage& target, const DecodeLimits& limits);
+// A preview decode: the DCT scaled down by the most (1/8 .. 1/1) that still leaves the
+// image at least as large as it is when fitted into minWidth x minHeight. `fullSize`, when
+// given, receives the stored size. The pixel limit applies to the stored size, as for a
+// full decode.
+void DecodeJpegScaled(Bytes data, QImage& target, const DecodeLimits& limits, int minWidth, int minHeight,
+                      QSize* fullSize = nullptr);
 ImageInfo ProbeJpeg(Bytes head);
 void EncodeJpeg(const QImage& image, std::FILE* out);
 

@@ -113,7 +113,7 @@ TEST(BadInput, EveryBadFileIsAFileErrorNamingIt) {
                     EXPECT_TRUE(e.reason().contains(QLatin1String("too large"))) << e.reason().toStdString();
                 }
             }
-            EXPECT_TRUE(target.isNull() || !c.content) << "a failed read leaves no picture behind";
+            EXPECT_TRUE(target.isNull()) << "a failed read, even of a missing file, leaves no picture behind";
             if (!c.headerReadable) {
                 EXPECT_THROW(ReadImageInfo(file), FileError);
             }

@@ -77,6 +77,11 @@ struct DecodeJob {
     std::vector<std::uint8_t>* cmykRow = nullptr;
     bool cmyk = false;
     bool invertedCmyk = false;
+    // A preview decode: the output need only cover the image fitted into this box.
+    bool reduced = false;
+    int minWidth = 0;
+    int minHeight = 0;
+    QSize* fullSize = nullptr;  // receives the stored size when set
 };
 
 // Adobe applications store CMYK inverted (0 = full ink); others store it plainly.
@@ -95,8 +100,38 @@ void CmykRowToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool i
     }
 }
 
-// Reads the header, chooses the output colour space and computes the output size.
-// Returns false on a libjpeg error.
+// The size of a width x height image fitted into box (boxWidth x boxHeight), keeping its
+// aspect ratio; it may be larger than the image when the box is. Plain integers only: it
+// runs under a jump point.
+void FitInto(std::int64_t width, std::int64_t height, std::int64_t boxWidth, std::int64_t boxHeight,
+             std::int64_t& fitWidth, std::int64_t& fitHeight) {
+    if (width * boxHeight <= boxWidth * height) {  // limited by the box's height
+        fitHeight = boxHeight;
+        fitWidth = std::max<std::int64_t>(1, width * boxHeight / height);
+    } else {
+        fitWidth = boxWidth;
+        fitHeight = std::max<std::int64_t>(1, height * boxWidth / width);
+    }
+}
+
+// Picks the smallest DCT scale M/8 whose output still covers the image fitted into the
+// job's box, so reducing the result to that box never enlarges it. libjpeg computes each
+// candidate's size itself, so its rounding is the one we test against.
+void ChooseReducedScale(Decompressor& d, const DecodeJob& job) {
+    std::int64_t fitWidth = 0, fitHeight = 0;
+    FitInto(d.info.image_width, d.info.image_height, std::max(job.minWidth, 1), std::max(job.minHeight, 1),
+            fitWidth, fitHeight);
+    d.info.scale_denom = 8;
+    for (unsigned eighths = 1; eighths <= 8; ++eighths) {
+        d.info.scale_num = eighths;
+        jpeg_calc_output_dimensions(&d.info);
+        if (d.info.output_width >= fitWidth && d.info.output_height >= fitHeight)
+            return;
+    }
+}
+
+// Reads the header, chooses the output colour space (and, for a preview, the scale) and
+// computes the output size. Returns false on a libjpeg error.
 // No C++ object with a destructor lives in this frame (longjmp would skip it).
 bool ReadHeader(Decompressor& d, DecodeJob& job) {
     if (setjmp(d.errors.jump))
@@ -120,6 +155,13 @@ bool ReadHeader(Decompressor& d, DecodeJob& job) {
     default:
         ERREXIT(&d.info, JERR_CONVERSION_NOTIMPL);
     }
+    // jpeg_read_header has put every setting back to its default, so a full decode on this
+    // thread never inherits a preview's scale. A preview keeps the default upsampling and
+    // transform: at 1/8 libjpeg upsamples plainly and transforms only the DC term anyway,
+    // and at 1/4 and 1/2 the faster ones saved nothing measurable on 12-megapixel photos,
+    // where reading the entropy-coded data is the cost that remains.
+    if (job.reduced)
+        ChooseReducedScale(d, job);
     // May fail too, so it runs under this jump point (one whose frame has returned must
     // never be jumped to).
     jpeg_calc_output_dimensions(&d.info);
@@ -156,16 +198,22 @@ struct AbortOnExit {
     ~AbortOnExit() { jpeg_abort_decompress(&info); }
 };
 
-}  // namespace
-
-void DecodeJpeg(Bytes data, QImage& target, const DecodeLimits& limits) {
+// Both decoders: the job says whether the output is full size or a preview.
+void Decode(DecodeJob& job) {
     thread_local Decompressor d;
     thread_local std::vector<std::uint8_t> cmykRow;
     AbortOnExit reset{d.info};
-    DecodeJob job{data, &target, &limits, &cmykRow};
+    job.cmykRow = &cmykRow;
+    QImage& target = *job.target;
+    const DecodeLimits& limits = *job.limits;
     if (!ReadHeader(d, job))
         throw CodecError(d.errors.message);
-    CheckDimensions(d.info.output_width, d.info.output_height, limits);
+    // The stored size is checked, not the output's, even for a preview: libjpeg's working
+    // memory follows it (a progressive file keeps every coefficient), and a file too large
+    // to open is not shown as if it could be. The output is never larger.
+    CheckDimensions(d.info.image_width, d.info.image_height, limits);
+    if (job.fullSize)
+        *job.fullSize = QSize(static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height));
     const int width = static_cast<int>(d.info.output_width);
     const int height = static_cast<int>(d.info.output_height);
     PrepareImage(target, width, height,
@@ -176,6 +224,23 @@ void DecodeJpeg(Bytes data, QImage& target, const DecodeLimits& limits) {
         target = QImage();
         throw CodecError(d.errors.message);
     }
+}
+
+}  // namespace
+
+void DecodeJpeg(Bytes data, QImage& target, const DecodeLimits& limits) {
+    DecodeJob job{data, &target, &limits};
+    Decode(job);
+}
+
+void DecodeJpegScaled(Bytes data, QImage& target, const DecodeLimits& limits, int minWidth, int minHeight,
+                      QSize* fullSize) {
+    DecodeJob job{data, &target, &limits};
+    job.fullSize = fullSize;
+    job.reduced = true;
+    job.minWidth = minWidth;
+    job.minHeight = minHeight;
+    Decode(job);
 }
 
 namespace {
