@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -36,6 +37,16 @@ namespace {
 
 constexpr int kClientWidth = 927;
 constexpr int kClientHeight = 589;
+constexpr int kLeftPanelWidth = 225;
+
+// The panel widths were chosen for a narrower system font than this platform's; a group
+// title that would not fit its box gets a smaller font instead of a clipped end.
+void FitGroupTitle(QGroupBox* box, int width) {
+    QFont font = box->font();
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(box->title()) > width)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    box->setFont(font);
+}
 
 QPushButton* StripButton(QWidget* strip, const char* name, const QString& caption, int left) {
     auto* button = new QPushButton(caption, strip);
@@ -105,7 +116,7 @@ void TMainForm::buildLayout() {
     splitter->addWidget(buildRightPanel());
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({225, kClientWidth - 225 - 3});
+    splitter->setSizes({kLeftPanelWidth, kClientWidth - kLeftPanelWidth - 3});
     setCentralWidget(splitter);
 
     stbInfo_ = new StatusPanels(this);
@@ -145,6 +156,8 @@ QWidget* TMainForm::buildLeftPanel() {
     dirlist_ = new FolderTree;
     dirLayout->addWidget(dirlist_);
     layout->addWidget(gpbDir_, 1);
+    FitGroupTitle(gpbDir_, kLeftPanelWidth - 12);
+    dirlist_->setFont(QApplication::font());
 
     auto* panFormat = new QWidget;
     panFormat->setObjectName(QStringLiteral("panFormat"));
