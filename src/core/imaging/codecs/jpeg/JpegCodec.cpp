@@ -115,8 +115,8 @@ void FitInto(std::int64_t width, std::int64_t height, std::int64_t boxWidth, std
 }
 
 // Picks the smallest DCT scale M/8 whose output still covers the image fitted into the
-// job's box, so reducing the result to that box never enlarges it. libjpeg computes each
-// candidate's size itself, so its rounding is the one we test against.
+// job's box, so reducing the result to that box never enlarges it. Each candidate's size
+// comes from libjpeg itself, so the test uses the decoder's own rounding.
 void ChooseReducedScale(Decompressor& d, const DecodeJob& job) {
     std::int64_t fitWidth = 0, fitHeight = 0;
     FitInto(d.info.image_width, d.info.image_height, std::max(job.minWidth, 1), std::max(job.minHeight, 1),
