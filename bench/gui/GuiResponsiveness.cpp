@@ -77,9 +77,11 @@ long long CpuMs() {
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// Sleeps in the event loop between events (the stall probe's timer wakes it), so the wait
+// itself does not take a core away from the workers it is waiting for.
 void Wait(const std::function<bool()>& done) {
     while (!done())
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
 }
 
 }  // namespace
