@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace tolvane::imaging::ops {
@@ -16,32 +17,74 @@ namespace {
 // that whole range (every product of two bytes), and the sum stays below 65536.
 inline unsigned DivideBy255(unsigned n) { return (n + 1 + (n >> 8)) >> 8; }
 
-#if defined(__SSE2__)
-inline __m128i DivideBy255(__m128i n) {
-    const __m128i one = _mm_set1_epi16(1);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(n, one), _mm_srli_epi16(n, 8)), 8);
-}
+// (factor * v) / 255 for every byte v as one high multiply: v * ceil(factor * 65536 / 255)
+// >> 16. The multiplier overshoots factor / 255 by less than 1 / 65536, so over v <= 255 the
+// product gains less than 255 / 65536 < 1 / 255, the smallest distance from a non-whole
+// factor * v / 255 to the next whole number: the floor never changes. Needs factor < 255
+// (255 would want 65536); the caller handles weights 0 and 255 as plain keeps and copies.
+inline std::uint16_t ByteScale(unsigned factor) { return std::uint16_t((factor * 65536u + 254u) / 255u); }
 
-inline __m128i BlendHalf(__m128i image, __m128i mark, __m128i keep, __m128i weight) {
-    return _mm_add_epi16(DivideBy255(_mm_mullo_epi16(image, keep)), DivideBy255(_mm_mullo_epi16(mark, weight)));
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) int BlendBytesAvx2(std::uint8_t* image, const std::uint8_t* mark, int count,
+                                                   std::uint16_t keepScale, std::uint16_t weightScale) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i keep16 = _mm256_set1_epi16(short(keepScale));
+    const __m256i weight16 = _mm256_set1_epi16(short(weightScale));
+    int i = 0;
+    // Unpack and pack both work within 128-bit lanes, so the bytes come back in order.
+    for (; i + 32 <= count; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(image + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mark + i));
+        const __m256i low = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(a, zero), keep16),
+                                             _mm256_mulhi_epu16(_mm256_unpacklo_epi8(b, zero), weight16));
+        const __m256i high = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(a, zero), keep16),
+                                              _mm256_mulhi_epu16(_mm256_unpackhi_epi8(b, zero), weight16));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(image + i), _mm256_packus_epi16(low, high));
+    }
+    return i;
 }
 #endif
 
-void BlendRow(std::uint8_t* image, const std::uint8_t* mark, int count, unsigned weight) {
-    const unsigned keep = 255 - weight;
-    int i = 0;
 #if defined(__SSE2__)
+int BlendBytesSse2(std::uint8_t* image, const std::uint8_t* mark, int count, std::uint16_t keepScale,
+                   std::uint16_t weightScale) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i keep16 = _mm_set1_epi16(short(keep));
-    const __m128i weight16 = _mm_set1_epi16(short(weight));
+    const __m128i keep16 = _mm_set1_epi16(short(keepScale));
+    const __m128i weight16 = _mm_set1_epi16(short(weightScale));
+    int i = 0;
     for (; i + 16 <= count; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mark + i));
-        const __m128i low = BlendHalf(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), keep16, weight16);
-        const __m128i high = BlendHalf(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), keep16, weight16);
+        const __m128i low = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, zero), keep16),
+                                          _mm_mulhi_epu16(_mm_unpacklo_epi8(b, zero), weight16));
+        const __m128i high = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpackhi_epi8(a, zero), keep16),
+                                           _mm_mulhi_epu16(_mm_unpackhi_epi8(b, zero), weight16));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(image + i), _mm_packus_epi16(low, high));
     }
+    return i;
+}
 #endif
+
+// The widest vector path the processor runs; the next narrower one and then the scalar
+// formula finish the row.
+int BlendBytesWidest(std::uint8_t* image, const std::uint8_t* mark, int count, std::uint16_t keepScale,
+                     std::uint16_t weightScale) {
+    int done = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2)
+        done = BlendBytesAvx2(image, mark, count, keepScale, weightScale);
+#endif
+#if defined(__SSE2__)
+    done += BlendBytesSse2(image + done, mark + done, count - done, keepScale, weightScale);
+#endif
+    return done;
+}
+
+// Weight is 1..254 here: 0 leaves the row as it is and 255 copies the mark.
+void BlendRow(std::uint8_t* image, const std::uint8_t* mark, int count, unsigned weight) {
+    const unsigned keep = 255 - weight;
+    int i = BlendBytesWidest(image, mark, count, ByteScale(keep), ByteScale(weight));
     for (; i < count; ++i)
         image[i] = std::uint8_t(DivideBy255(keep * image[i]) + DivideBy255(weight * mark[i]));
 }
@@ -79,10 +122,18 @@ void BlendWatermark(QImage& image, const QImage& watermark, QPoint origin, int w
     if (columns <= 0 || rows <= 0)
         return;
     const unsigned w = unsigned(std::clamp(weight, 0, 255));
+    if (w == 0)  // (255 * v) / 255 == v: nothing changes
+        return;
     std::uint8_t* target = image.bits() + y * image.bytesPerLine() + x * 3;
     const std::uint8_t* source = mark.constBits();
-    for (std::int64_t r = 0; r < rows; ++r)
-        BlendRow(target + r * image.bytesPerLine(), source + r * mark.bytesPerLine(), int(columns * 3), w);
+    for (std::int64_t r = 0; r < rows; ++r) {
+        std::uint8_t* row = target + r * image.bytesPerLine();
+        const std::uint8_t* markRow = source + r * mark.bytesPerLine();
+        if (w == 255)  // (255 * mark) / 255: the mark replaces the image
+            std::memcpy(row, markRow, std::size_t(columns) * 3);
+        else
+            BlendRow(row, markRow, int(columns * 3), w);
+    }
 }
 
 void ApplyWatermark(QImage& image, const QImage& watermark, const WatermarkParams& params) {

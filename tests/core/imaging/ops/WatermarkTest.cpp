@@ -4,6 +4,7 @@
 #include "core/imaging/ops/Watermark.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace tolvane::imaging::ops;
 using tolvane::test::RawPixel;
@@ -65,7 +66,7 @@ TEST(BlendWatermark, MatchesTheFormulaForEveryBytePair) {
             image.scanLine(y)[x] = uchar(x);
             mark.scanLine(y)[x] = uchar(y);
         }
-    for (int weight : {1, 30, 127, 200, 254}) {
+    for (int weight = 0; weight <= 255; ++weight) {
         QImage blended = image;
         BlendWatermark(blended, mark, {0, 0}, weight);
         ASSERT_EQ(blended.format(), QImage::Format_BGR888);
@@ -118,4 +119,29 @@ TEST(BlendWatermark, TurnsAnyDepthInto24Bit) {
     BlendWatermark(mono, indexed, {0, 0}, 255);
     EXPECT_EQ(mono.pixelColor(2, 2), QColor(10, 20, 30));
     EXPECT_EQ(mono.pixelColor(3, 2), QColor(255, 255, 255));
+}
+
+// Row lengths around the vector widths (32 and 16 bytes) leave every mix of wide, narrow
+// and byte-by-byte remainders; each byte must still follow the formula.
+TEST(BlendWatermark, RowLengthsAroundTheVectorWidths) {
+    std::mt19937 random(11);
+    for (int width = 1; width <= 23; ++width)
+        for (int weight : {1, 77, 254}) {
+            QImage image(width, 2, QImage::Format_BGR888);
+            QImage mark(width, 2, QImage::Format_BGR888);
+            for (QImage* picture : {&image, &mark})
+                for (int y = 0; y < 2; ++y)
+                    for (int i = 0; i < width * 3; ++i)
+                        picture->scanLine(y)[i] = uchar(random());
+            const QImage before = image.copy();
+            BlendWatermark(image, mark, {0, 0}, weight);
+            int wrong = 0;
+            for (int y = 0; y < 2; ++y)
+                for (int i = 0; i < width * 3; ++i) {
+                    const unsigned expected =
+                        ((255 - weight) * before.constScanLine(y)[i]) / 255 + (weight * mark.constScanLine(y)[i]) / 255;
+                    wrong += image.constScanLine(y)[i] != expected;
+                }
+            EXPECT_EQ(wrong, 0) << "width " << width << " weight " << weight;
+        }
 }
