@@ -2,39 +2,17 @@
 // image or a CodecError, never in a crash, a hang or a read outside the buffer. Whatever
 // image comes out is written again by our writer, into memory.
 
-#include "core/imaging/codecs/Codecs.h"
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include "ImageReaderFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tolvane::imaging;
+    using namespace tolvane::fuzz;
     const Bytes bytes(data, size);
-    DecodeLimits limits;
-    limits.maxPixels = std::int64_t(1) << 22;  // keeps each run fast; the checks are the same
-    QImage image;
-    try {
-        DecodeBmp(bytes, image, limits);
-    } catch (const CodecError&) {
-    }
-    if (!image.isNull()) {
-        char* buffer = nullptr;
-        std::size_t length = 0;
-        if (std::FILE* out = open_memstream(&buffer, &length)) {
-            try {
-                EncodeBmp(image, out, BmpDepth::AsStored);
-                EncodeBmp(image, out, BmpDepth::BilevelOr24);
-            } catch (const CodecError&) {
-            }
-            std::fclose(out);
-        }
-        std::free(buffer);
-    }
-    try {
-        ProbeBmp(bytes);
-    } catch (const CodecError&) {
-    }
+    const QImage image = FuzzDecode(bytes, DecodeBmp);
+    FuzzReencode(image, [&](std::FILE* out) {
+        EncodeBmp(image, out, BmpDepth::AsStored);
+        EncodeBmp(image, out, BmpDepth::BilevelOr24);
+    });
+    FuzzProbe(bytes, ProbeBmp);
     return 0;
 }

@@ -1,24 +1,13 @@
 // Feeds arbitrary bytes to the Ico reader and its header probe: every input must end in an
 // image or a CodecError, never in a crash, a hang or a read outside the buffer.
 
-#include "core/imaging/codecs/Codecs.h"
-
-#include <cstdint>
-#include <cstddef>
+#include "ImageReaderFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tolvane::imaging;
+    using namespace tolvane::fuzz;
     const Bytes bytes(data, size);
-    DecodeLimits limits;
-    limits.maxPixels = std::int64_t(1) << 22;  // keeps each run fast; the checks are the same
-    try {
-        QImage image;
-        DecodeIco(bytes, image, limits);
-    } catch (const CodecError&) {
-    }
-    try {
-        ProbeIco(bytes);
-    } catch (const CodecError&) {
-    }
+    FuzzDecode(bytes, DecodeIco);
+    FuzzProbe(bytes, ProbeIco);
     return 0;
 }

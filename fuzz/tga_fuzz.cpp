@@ -2,38 +2,14 @@
 // image or a CodecError, never in a crash, a hang or a read outside the buffer. Whatever
 // image comes out is written again by our writer, into memory.
 
-#include "core/imaging/codecs/Codecs.h"
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include "ImageReaderFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tolvane::imaging;
+    using namespace tolvane::fuzz;
     const Bytes bytes(data, size);
-    DecodeLimits limits;
-    limits.maxPixels = std::int64_t(1) << 22;  // keeps each run fast; the checks are the same
-    QImage image;
-    try {
-        DecodeTga(bytes, image, limits);
-    } catch (const CodecError&) {
-    }
-    if (!image.isNull()) {
-        char* buffer = nullptr;
-        std::size_t length = 0;
-        if (std::FILE* out = open_memstream(&buffer, &length)) {
-            try {
-                EncodeTga(image, out);
-            } catch (const CodecError&) {
-            }
-            std::fclose(out);
-        }
-        std::free(buffer);
-    }
-    try {
-        ProbeTga(bytes);
-    } catch (const CodecError&) {
-    }
+    const QImage image = FuzzDecode(bytes, DecodeTga);
+    FuzzReencode(image, [&](std::FILE* out) { EncodeTga(image, out); });
+    FuzzProbe(bytes, ProbeTga);
     return 0;
 }
