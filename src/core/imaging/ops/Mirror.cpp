@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace tolvane::imaging::ops {
 
 namespace {
@@ -17,17 +21,42 @@ void ReverseRow(const std::uint8_t* in, std::uint8_t* out, int width) {
         std::memcpy(out + std::size_t(x) * kBytes, from, kBytes);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Five 24-bit pixels reversed by one byte shuffle: out byte j of pixel j / 3 comes from
+// pixel 4 - j / 3 of the same sixteen bytes; the sixteenth byte is left as zero.
+__attribute__((target("ssse3"))) int ReverseFivesSsse3(const std::uint8_t* in, std::uint8_t* out, int width) {
+    const __m128i order = _mm_setr_epi8(12, 13, 14, 9, 10, 11, 6, 7, 8, 3, 4, 5, 0, 1, 2, -1);
+    int x = 1;
+    // Target pixels x..x+4 come from source pixels width-5-x..width-1-x. The sixteen bytes
+    // read end one byte into source pixel width-x (x >= 1 keeps that inside the row); the
+    // sixteen written end one byte into target pixel x+5, which a later store rewrites.
+    for (; x + 6 <= width; x += 5) {
+        const __m128i pixels =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + std::size_t(width - 5 - x) * 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + std::size_t(x) * 3), _mm_shuffle_epi8(pixels, order));
+    }
+    return x;
+}
+#endif
+
 // 24-bit rows move four bytes per pixel: the fourth lands on the next target pixel, which
 // is written after it. The first target pixel reads the source row's last pixel and the
-// last one writes the row's end, so those two take three bytes.
+// last one writes the row's end, so those two take three bytes. Where the processor has a
+// byte shuffle, the middle goes five pixels at a time.
 void ReverseRow24(const std::uint8_t* in, std::uint8_t* out, int width) {
     if (width < 2) {
         ReverseRow<3>(in, out, width);
         return;
     }
     std::memcpy(out, in + std::size_t(width - 1) * 3, 3);
-    const std::uint8_t* from = in + std::size_t(width - 2) * 3;
-    for (int x = 1; x < width - 1; ++x, from -= 3)
+    int x = 1;
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool hasSsse3 = __builtin_cpu_supports("ssse3");
+    if (hasSsse3)
+        x = ReverseFivesSsse3(in, out, width);
+#endif
+    const std::uint8_t* from = in + std::size_t(width - 1 - x) * 3;
+    for (; x < width - 1; ++x, from -= 3)
         std::memcpy(out + std::size_t(x) * 3, from, 4);
     std::memcpy(out + std::size_t(width - 1) * 3, in, 3);
 }

@@ -180,3 +180,17 @@ TEST(Geometry, TinyAndThinImages) {
         }
     }
 }
+
+// 24-bit widths around the groups a mirrored row moves at once, against Qt's own mirror.
+TEST(Mirror, WidthsAroundTheWideCopies) {
+    std::mt19937 random(5);
+    for (int width = 1; width <= 24; ++width) {
+        QImage picture(width, 3, QImage::Format_BGR888);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int i = 0; i < width * 3; ++i)
+                picture.scanLine(y)[i] = uchar(random());
+        EXPECT_EQ(RawPixels(MirrorImage(picture, MirrorDirection::Horizontal)), RawPixels(picture.mirrored(true, false)))
+            << width;
+        EXPECT_EQ(RawPixels(RotateImage(picture, 180.0)), RawPixels(picture.mirrored(true, true))) << width;
+    }
+}
