@@ -194,3 +194,20 @@ TEST(Mirror, WidthsAroundTheWideCopies) {
         EXPECT_EQ(RawPixels(RotateImage(picture, 180.0)), RawPixels(picture.mirrored(true, true))) << width;
     }
 }
+
+// 24-bit quarter turns whose sides fall across the working tiles and the 4 x 4 blocks,
+// against Qt's own exact turn.
+TEST(QuarterTurns, SidesAroundTheTilesMatchQt) {
+    std::mt19937 random(3);
+    for (QSize size : {QSize(6, 5), QSize(33, 7), QSize(35, 258), QSize(258, 35), QSize(257, 33)}) {
+        QImage picture(size, QImage::Format_BGR888);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int i = 0; i < picture.width() * 3; ++i)
+                picture.scanLine(y)[i] = uchar(random());
+        for (int clockwiseDegrees : {90, 270}) {
+            const QImage qt = picture.transformed(QTransform().rotate(clockwiseDegrees));
+            EXPECT_EQ(RawPixels(RotateImage(picture, 360.0 - clockwiseDegrees)), RawPixels(qt))
+                << size.width() << "x" << size.height() << " " << clockwiseDegrees;
+        }
+    }
+}
