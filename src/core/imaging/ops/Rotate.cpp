@@ -127,9 +127,13 @@ __attribute__((target("ssse3"))) void TurnPixels24Ssse3(const QImage& image, QIm
                     for (int k = 0; k < 4; ++k) {
                         const __m128i pixels = _mm_shuffle_epi8(lanes[k], narrow);
                         std::uint8_t* out = rows[k] + std::size_t(x) * 3;
-                        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), pixels);
-                        const std::uint32_t last = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(pixels, 8)));
-                        std::memcpy(out + 8, &last, 4);
+                        if (x + 4 < targetWidth) {  // the spare four bytes land on pixel x+4, written later
+                            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
+                        } else {
+                            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), pixels);
+                            const std::uint32_t last = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(pixels, 8)));
+                            std::memcpy(out + 8, &last, 4);
+                        }
                     }
                 }
                 for (; x < endX; ++x)
