@@ -127,7 +127,8 @@ __attribute__((target("ssse3"))) void TurnPixels24Ssse3(const QImage& image, QIm
                     for (int k = 0; k < 4; ++k) {
                         const __m128i pixels = _mm_shuffle_epi8(lanes[k], narrow);
                         std::uint8_t* out = rows[k] + std::size_t(x) * 3;
-                        if (x + 4 < targetWidth) {  // the spare four bytes land on pixel x+4, written later
+                        // The spare four bytes land on pixels x+4 and x+5 of this row, written later.
+                        if (x + 6 <= targetWidth) {
                             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
                         } else {
                             _mm_storel_epi64(reinterpret_cast<__m128i*>(out), pixels);
