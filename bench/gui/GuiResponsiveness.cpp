@@ -78,10 +78,11 @@ long long CpuMs() {
 }
 
 // Sleeps in the event loop between events (the stall probe's timer wakes it), so the wait
-// itself does not take a core away from the workers it is waiting for.
+// itself does not take a core away from the workers it is waiting for. The overload with a
+// time limit would drop WaitForMoreEvents and spin.
 void Wait(const std::function<bool()>& done) {
     while (!done())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace
