@@ -90,8 +90,8 @@ void SequentialRun(const RunPlan& plan, RunHost& host) {
 
 enum class Kind { Png, Jpeg, Bmp, Tga, Garbage };
 
-struct FileSpec {
-    FileSpec(const char* fileName, Kind fileKind, int pictureSeed = 1) : name(fileName), kind(fileKind), seed(pictureSeed) {}
+struct FileRecipe {
+    FileRecipe(const char* fileName, Kind fileKind, int pictureSeed = 1) : name(fileName), kind(fileKind), seed(pictureSeed) {}
     const char* name;
     Kind kind;
     int seed;
@@ -101,8 +101,8 @@ enum class Work { Convert, Mirror, Advanced };
 
 // One list of the table; the setters read as the case's description.
 struct OracleCase {
-    OracleCase(const char* caseTitle, std::vector<FileSpec> files) : title(caseTitle), inputs(std::move(files)) {}
-    OracleCase& existingOutputs(std::vector<FileSpec> files) { existing = std::move(files); return *this; }
+    OracleCase(const char* caseTitle, std::vector<FileRecipe> files) : title(caseTitle), inputs(std::move(files)) {}
+    OracleCase& existingOutputs(std::vector<FileRecipe> files) { existing = std::move(files); return *this; }
     OracleCase& convert(const char* extension) { work = Work::Convert; convertTo = extension; return *this; }
     OracleCase& advanced(const char* extension = nullptr) {
         work = Work::Advanced;
@@ -117,8 +117,8 @@ struct OracleCase {
     OracleCase& intoInputFolder() { outputIsInput = true; return *this; }
 
     const char* title;
-    std::vector<FileSpec> inputs;    // in in/, listed in this order
-    std::vector<FileSpec> existing;  // already in the output folder
+    std::vector<FileRecipe> inputs;    // in in/, listed in this order
+    std::vector<FileRecipe> existing;  // already in the output folder
     Work work = Work::Mirror;
     QString convertTo;  // Convert, and Advanced when not null
     OverwritePolicy policy = OverwritePolicy::Overwrite;
@@ -130,9 +130,9 @@ struct OracleCase {
     bool outputIsInput = false;  // write into in/ itself
 };
 
-void MakeFile(const QString& path, const FileSpec& spec) {
-    const QImage picture = tolvane::test::MakeTestPicture(24 + spec.seed % 7, 16 + spec.seed % 5, spec.seed);
-    switch (spec.kind) {
+void MakeFile(const QString& path, const FileRecipe& recipe) {
+    const QImage picture = tolvane::test::MakeTestPicture(24 + recipe.seed % 7, 16 + recipe.seed % 5, recipe.seed);
+    switch (recipe.kind) {
     case Kind::Garbage: tolvane::test::WriteBytes(path, QByteArray("not an image at all")); return;
     default: imaging::SaveImageByExtension(picture, path); return;
     }
@@ -160,15 +160,15 @@ Outcome RunCase(const OracleCase& c, int jobs) {
     QDir(root).mkpath("in");
     QDir(root).mkpath("out");
     RunPlan plan;
-    for (const FileSpec& spec : c.inputs) {
-        const QString path = root + "/in/" + spec.name;
+    for (const FileRecipe& recipe : c.inputs) {
+        const QString path = root + "/in/" + recipe.name;
         if (!QFileInfo::exists(path))
-            MakeFile(path, spec);
+            MakeFile(path, recipe);
         plan.sources << path;
     }
     const QString outputFolder = root + (c.outputIsInput ? "/in" : "/out");
-    for (const FileSpec& spec : c.existing)
-        MakeFile(outputFolder + "/" + spec.name, spec);
+    for (const FileRecipe& recipe : c.existing)
+        MakeFile(outputFolder + "/" + recipe.name, recipe);
     plan.outputFolder = outputFolder;
     plan.policy = c.policy;
     plan.collisionPattern = c.pattern;

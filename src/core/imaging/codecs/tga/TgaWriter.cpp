@@ -19,7 +19,7 @@ void EncodeTga(const QImage& source, std::FILE* out) {
     head.push_back(0);  // no ID field
     head.push_back(0);  // no colour map
     head.push_back(2);  // uncompressed true colour
-    head.insert(head.end(), 5, 0);  // colour map specification
+    head.insert(head.end(), 5, 0);  // colour map fields (no map)
     bytes::PutLe16(head, 0);        // x origin
     bytes::PutLe16(head, 0);        // y origin
     bytes::PutLe16(head, std::uint32_t(image.width()));
