@@ -82,6 +82,8 @@ private:
     Outcome stepRead(Slot& slot);
     Outcome stepPolicy(Lock& lock, Slot& slot);
     Outcome beginRow(Slot& slot);
+    Outcome passBetweenFiles(Lock& lock, Slot& slot);
+    Outcome takeTurnToAsk(Lock& lock, Slot& slot);
     void finishRow(Lock& lock, int row, RowStatus status, const QString& output, bool showProgress = true);
     void end(Lock& lock, RunEnd how);
     QString pathKey(const QString& path);
@@ -238,6 +240,25 @@ BatchRun::Outcome BatchRun::beginRow(Slot& slot) {
     return Outcome::Progress;
 }
 
+// Beyond the between-files point: a Stop seen there ends the run.
+BatchRun::Outcome BatchRun::passBetweenFiles(Lock& lock, Slot& slot) {
+    const Outcome outcome = beginRow(slot);
+    if (outcome == Outcome::End)
+        end(lock, RunEnd::Stopped);
+    return outcome;
+}
+
+// A question is asked only once every earlier row is finished, at this row's between-files
+// point; after it the row counts as begun.
+BatchRun::Outcome BatchRun::takeTurnToAsk(Lock& lock, Slot& slot) {
+    if (slot.row != finishNext_)
+        return Outcome::Wait;
+    const Outcome outcome = passBetweenFiles(lock, slot);
+    if (outcome == Outcome::Progress)
+        slot.began = true;
+    return outcome;
+}
+
 BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
     Slot& head = *slots_.front();
     if (head.step != Slot::Step::Decided || head.scheduled)
@@ -245,11 +266,8 @@ BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
     const bool failed = !head.error.isEmpty();
     if (!failed && !head.skip && !(head.write && head.encoded))
         return Outcome::Wait;
-    switch (beginRow(head)) {
-    case Outcome::Wait: return Outcome::Wait;
-    case Outcome::End: end(lock, RunEnd::Stopped); return Outcome::End;
-    case Outcome::Progress: break;
-    }
+    if (const Outcome passed = passBetweenFiles(lock, head); passed != Outcome::Progress)
+        return passed;
     const int row = head.row;
     QString error = head.error;
     QString written;
@@ -325,15 +343,8 @@ BatchRun::Outcome BatchRun::stepExtension(Lock& lock, Slot& slot) {
         slot.step = next;
         return Outcome::Progress;
     }
-    // Asking: only once every earlier row is finished, at this row's between-files point.
-    if (slot.row != finishNext_)
-        return Outcome::Wait;
-    switch (beginRow(slot)) {
-    case Outcome::Wait: return Outcome::Wait;
-    case Outcome::End: end(lock, RunEnd::Stopped); return Outcome::End;
-    case Outcome::Progress: break;
-    }
-    slot.began = true;
+    if (const Outcome turn = takeTurnToAsk(lock, slot); turn != Outcome::Progress)
+        return turn;
     control_.setState(rsWaitingForQuery);
     lock.unlock();
     FormatAnswer answer;
@@ -402,14 +413,8 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
     OverwriteDecision decision =
         ApplyOverwritePolicy(plan_.policy, plan_.collisionPattern, plan_.outputFolder, slot.source, slot.extension, exists);
     if (decision.kind == OverwriteDecision::Ask) {
-        if (slot.row != finishNext_)
-            return Outcome::Wait;
-        switch (beginRow(slot)) {
-        case Outcome::Wait: return Outcome::Wait;
-        case Outcome::End: end(lock, RunEnd::Stopped); return Outcome::End;
-        case Outcome::Progress: break;
-        }
-        slot.began = true;
+        if (const Outcome turn = takeTurnToAsk(lock, slot); turn != Outcome::Progress)
+            return turn;
         lock.unlock();
         OverwriteAnswer answer = OverwriteAnswer::Cancel;
         QString error;
