@@ -139,6 +139,12 @@ void DecodePng(Bytes data, QImage& target, const DecodeLimits& limits) {
     // Our own limit applies; libpng's default cap of 1 million pixels a side would refuse
     // long thin images that fit it.
     png_set_user_limits(reader.png, 0x7fffffff, 0x7fffffff);
+#ifdef TOLVANE_FUZZING
+    png_set_crc_action(reader.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(reader.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+#endif
 
     Header header;
     if (!ReadHeader(reader.png, reader.info, header))
