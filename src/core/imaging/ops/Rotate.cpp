@@ -1,6 +1,7 @@
 #include "core/imaging/ops/Rotate.h"
 
 #include "core/common/Error.h"
+#include "core/imaging/ops/FreeTurn.h"
 #include "core/imaging/ops/PixelLayout.h"
 
 #include <QGuiApplication>
@@ -184,75 +185,6 @@ QImage TurnQuarter(const QImage& image, bool anticlockwise) {
     return result;
 }
 
-// Fixed point with 32 fraction bits: exact enough over any row length, and the integer
-// part covers every image size the pixel limit allows.
-constexpr int kFractionBits = 32;
-using Fixed = std::int64_t;
-
-Fixed ToFixed(double value) { return Fixed(std::llround(std::ldexp(value, kFractionBits))); }
-
-// Bilinear blend of four pixels with 8-bit weights; rounds to nearest.
-inline void Blend(const std::uint8_t* p00, const std::uint8_t* p01, const std::uint8_t* p10, const std::uint8_t* p11,
-                  unsigned fx, unsigned fy, std::uint8_t* out) {
-    const unsigned w00 = (256 - fx) * (256 - fy), w01 = fx * (256 - fy), w10 = (256 - fx) * fy, w11 = fx * fy;
-    for (int c = 0; c < 3; ++c)
-        out[c] = std::uint8_t((p00[c] * w00 + p01[c] * w01 + p10[c] * w10 + p11[c] * w11 + 32768) >> 16);
-}
-
-QImage TurnFree(const QImage& input, double degrees, QColor background) {
-    const QImage image = input.format() == QImage::Format_BGR888 ? input : input.convertToFormat(QImage::Format_BGR888);
-    if (image.isNull())
-        throw Error(QStringLiteral("Not enough memory to rotate the image."));
-    const double radians = degrees * (M_PI / 180.0);
-    const double cosine = std::cos(radians);
-    const double sine = std::sin(radians);
-    const int width = image.width();
-    const int height = image.height();
-    // The canvas holds the whole turned picture; the small tolerance keeps rounding noise
-    // from adding a column.
-    const auto span = [](double value) { return std::max(1, int(std::ceil(value - 1e-6))); };
-    const QSize size(span(width * std::abs(cosine) + height * std::abs(sine)),
-                     span(width * std::abs(sine) + height * std::abs(cosine)));
-    QImage result = detail::MakeLike(image, size);
-
-    const std::uint8_t fill[3] = {std::uint8_t(background.blue()), std::uint8_t(background.green()),
-                                  std::uint8_t(background.red())};
-    const std::uint8_t* source = image.constBits();
-    const std::size_t stride = image.bytesPerLine();
-    // A neighbour outside the picture counts as background, so the edges blend softly.
-    const auto pixelAt = [&](std::int64_t x, std::int64_t y) -> const std::uint8_t* {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return fill;
-        return source + std::size_t(y) * stride + std::size_t(x) * 3;
-    };
-    const Fixed stepX = ToFixed(cosine);
-    const Fixed stepY = ToFixed(sine);
-    for (int y = 0; y < size.height(); ++y) {
-        // Centre of the target pixel relative to the canvas centre, mapped back into the
-        // source by the inverse turn; source pixel centres sit at whole coordinates.
-        const double u = 0.5 - size.width() / 2.0;
-        const double v = y + 0.5 - size.height() / 2.0;
-        Fixed sx = ToFixed(cosine * u - sine * v + width / 2.0 - 0.5);
-        Fixed sy = ToFixed(sine * u + cosine * v + height / 2.0 - 0.5);
-        std::uint8_t* out = result.scanLine(y);
-        for (int x = 0; x < size.width(); ++x, sx += stepX, sy += stepY, out += 3) {
-            const std::int64_t x0 = sx >> kFractionBits;
-            const std::int64_t y0 = sy >> kFractionBits;
-            const unsigned fx = unsigned(sx >> (kFractionBits - 8)) & 0xFF;
-            const unsigned fy = unsigned(sy >> (kFractionBits - 8)) & 0xFF;
-            if (std::uint64_t(x0) < std::uint64_t(width - 1) && std::uint64_t(y0) < std::uint64_t(height - 1)) {
-                const std::uint8_t* p00 = source + std::size_t(y0) * stride + std::size_t(x0) * 3;
-                Blend(p00, p00 + 3, p00 + stride, p00 + stride + 3, fx, fy, out);
-            } else if (x0 >= -1 && y0 >= -1 && x0 < width && y0 < height) {
-                Blend(pixelAt(x0, y0), pixelAt(x0 + 1, y0), pixelAt(x0, y0 + 1), pixelAt(x0 + 1, y0 + 1), fx, fy, out);
-            } else {
-                std::memcpy(out, fill, 3);
-            }
-        }
-    }
-    return result;
-}
-
 }  // namespace
 
 QColor DefaultButtonFace() {
@@ -281,7 +213,7 @@ QImage RotateImage(const QImage& image, double anticlockwiseDegrees, QColor back
         return detail::FlipImage(image, true, true);
     if (turn == 270.0)
         return TurnQuarter(image, false);
-    return TurnFree(image, turn, background);
+    return detail::TurnFree(image, turn, background);
 }
 
 QImage RotateImage(const QImage& image, const RotateParams& params) {
