@@ -4,6 +4,7 @@
 
 #include "core/imaging/codecs/ByteIO.h"
 #include "core/imaging/codecs/Codecs.h"
+#include "core/imaging/codecs/pnm/RgbOrder.h"
 
 #include <cstring>
 #include <optional>
@@ -225,6 +226,8 @@ void DecodeRaw(Bytes data, const Header& header, QImage& target) {
                 dst[3 * x + 1] = scale((p[2] << 8) | p[3]);
                 dst[3 * x + 0] = scale((p[4] << 8) | p[5]);
             }
+        } else if (maxval == 255) {
+            SwapRedAndBlue(src, dst, width);
         } else {
             for (int x = 0; x < width; ++x) {
                 dst[3 * x + 2] = scale(src[3 * x + 0]);

@@ -3,8 +3,9 @@
 
 #include "core/imaging/codecs/ByteIO.h"
 #include "core/imaging/codecs/Codecs.h"
+#include "core/imaging/codecs/pnm/RgbOrder.h"
 
-#include <string>
+#include <cstdio>
 #include <vector>
 
 namespace tolvane::imaging {
@@ -12,11 +13,11 @@ namespace tolvane::imaging {
 namespace {
 
 void WriteHeader(std::FILE* out, int kind, const QImage& image) {
-    std::string header = "P" + std::to_string(kind) + "\n" + std::to_string(image.width()) + " " +
-                         std::to_string(image.height()) + "\n";
+    char header[48];
+    int length = std::snprintf(header, sizeof header, "P%d\n%d %d\n", kind, image.width(), image.height());
     if (kind != 4)
-        header += "255\n";
-    bytes::WriteAll(out, header.data(), header.size());
+        length += std::snprintf(header + length, sizeof header - std::size_t(length), "255\n");
+    bytes::WriteAll(out, header, std::size_t(length));
 }
 
 int LuminanceOf(QRgb c) { return bytes::Luminance(qRed(c), qGreen(c), qBlue(c)); }
@@ -88,12 +89,7 @@ void WritePixmap(const QImage& source, std::FILE* out) {
     const int width = image.width();
     std::vector<std::uint8_t> row(std::size_t(width) * 3);
     for (int y = 0; y < image.height(); ++y) {
-        const std::uint8_t* src = image.constScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            row[3 * x + 0] = src[3 * x + 2];
-            row[3 * x + 1] = src[3 * x + 1];
-            row[3 * x + 2] = src[3 * x + 0];
-        }
+        SwapRedAndBlue(image.constScanLine(y), row.data(), width);
         bytes::WriteAll(out, row);
     }
 }

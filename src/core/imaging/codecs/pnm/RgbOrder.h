@@ -1,0 +1,12 @@
+#pragma once
+// Any-map pixels are stored red first; the working image holds blue first.
+
+#include <cstdint>
+
+namespace tolvane::imaging {
+
+// Copies `pixels` 3-byte pixels from `in` to `out`, swapping the first and third byte of
+// each. `in` and `out` must not overlap.
+void SwapRedAndBlue(const std::uint8_t* in, std::uint8_t* out, int pixels);
+
+}  // namespace tolvane::imaging
