@@ -3,7 +3,7 @@
 
 #include "core/imaging/codecs/ByteIO.h"
 #include "core/imaging/codecs/Codecs.h"
-#include "core/imaging/codecs/pnm/RgbOrder.h"
+#include "core/imaging/codecs/RgbOrder.h"
 
 #include <cstdio>
 #include <vector>

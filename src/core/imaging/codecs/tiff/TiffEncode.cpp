@@ -3,6 +3,7 @@
 // lossless and readable by every TIFF reader we know of.
 
 #include "core/imaging/codecs/Codecs.h"
+#include "core/imaging/codecs/RgbOrder.h"
 #include "core/imaging/codecs/tiff/TiffSupport.h"
 
 #include <vector>
@@ -42,12 +43,7 @@ void WriteRgb(tiff::Handle& h, const QImage& bgr) {
     const int width = bgr.width();
     std::vector<std::uint8_t> row(static_cast<size_t>(width) * 3);
     for (int y = 0; y < bgr.height(); ++y) {
-        const std::uint8_t* in = bgr.constScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            row[3 * x + 0] = in[3 * x + 2];
-            row[3 * x + 1] = in[3 * x + 1];
-            row[3 * x + 2] = in[3 * x + 0];
-        }
+        SwapRedAndBlue(bgr.constScanLine(y), row.data(), width);
         if (TIFFWriteScanline(t, row.data(), static_cast<std::uint32_t>(y), 0) < 0)
             throw CodecError(h.Reason("writing the TIFF image data failed"));
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Any-map pixels are stored red first; the working image holds blue first.
+// Files (any-maps, TIFF) store colour pixels red first; the working image holds blue first.
 
 #include <cstdint>
 

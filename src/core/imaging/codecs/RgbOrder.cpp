@@ -1,4 +1,4 @@
-#include "core/imaging/codecs/pnm/RgbOrder.h"
+#include "core/imaging/codecs/RgbOrder.h"
 
 #include <cstddef>
 
