@@ -65,11 +65,10 @@ struct TurnGeometry {
 };
 
 // One target row: sx, sy are the source position of its first pixel, advanced by the steps.
+// Inlined into the two entry points below, so that only the SSE4.1 one is compiled for it.
 template <bool kSse41>
-#ifdef TOLVANE_HAVE_SSE41_PATH
-__attribute__((target("sse4.1")))
-#endif
-void TurnRow(const TurnGeometry& g, Fixed sx, Fixed sy, Fixed stepX, Fixed stepY, std::uint8_t* out, int count) {
+[[gnu::always_inline]] inline void TurnRow(const TurnGeometry& g, Fixed sx, Fixed sy, Fixed stepX, Fixed stepY,
+                                           std::uint8_t* out, int count) {
     const std::uint8_t* fill = g.fill;
     // A neighbour outside the picture counts as background, so the edges blend softly.
     const auto pixelAt = [&g, fill](std::int64_t x, std::int64_t y) -> const std::uint8_t* {
@@ -87,9 +86,11 @@ void TurnRow(const TurnGeometry& g, Fixed sx, Fixed sy, Fixed stepX, Fixed stepY
 #ifdef TOLVANE_HAVE_SSE41_PATH
             // The 8-byte reads end 2 bytes past p11, which is only outside the buffer at the
             // right end of the last row.
-            if (kSse41 && (x0 + 2 < g.width || y0 + 2 < g.height)) {
-                BlendSse41(p00, g.stride, fx, fy, out);
-                continue;
+            if constexpr (kSse41) {
+                if (x0 + 2 < g.width || y0 + 2 < g.height) {
+                    BlendSse41(p00, g.stride, fx, fy, out);
+                    continue;
+                }
             }
 #endif
             Blend(p00, p00 + 3, p00 + g.stride, p00 + g.stride + 3, fx, fy, out);
@@ -100,6 +101,19 @@ void TurnRow(const TurnGeometry& g, Fixed sx, Fixed sy, Fixed stepX, Fixed stepY
         }
     }
 }
+
+using RowTurner = void (*)(const TurnGeometry&, Fixed, Fixed, Fixed, Fixed, std::uint8_t*, int);
+
+void TurnRowPlain(const TurnGeometry& g, Fixed sx, Fixed sy, Fixed stepX, Fixed stepY, std::uint8_t* out, int count) {
+    TurnRow<false>(g, sx, sy, stepX, stepY, out, count);
+}
+
+#ifdef TOLVANE_HAVE_SSE41_PATH
+__attribute__((target("sse4.1"))) void TurnRowSse41(const TurnGeometry& g, Fixed sx, Fixed sy, Fixed stepX,
+                                                    Fixed stepY, std::uint8_t* out, int count) {
+    TurnRow<true>(g, sx, sy, stepX, stepY, out, count);
+}
+#endif
 
 }  // namespace
 
@@ -123,10 +137,9 @@ QImage TurnFree(const QImage& input, double degrees, QColor background) {
                                 {std::uint8_t(background.blue()), std::uint8_t(background.green()),
                                  std::uint8_t(background.red())}};
 #ifdef TOLVANE_HAVE_SSE41_PATH
-    static const bool hasSse41 = __builtin_cpu_supports("sse4.1");
-    const auto turnRow = hasSse41 ? TurnRow<true> : TurnRow<false>;
+    static const RowTurner turnRow = __builtin_cpu_supports("sse4.1") ? TurnRowSse41 : TurnRowPlain;
 #else
-    const auto turnRow = TurnRow<false>;
+    const RowTurner turnRow = TurnRowPlain;
 #endif
     const Fixed stepX = ToFixed(cosine);
     const Fixed stepY = ToFixed(sine);
