@@ -1,5 +1,6 @@
 #include "core/batch/RunEngine.h"
 
+#include "core/batch/SameFile.h"
 #include "core/batch/WorkerPool.h"
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
@@ -86,7 +87,6 @@ private:
     Outcome takeTurnToAsk(Lock& lock, Slot& slot);
     void finishRow(Lock& lock, int row, RowStatus status, const QString& output, bool showProgress = true);
     void end(Lock& lock, RunEnd how);
-    QString pathKey(const QString& path);
     int pendingClaim(const QString& key, int beforeRow) const;
     void forgetOldClaims();
     QImage takeSpareImage();
@@ -107,7 +107,6 @@ private:
     int decideNext_ = 0;
     bool cancelled_ = false;
     QHash<QString, int> claims_;             // output path -> last row that writes it
-    QHash<QString, QString> canonicalFolders_;
     std::vector<QImage> spareImages_;        // decoded frames kept for reuse
     RunSummary summary_;
     bool ended_ = false;
@@ -373,7 +372,7 @@ BatchRun::Outcome BatchRun::stepExtension(Lock& lock, Slot& slot) {
 }
 
 BatchRun::Outcome BatchRun::stepRead(Slot& slot) {
-    const int writer = pendingClaim(pathKey(slot.source), slot.row);
+    const int writer = pendingClaim(SameFileKey(slot.source), slot.row);
     if (writer >= 0 && slot.prepared && slot.finishedBeforeRead <= writer && !slot.scheduled) {
         // Read before an earlier row replaced this source: read it again once that row is done.
         if (finishNext_ <= writer)
@@ -398,7 +397,7 @@ BatchRun::Outcome BatchRun::stepRead(Slot& slot) {
 
 BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
     const QString output = ComposeOutputPath(plan_.outputFolder, slot.source, slot.extension);
-    const QString outputKey = pathKey(output);
+    const QString outputKey = SameFileKey(output);
     bool exists = false;
     const int claimant = claims_.value(outputKey, -1);
     if (claimant >= finishNext_ && claimant < slot.row) {
@@ -437,8 +436,8 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
     }
     if (decision.kind == OverwriteDecision::Write) {
         if (plan_.readPoint == ReadPoint::WhenWriting)
-            slot.mustReadAfter = pendingClaim(pathKey(slot.source), slot.row);
-        claims_.insert(pathKey(decision.path), slot.row);
+            slot.mustReadAfter = pendingClaim(SameFileKey(slot.source), slot.row);
+        claims_.insert(SameFileKey(decision.path), slot.row);
         slot.target = decision.path;
         slot.write = true;
         if (!slot.scheduled && slot.mustReadAfter < finishNext_)
@@ -464,19 +463,6 @@ int BatchRun::pendingClaim(const QString& key, int beforeRow) const {
 void BatchRun::forgetOldClaims() {
     const int oldest = finishNext_ - window_;
     claims_.removeIf([oldest](const QHash<QString, int>::iterator& it) { return it.value() < oldest; });
-}
-
-// A path in a form that two spellings of the same file share: the canonical folder and the
-// file name (the file itself may not exist yet).
-QString BatchRun::pathKey(const QString& path) {
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    auto found = canonicalFolders_.constFind(folder);
-    if (found == canonicalFolders_.constEnd()) {
-        QString canonical = QFileInfo(folder).canonicalFilePath();
-        found = canonicalFolders_.insert(folder, canonical.isEmpty() ? folder : canonical);
-    }
-    return *found + QLatin1Char('/') + info.fileName();
 }
 
 QImage BatchRun::takeSpareImage() {
