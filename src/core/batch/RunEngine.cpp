@@ -56,7 +56,21 @@ QString ErrorText(const QString& source, const std::exception& e) {
         return error->message();
     if (dynamic_cast<const std::bad_alloc*>(&e))
         return QStringLiteral("%1: out of memory").arg(source);
+    if (source.isEmpty())
+        return QString::fromUtf8(e.what());
     return QStringLiteral("%1: %2").arg(source, QString::fromUtf8(e.what()));
+}
+
+// The text of the exception being handled, whatever was thrown: a file's work fails that
+// file; it never ends the process.
+QString CurrentErrorText(const QString& source) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return ErrorText(source, e);
+    } catch (...) {
+        return QStringLiteral("%1: an unexpected error stopped the work on this file").arg(source);
+    }
 }
 
 class BatchRun {
@@ -69,6 +83,7 @@ public:
     RunSummary run();
 
 private:
+    void loop();
     enum class Outcome { Progress, Wait, End };
     using Lock = std::unique_lock<std::mutex>;
 
@@ -87,6 +102,8 @@ private:
     Outcome takeTurnToAsk(Lock& lock, Slot& slot);
     void finishRow(Lock& lock, int row, RowStatus status, const QString& output, bool showProgress = true);
     void end(Lock& lock, RunEnd how);
+    Outcome failRun(Lock& lock, const QString& message);
+    void abandon();
     int pendingClaim(const QString& key, int beforeRow) const;
     void forgetOldClaims();
     QImage takeSpareImage();
@@ -118,8 +135,8 @@ RunSummary BatchRun::run() {
     if (plan_.setUp) {
         try {
             plan_.setUp();
-        } catch (const std::exception& e) {
-            host_.fileFailed(-1, ErrorText(QString(), e));
+        } catch (...) {
+            host_.fileFailed(-1, CurrentErrorText(QString()));
             control_.endRun();
             summary_.notReached = rowCount_;
             summary_.end = RunEnd::Failed;
@@ -128,6 +145,16 @@ RunSummary BatchRun::run() {
         }
     }
     pool_ = std::make_unique<WorkerPool>(jobs_);
+    try {
+        loop();
+    } catch (...) {
+        abandon();
+        throw;
+    }
+    return summary_;
+}
+
+void BatchRun::loop() {
     Lock lock(mutex_);
     while (!ended_) {
         if (finishNext_ == rowCount_) {
@@ -146,7 +173,6 @@ RunSummary BatchRun::run() {
         if (outcome == Outcome::Wait)
             changed_.wait_for(lock, kPollInterval);
     }
-    return summary_;
 }
 
 void BatchRun::fillWindow() {
@@ -192,8 +218,8 @@ void BatchRun::work(Slot* slot) {
             imaging::LoadImageByExtension(source, image);
             if (plan_.work)
                 plan_.work(image);
-        } catch (const std::exception& e) {
-            error = ErrorText(source, e);
+        } catch (...) {
+            error = CurrentErrorText(source);
             image = QImage();
         }
         lock.lock();
@@ -210,8 +236,8 @@ void BatchRun::work(Slot* slot) {
         try {
             file = std::make_unique<AtomicFile>(target);
             imaging::EncodeImageByExtension(image, target, file->stream());
-        } catch (const std::exception& e) {
-            error = ErrorText(target, e);
+        } catch (...) {
+            error = CurrentErrorText(target);
             file.reset();  // removes the temporary
         }
         image = QImage();  // so the slot's frame is unshared again and can be reused
@@ -276,8 +302,8 @@ BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
         try {
             output->commit();
             written = head.target;
-        } catch (const std::exception& e) {
-            error = ErrorText(head.target, e);
+        } catch (...) {
+            error = CurrentErrorText(head.target);
         }
         output.reset();
         lock.lock();
@@ -344,21 +370,22 @@ BatchRun::Outcome BatchRun::stepExtension(Lock& lock, Slot& slot) {
     }
     if (const Outcome turn = takeTurnToAsk(lock, slot); turn != Outcome::Progress)
         return turn;
-    control_.setState(rsWaitingForQuery);
+    if (!control_.beginQuery()) {
+        // A Pause or Stop landed after the between-files look: honour it there.
+        slot.began = false;
+        return passBetweenFiles(lock, slot);
+    }
     lock.unlock();
     FormatAnswer answer;
     QString error;
     try {
         answer = host_.askOutputFormat(slot.row, slot.source, FormatQueryLabel(slot.source));
-    } catch (const std::exception& e) {
-        error = ErrorText(slot.source, e);
+    } catch (...) {
+        error = CurrentErrorText(QString());
     }
     lock.lock();
-    if (!error.isEmpty()) {
-        slot.error = error;
-        slot.step = Slot::Step::Decided;
-        return Outcome::Progress;
-    }
+    if (!error.isEmpty())
+        return failRun(lock, error);
     if (!answer.accepted) {
         control_.setState(rsQueryCancelled);
         end(lock, RunEnd::QueryCancelled);
@@ -419,15 +446,12 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
         QString error;
         try {
             answer = host_.askOverwrite(slot.row, decision.path);
-        } catch (const std::exception& e) {
-            error = ErrorText(slot.source, e);
+        } catch (...) {
+            error = CurrentErrorText(QString());
         }
         lock.lock();
-        if (!error.isEmpty()) {
-            slot.error = error;
-            slot.step = Slot::Step::Decided;
-            return Outcome::Progress;
-        }
+        if (!error.isEmpty())
+            return failRun(lock, error);
         if (answer == OverwriteAnswer::Cancel) {
             end(lock, RunEnd::Stopped);
             return Outcome::End;
@@ -496,6 +520,39 @@ void BatchRun::end(Lock& lock, RunEnd how) {
         control_.endRun();
     host_.runEnded(summary_);
     lock.lock();
+}
+
+// A question the host could not answer (e.g. its answer could not be stored in the settings
+// file): not this file's fault, so no row fails; the run ends with the host's error.
+BatchRun::Outcome BatchRun::failRun(Lock& lock, const QString& message) {
+    lock.unlock();
+    host_.fileFailed(-1, message);
+    lock.lock();
+    end(lock, RunEnd::Failed);
+    return Outcome::End;
+}
+
+// A host call threw out of the run: stop the workers and still give the run its end, once.
+void BatchRun::abandon() {
+    control_.endRun();
+    Lock lock(mutex_);
+    cancelled_ = true;
+    if (ended_)
+        return;
+    ended_ = true;
+    lock.unlock();
+    pool_->cancelAndWait();
+    lock.lock();
+    slots_.clear();
+    spareImages_.clear();
+    summary_.end = RunEnd::Failed;
+    summary_.notReached = rowCount_ - summary_.done - summary_.skipped - summary_.failed;
+    lock.unlock();
+    try {
+        host_.runEnded(summary_);
+    } catch (...) {
+        // The caller gets the first exception; this one adds nothing.
+    }
 }
 
 }  // namespace
