@@ -1,5 +1,6 @@
 #include "core/batch/RunEngine.h"
 
+#include "core/batch/MemoryBudget.h"
 #include "core/batch/SameFile.h"
 #include "core/batch/WorkerPool.h"
 #include "core/common/AtomicFile.h"
@@ -43,6 +44,8 @@ struct Slot {
     bool write = false;
     bool skip = false;
     bool scheduled = false;  // a task for this slot is queued or running
+    bool reading = false;    // that task reads the source
+    qint64 bytes = 0;        // of `image`, counted in the run's held bytes
     bool prepared = false;
     int finishedBeforeRead = 0;  // rows finished when the read began
     bool encoded = false;
@@ -78,7 +81,7 @@ public:
     BatchRun(const RunPlan& plan, RunControl& control, RunHost& host)
         : plan_(plan), control_(control), host_(host), rowCount_(static_cast<int>(plan.sources.size())),
           jobs_(plan.jobs > 0 ? plan.jobs : DefaultJobCount()), window_(jobs_ + 2),
-          defaults_(plan.formatDefaults) {}
+          budget_(plan.memoryBudget > 0 ? plan.memoryBudget : DefaultMemoryBudget()), defaults_(plan.formatDefaults) {}
 
     RunSummary run();
 
@@ -90,7 +93,9 @@ private:
     Slot& slotOf(int row) { return *slots_[static_cast<size_t>(row - finishNext_)]; }
     void fillWindow();
     void scheduleReady();
-    void schedule(Slot& slot);
+    bool schedule(Slot& slot);
+    bool admitRead(const Slot& slot) const;
+    void dropImage(Slot& slot);
     void work(Slot* slot);
     Outcome tryFinishHead(Lock& lock);
     Outcome tryDecide(Lock& lock, Slot& slot);
@@ -115,6 +120,7 @@ private:
     const int rowCount_;
     const int jobs_;
     const int window_;
+    const qint64 budget_;
     FormatDefaults defaults_;
 
     std::mutex mutex_;
@@ -125,6 +131,12 @@ private:
     bool cancelled_ = false;
     QHash<QString, int> claims_;             // output path -> last row that writes it
     std::vector<QImage> spareImages_;        // decoded frames kept for reuse
+    // Memory: bytes of decoded images held (in slots and spares), reads under way, and the
+    // largest image seen, which stands for a read's size before it is known.
+    qint64 heldBytes_ = 0;
+    qint64 peakBytes_ = 0;
+    int readsInFlight_ = 0;
+    qint64 readEstimate_ = 0;
     RunSummary summary_;
     bool ended_ = false;
     std::unique_ptr<WorkerPool> pool_;
@@ -198,10 +210,37 @@ void BatchRun::scheduleReady() {
     }
 }
 
-void BatchRun::schedule(Slot& slot) {
+// False when the slot needs a read that the memory budget does not admit yet.
+bool BatchRun::schedule(Slot& slot) {
+    const bool read = !slot.prepared;
+    if (read && !admitRead(slot))
+        return false;
     slot.scheduled = true;
+    slot.reading = read;
+    if (read)
+        ++readsInFlight_;
     Slot* target = &slot;
     pool_->submit(slot.row, [this, target] { work(target); });
+    return true;
+}
+
+// The next file to finish may always be read, so the run never waits for itself; a file
+// further ahead only when it fits beside what is held and read already. Until one size is
+// known, files ahead are read one at a time.
+bool BatchRun::admitRead(const Slot& slot) const {
+    if (slot.row == finishNext_ || (heldBytes_ == 0 && readsInFlight_ == 0))
+        return true;
+    if (readEstimate_ == 0)
+        return readsInFlight_ == 0;
+    return heldBytes_ + (readsInFlight_ + 1) * readEstimate_ <= budget_;
+}
+
+// The slot's image is no longer needed: keep its frame for reuse while that fits the budget.
+void BatchRun::dropImage(Slot& slot) {
+    heldBytes_ -= slot.bytes;
+    slot.bytes = 0;
+    keepSpareImage(std::move(slot.image));
+    slot.image = QImage();
 }
 
 // One worker step for a slot: read and process it unless that is done, then encode it into
@@ -225,6 +264,10 @@ void BatchRun::work(Slot* slot) {
         lock.lock();
         slot->prepared = true;
         slot->image = std::move(image);
+        slot->bytes = slot->image.sizeInBytes();
+        heldBytes_ += slot->bytes;
+        peakBytes_ = std::max(peakBytes_, heldBytes_);
+        readEstimate_ = std::max(readEstimate_, slot->bytes);
         slot->error = error;
     }
     if (!cancelled_ && slot->write && slot->error.isEmpty() && !slot->encoded) {
@@ -245,8 +288,11 @@ void BatchRun::work(Slot* slot) {
         slot->encoded = true;
         slot->output = std::move(file);
         slot->error = error;
-        keepSpareImage(std::move(slot->image));
-        slot->image = QImage();
+        dropImage(*slot);
+    }
+    if (slot->reading) {
+        slot->reading = false;
+        --readsInFlight_;
     }
     slot->scheduled = false;
     changed_.notify_all();
@@ -330,7 +376,7 @@ BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
 
 // A failed row that ends the run leaves the progress display where it was.
 void BatchRun::finishRow(Lock& lock, int row, RowStatus status, const QString& output, bool showProgress) {
-    keepSpareImage(std::move(slots_.front()->image));
+    dropImage(*slots_.front());
     slots_.pop_front();
     ++finishNext_;
     if (finishNext_ % 1024 == 0)
@@ -406,8 +452,7 @@ BatchRun::Outcome BatchRun::stepRead(Slot& slot) {
             return Outcome::Wait;
         slot.prepared = false;
         slot.error.clear();
-        keepSpareImage(std::move(slot.image));
-        slot.image = QImage();
+        dropImage(slot);
     }
     if (!slot.prepared || slot.scheduled) {
         if (!slot.scheduled && finishNext_ > writer)
@@ -468,8 +513,7 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
             schedule(slot);
     } else {
         slot.skip = true;
-        keepSpareImage(std::move(slot.image));
-        slot.image = QImage();
+        dropImage(slot);
     }
     slot.step = Slot::Step::Decided;
     return Outcome::Progress;
@@ -494,12 +538,16 @@ QImage BatchRun::takeSpareImage() {
         return QImage();
     QImage image = std::move(spareImages_.back());
     spareImages_.pop_back();
+    heldBytes_ -= image.sizeInBytes();
     return image;
 }
 
 void BatchRun::keepSpareImage(QImage image) {
-    if (!image.isNull() && image.isDetached() && static_cast<int>(spareImages_.size()) < jobs_)
+    if (!image.isNull() && image.isDetached() && static_cast<int>(spareImages_.size()) < jobs_ &&
+        heldBytes_ + image.sizeInBytes() <= budget_) {
+        heldBytes_ += image.sizeInBytes();
         spareImages_.push_back(std::move(image));
+    }
 }
 
 // EndRun: nothing more is written; work done ahead is dropped with its temporaries.
@@ -514,6 +562,7 @@ void BatchRun::end(Lock& lock, RunEnd how) {
     slots_.clear();
     spareImages_.clear();
     summary_.end = how;
+    summary_.peakImageBytes = peakBytes_;
     summary_.notReached = rowCount_ - summary_.done - summary_.skipped - summary_.failed;
     lock.unlock();
     if (how == RunEnd::QueryCancelled)
@@ -546,6 +595,7 @@ void BatchRun::abandon() {
     slots_.clear();
     spareImages_.clear();
     summary_.end = RunEnd::Failed;
+    summary_.peakImageBytes = peakBytes_;
     summary_.notReached = rowCount_ - summary_.done - summary_.skipped - summary_.failed;
     lock.unlock();
     try {

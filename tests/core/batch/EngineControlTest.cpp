@@ -228,5 +228,31 @@ TEST(EngineFaults, AQuestionThatCannotBeStoredEndsTheRunWithItsError) {
     EXPECT_TRUE(host.events.contains("failed -1"));
 }
 
+// Big images on many jobs: reading ahead waits for memory instead of holding a window's
+// worth of decoded images, and the files come out the same.
+TEST(EngineMemory, DecodedImagesInFlightStayWithinTheBudget) {
+    Fixture fixture(12);
+    const qint64 image = QImage(320, 240, QImage::Format_ARGB32).sizeInBytes();
+    struct Case { qint64 budget; qint64 mostHeld; };
+    const Case cases[] = {
+        {image, 2 * image},          // one ahead of the next file to finish at most
+        {3 * image, 4 * image},
+        {1, 2 * image},              // smaller than any image: still finishes, one at a time
+    };
+    for (const Case& c : cases) {
+        QDir(fixture.plan.outputFolder).removeRecursively();
+        QDir().mkpath(fixture.plan.outputFolder);
+        fixture.plan.jobs = 6;
+        fixture.plan.memoryBudget = c.budget;
+        RunControl control;
+        ScriptedHost host(fixture.dir.path());
+        const RunSummary summary = RunBatch(fixture.plan, control, host);
+        EXPECT_EQ(summary.done, 12) << c.budget;
+        EXPECT_GT(summary.peakImageBytes, 0);
+        EXPECT_LE(summary.peakImageBytes, c.mostHeld) << c.budget;
+        EXPECT_EQ(fixture.outputs().size(), 12);
+    }
+}
+
 }  // namespace
 }  // namespace tolvane::batch
