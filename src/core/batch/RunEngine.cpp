@@ -107,6 +107,7 @@ private:
     Outcome takeTurnToAsk(Lock& lock, Slot& slot);
     void finishRow(Lock& lock, int row, RowStatus status, const QString& output, bool showProgress = true);
     void end(Lock& lock, RunEnd how);
+    void dropWork(Lock& lock, RunEnd how);
     Outcome failRun(Lock& lock, const QString& message);
     void abandon();
     int pendingClaim(const QString& key, int beforeRow) const;
@@ -550,10 +551,9 @@ void BatchRun::keepSpareImage(QImage image) {
     }
 }
 
-// EndRun: nothing more is written; work done ahead is dropped with its temporaries.
-void BatchRun::end(Lock& lock, RunEnd how) {
-    if (how != RunEnd::QueryCancelled)
-        control_.endRun();
+// Waits for the workers, drops what they did ahead (temporaries included) and completes the
+// summary.
+void BatchRun::dropWork(Lock& lock, RunEnd how) {
     cancelled_ = true;
     ended_ = true;
     lock.unlock();
@@ -564,6 +564,13 @@ void BatchRun::end(Lock& lock, RunEnd how) {
     summary_.end = how;
     summary_.peakImageBytes = peakBytes_;
     summary_.notReached = rowCount_ - summary_.done - summary_.skipped - summary_.failed;
+}
+
+// EndRun: nothing more is written; work done ahead is dropped with its temporaries.
+void BatchRun::end(Lock& lock, RunEnd how) {
+    if (how != RunEnd::QueryCancelled)
+        control_.endRun();
+    dropWork(lock, how);
     lock.unlock();
     if (how == RunEnd::QueryCancelled)
         control_.endRun();
@@ -588,15 +595,7 @@ void BatchRun::abandon() {
     cancelled_ = true;
     if (ended_)
         return;
-    ended_ = true;
-    lock.unlock();
-    pool_->cancelAndWait();
-    lock.lock();
-    slots_.clear();
-    spareImages_.clear();
-    summary_.end = RunEnd::Failed;
-    summary_.peakImageBytes = peakBytes_;
-    summary_.notReached = rowCount_ - summary_.done - summary_.skipped - summary_.failed;
+    dropWork(lock, RunEnd::Failed);
     lock.unlock();
     try {
         host_.runEnded(summary_);
