@@ -1,10 +1,10 @@
 #include "core/batch/RunEngine.h"
 
 #include "core/batch/MemoryBudget.h"
+#include "core/batch/RunErrors.h"
 #include "core/batch/SameFile.h"
 #include "core/batch/WorkerPool.h"
 #include "core/common/AtomicFile.h"
-#include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 
 #include <QFileInfo>
@@ -15,7 +15,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <thread>
 #include <vector>
 
@@ -53,28 +52,6 @@ struct Slot {
     QImage image;
     std::unique_ptr<AtomicFile> output;
 };
-
-QString ErrorText(const QString& source, const std::exception& e) {
-    if (const auto* error = dynamic_cast<const Error*>(&e))
-        return error->message();
-    if (dynamic_cast<const std::bad_alloc*>(&e))
-        return QStringLiteral("%1: out of memory").arg(source);
-    if (source.isEmpty())
-        return QString::fromUtf8(e.what());
-    return QStringLiteral("%1: %2").arg(source, QString::fromUtf8(e.what()));
-}
-
-// The text of the exception being handled, whatever was thrown: a file's work fails that
-// file; it never ends the process.
-QString CurrentErrorText(const QString& source) {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return ErrorText(source, e);
-    } catch (...) {
-        return QStringLiteral("%1: an unexpected error stopped the work on this file").arg(source);
-    }
-}
 
 class BatchRun {
 public:
