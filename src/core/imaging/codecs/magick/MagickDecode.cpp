@@ -84,7 +84,7 @@ std::string Reason(const Magick::Exception& e) {
         what.erase(0, colon + 2);
     if (const size_t quotes = what.find(" `'"); quotes != std::string::npos)
         what.erase(quotes, 3);
-    return "this file's format cannot be read (" + what + ")";
+    return "the image data is damaged or not what the name says (ImageMagick: " + what + ")";
 }
 
 }  // namespace
