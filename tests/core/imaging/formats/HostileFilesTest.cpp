@@ -10,6 +10,7 @@
 
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
+#include "core/imaging/codecs/Codecs.h"
 #include "core/imaging/library_codecs/PixelCompare.h"
 #include "support/TestFiles.h"
 
@@ -69,6 +70,21 @@ TEST_F(HostileFiles, KindsWithoutATrustedReaderAreRefusedByName) {
         } catch (const FileError& e) {
             EXPECT_EQ(e.message(), file + QStringLiteral(": this kind of file cannot be read"));
         }
+    }
+}
+
+// Behind the format table, ImageMagick's own policy refuses every coder but the five raster
+// ones, even when asked for by name.
+TEST_F(HostileFiles, ImageMagickRefusesScriptAndVectorCodersItself) {
+    const QByteArray script = "<?xml version=\"1.0\"?><image><read filename=\"x.png\" /></image>\n";
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"/>";
+    for (const auto& [coder, bytes] : {std::pair{"MSL", script}, std::pair{"SVG", svg}, std::pair{"MVG", svg},
+                                       std::pair{"TEXT", svg}, std::pair{"PS", QByteArray("%!PS\n")}}) {
+        SCOPED_TRACE(coder);
+        QImage target;
+        const Bytes data(reinterpret_cast<const std::uint8_t*>(bytes.constData()), size_t(bytes.size()));
+        EXPECT_THROW(DecodeMagick(data, coder, target, DecodeLimits{}), CodecError);
+        EXPECT_TRUE(target.isNull());
     }
 }
 
