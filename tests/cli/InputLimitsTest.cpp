@@ -81,7 +81,9 @@ TEST_F(InputLimits, PixelLimitComesFromTheOptionElseTheSettingsFile) {
                                       c.options,
                                   nullptr, &err);
         EXPECT_EQ(status, c.status) << err.toStdString();
-        if (c.status == 1) EXPECT_TRUE(err.contains("is more than the limit of 1")) << err.toStdString();
+        if (c.status == 1) {
+            EXPECT_TRUE(err.contains("is more than the limit of 1")) << err.toStdString();
+        }
     }
     for (const char* bad : {"0", "-5", "many"}) {
         QByteArray err;

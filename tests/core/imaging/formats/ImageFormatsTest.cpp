@@ -71,8 +71,9 @@ TEST_F(ImageFormats, EveryOutputExtensionRoundTrips) {
         const QString file = Path(QStringLiteral("round") + QString::fromStdString(ext));
         ASSERT_NO_THROW(SaveImageByExtension(picture, file));
 
-        if (expect.kind == Kind::BmpData)
+        if (expect.kind == Kind::BmpData) {
             EXPECT_TRUE(test::ReadBytes(file).startsWith("BM"));
+        }
         // The program reads back what it writes, under the same name.
         QImage ours;
         ASSERT_NO_THROW(ours = LoadImageByExtension(file));
