@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
                         QStringLiteral("Are you sure to delete the skin?"), QMessageBox::Yes | QMessageBox::No, &form);
         box.show();
         Wait(200);
+        std::printf("message box %dx%d, hint %dx%d\n", box.width(), box.height(), box.sizeHint().width(),
+                    box.sizeHint().height());
         ok &= Save(&box, QStringLiteral("%1/%2-message.png").arg(out, name));
     }
     return ok ? 0 : 1;
