@@ -96,7 +96,8 @@ OptionsDialog::OptionsDialog(settings::OutputOptions& options, SkinEngine& skins
     connect(&options_, &settings::OutputOptions::changed, this, &OptionsDialog::storeToControls);
     loadOptions();
     storeToControls();
-    fillSkinList();
+    // The skin list is filled by every showing; filling it now as well would only report a
+    // missing Skins folder at program start, before anyone asked for skins.
     pgcOptions_->setCurrentIndex(0);
 }
 

@@ -29,8 +29,13 @@ SkinEngine::~SkinEngine() {
 }
 
 void SkinEngine::setSkinFile(const QString& path) {
-    skinFile_ = path;
     const QString sheet = settings::ReadSkinStyleSheet(path);
+    // Showing the Options dialog applies the saved skin again; restyling every window for an
+    // unchanged file would only cost time.
+    if (path == skinFile_ && sheet == appliedSheet_)
+        return;
+    skinFile_ = path;
+    appliedSheet_ = sheet;
     if (sheet.isEmpty()) {
         applyPlainLook();
     } else {

@@ -25,7 +25,8 @@ public:
 
     // Loads `path` and applies it everywhere; an empty path gives the plain look. A file that
     // cannot be read (missing, too large) also gives the plain look, while skinFile() still
-    // returns the path asked for.
+    // returns the path asked for. Setting the path in effect again re-reads the file and
+    // restyles only when its content changed.
     void setSkinFile(const QString& path);
 
 signals:
@@ -36,6 +37,7 @@ private:
     void useSkinStyle(bool on);
 
     QString skinFile_;
+    QString appliedSheet_;  // the style sheet in effect; empty for the plain look
     QString plainStyleName_;
     QString plainStyleSheet_;
     QPalette plainPalette_;

@@ -6,6 +6,7 @@
 #include "gui/app/MainForm.h"
 #include "gui/app/TaskList.h"
 #include "gui/settings/OptionsDialog.h"
+#include "gui/settings/SkinEngine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,9 +99,15 @@ int main(int argc, char** argv) {
                         QStringLiteral("Are you sure to delete the skin?"), QMessageBox::Yes | QMessageBox::No, &form);
         box.show();
         Wait(200);
-        std::printf("message box %dx%d, hint %dx%d\n", box.width(), box.height(), box.sizeHint().width(),
-                    box.sizeHint().height());
         ok &= Save(&box, QStringLiteral("%1/%2-message.png").arg(out, name));
+        box.close();
+
+        // A skin changed while the window is up must restyle what is already on screen.
+        if (name == names.last()) {
+            form.skinEngine().setSkinFile(home.filePath("Skins/" + names.value(names.indexOf(name) - 1) + ".mskn"));
+            Wait(300);
+            ok &= Save(&form, QStringLiteral("%1/live-change-main.png").arg(out));
+        }
     }
     return ok ? 0 : 1;
 }

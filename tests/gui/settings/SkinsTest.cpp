@@ -1,6 +1,9 @@
 #include "OptionsFixture.h"
 
+#include "gui/app/ThumbnailView.h"
+
 #include <QDialog>
+#include <QFrame>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -133,6 +136,24 @@ TEST_F(OptionsTest, TheSavedSkinStylesWindowsMadeLaterAndNoneBringsThePlainLookB
     press("btnOk");
     EXPECT_EQ(NewButtonColour(), plain);
     EXPECT_TRUE(ReadBytes(iniPath()).contains("Skin=None\n"));
+}
+
+TEST_F(OptionsTest, ASkinChosenLaterRecoloursThumbnailsAlreadyShown) {
+    addSkin("Light.mskn", "/* palette\n Window: #f0f0f0\n Button: #e0e0e0\n*/\nQLabel { color: black; }\n");
+    addSkin("Deep.mskn", "/* palette\n Window: #204060\n Button: #305070\n*/\nQLabel { color: white; }\n");
+    WriteBytes(iniPath(), "[Interface]\nSkin=Light\n");
+    makePicture("a.png");
+    openFolderAndWait(pictures());
+    auto* panel = form().thumbnails()->findChild<QFrame*>("panItem0");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->palette().color(QPalette::Window), QColor("#e0e0e0"));
+
+    openOptions();
+    clickSkin("Deep");
+    EXPECT_TRUE(WaitUntil([&] { return panel->palette().color(QPalette::Window) == QColor("#305070"); }, 2000))
+        << panel->palette().color(QPalette::Window).name().toStdString();
+    press("btnCancel");
+    EXPECT_TRUE(WaitUntil([&] { return panel->palette().color(QPalette::Window) == QColor("#e0e0e0"); }, 2000));
 }
 
 }  // namespace
