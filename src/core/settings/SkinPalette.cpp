@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QMetaEnum>
-
 #include <vector>
 
 namespace tolvane::settings {
@@ -20,11 +19,9 @@ std::optional<QString> PaletteSection(const QString& sheet) {
     qsizetype from = 0;
     while (true) {
         const qsizetype open = sheet.indexOf(QLatin1String("/*"), from);
-        if (open < 0)
-            return std::nullopt;
+        if (open < 0) return std::nullopt;
         qsizetype close = sheet.indexOf(QLatin1String("*/"), open + 2);
-        if (close < 0)
-            close = sheet.size();
+        if (close < 0) close = sheet.size();
         const QString text = sheet.mid(open + 2, close - open - 2).trimmed();
         const QLatin1String word("palette");
         if (text.startsWith(word, Qt::CaseInsensitive) && (text.size() == word.size() || text[word.size()].isSpace()))
@@ -37,18 +34,15 @@ std::optional<QPalette::ColorRole> RoleNamed(QStringView name) {
     const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
     for (int i = 0; i < roles.keyCount(); ++i) {
         const auto role = static_cast<QPalette::ColorRole>(roles.value(i));
-        if (role < 0 || role >= QPalette::NColorRoles)
-            continue;
-        if (name.compare(QLatin1String(roles.key(i)), Qt::CaseInsensitive) == 0)
-            return role;
+        if (role < 0 || role >= QPalette::NColorRoles) continue;
+        if (name.compare(QLatin1String(roles.key(i)), Qt::CaseInsensitive) == 0) return role;
     }
     return std::nullopt;
 }
 
 std::optional<PaletteEntry> ParseLine(QStringView line) {
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return std::nullopt;
+    if (colon < 0) return std::nullopt;
     QStringView name = line.left(colon).trimmed();
     PaletteEntry entry{};
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
@@ -65,12 +59,10 @@ std::optional<PaletteEntry> ParseLine(QStringView line) {
         name = name.mid(dot + 1);
     }
     const std::optional<QPalette::ColorRole> role = RoleNamed(name);
-    if (!role)
-        return std::nullopt;
+    if (!role) return std::nullopt;
     entry.role = *role;
     entry.color = QColor::fromString(line.mid(colon + 1).trimmed());
-    if (!entry.color.isValid())
-        return std::nullopt;
+    if (!entry.color.isValid()) return std::nullopt;
     return entry;
 }
 
@@ -83,19 +75,16 @@ QColor Halfway(const QColor& a, const QColor& b) {
 
 std::optional<QPalette> ReadSkinPalette(const QString& styleSheet, const QPalette& base) {
     const std::optional<QString> section = PaletteSection(styleSheet);
-    if (!section)
-        return std::nullopt;
+    if (!section) return std::nullopt;
 
     std::vector<PaletteEntry> entries;
     for (QStringView line : QStringView(*section).split(QLatin1Char('\n')))
-        if (std::optional<PaletteEntry> entry = ParseLine(line))
-            entries.push_back(*entry);
+        if (std::optional<PaletteEntry> entry = ParseLine(line)) entries.push_back(*entry);
 
     const auto given = [&](QPalette::ColorRole role, std::optional<QPalette::ColorGroup> group) -> const QColor* {
         const QColor* found = nullptr;
         for (const PaletteEntry& entry : entries)
-            if (entry.role == role && entry.group == group)
-                found = &entry.color;  // the last line for a role wins
+            if (entry.role == role && entry.group == group) found = &entry.color;  // the last line for a role wins
         return found;
     };
     const QColor* window = given(QPalette::Window, std::nullopt);
@@ -103,8 +92,7 @@ std::optional<QPalette> ReadSkinPalette(const QString& styleSheet, const QPalett
     QPalette palette(button ? *button : base.color(QPalette::Button), window ? *window : base.color(QPalette::Window));
 
     for (const PaletteEntry& entry : entries)
-        if (!entry.group)
-            palette.setColor(entry.role, entry.color);  // every group
+        if (!entry.group) palette.setColor(entry.role, entry.color);  // every group
 
     const struct {
         QPalette::ColorRole text;
@@ -118,8 +106,7 @@ std::optional<QPalette> ReadSkinPalette(const QString& styleSheet, const QPalett
                              Halfway(*text, palette.color(QPalette::Active, pair.background)));
 
     for (const PaletteEntry& entry : entries)
-        if (entry.group)
-            palette.setColor(*entry.group, entry.role, entry.color);
+        if (entry.group) palette.setColor(*entry.group, entry.role, entry.color);
     return palette;
 }
 

@@ -24,7 +24,6 @@
 
 #include <QPalette>
 #include <QString>
-
 #include <optional>
 
 namespace tolvane::settings {

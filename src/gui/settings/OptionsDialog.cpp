@@ -2,14 +2,6 @@
 
 #include "gui/settings/OptionsDialog.h"
 
-#include "core/platform/ProgramFolder.h"
-#include "core/settings/IniFile.h"
-#include "core/settings/OutputOptions.h"
-#include "core/settings/SkinFiles.h"
-#include "gui/common/DialogService.h"
-#include "gui/common/PictureFilter.h"
-#include "gui/settings/SkinEngine.h"
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,6 +17,14 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "core/platform/ProgramFolder.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/OutputOptions.h"
+#include "core/settings/SkinFiles.h"
+#include "gui/common/DialogService.h"
+#include "gui/common/PictureFilter.h"
+#include "gui/settings/SkinEngine.h"
 
 namespace tolvane::gui {
 
@@ -66,8 +66,7 @@ OptionsDialog::OptionsDialog(settings::OutputOptions& options, SkinEngine& skins
     // Takes the owner's font like its controls would; and no input reaches the owner while
     // the dialog is up, though the dialog runs no loop of its own.
     setAttribute(Qt::WA_WindowPropagation);
-    if (owner)
-        setFont(owner->font());
+    if (owner) setFont(owner->font());
     setWindowModality(Qt::WindowModal);
 
     pgcOptions_ = new QTabWidget(this);
@@ -109,9 +108,9 @@ QWidget* OptionsDialog::buildDefaultPage() {
     layout->setSpacing(4);
 
     QToolButton* browseFolder = nullptr;
-    edtOutputDir_ = EditWithBrowseButton(page, layout, QStringLiteral("Output Path:"), "edtOutputDir",
-                                         "btnBrowseOutputDir", QStringLiteral("Browse for the output folder"),
-                                         &browseFolder);
+    edtOutputDir_ =
+        EditWithBrowseButton(page, layout, QStringLiteral("Output Path:"), "edtOutputDir", "btnBrowseOutputDir",
+                             QStringLiteral("Browse for the output folder"), &browseFolder);
     connect(browseFolder, &QToolButton::clicked, this, &OptionsDialog::edtOutputDirButtonClick);
     layout->addSpacing(6);
 
@@ -148,16 +147,16 @@ QWidget* OptionsDialog::buildDefaultPage() {
     layout->addSpacing(6);
 
     QToolButton* browseMark = nullptr;
-    edtMarkBmp_ = EditWithBrowseButton(page, layout, QStringLiteral("Default watermark:"), "edtMarkBmp",
-                                       "btnBrowseMarkBmp", QStringLiteral("Browse for the default watermark"),
-                                       &browseMark);
+    edtMarkBmp_ =
+        EditWithBrowseButton(page, layout, QStringLiteral("Default watermark:"), "edtMarkBmp", "btnBrowseMarkBmp",
+                             QStringLiteral("Browse for the default watermark"), &browseMark);
     connect(browseMark, &QToolButton::clicked, this, &OptionsDialog::edtMarkBmpButtonClick);
     layout->addSpacing(6);
 
     chkPreview_ = new QCheckBox(QStringLiteral("Auto Preview"), page);
     chkPreview_->setObjectName(QStringLiteral("chkPreview"));
-    chkNevershow_ = new QCheckBox(QStringLiteral("Never show the query dialog when the output format is not available.  "),
-                                  page);
+    chkNevershow_ =
+        new QCheckBox(QStringLiteral("Never show the query dialog when the output format is not available.  "), page);
     chkNevershow_->setObjectName(QStringLiteral("chkNevershow"));
     labDefaultExtname_ = new QLabel(QStringLiteral("(Current default output format:)"), page);
     labDefaultExtname_->setObjectName(QStringLiteral("labDefaultExtname"));
@@ -177,19 +176,18 @@ QWidget* OptionsDialog::buildDefaultPage() {
 void OptionsDialog::loadOptions() {
     options_.load();
     applySkin(options_.currentSkin());
-    labDefaultExtname_->setText(QStringLiteral("(Current default output format: ") +
-                                options_.defaultOutputExtension() + QStringLiteral(")"));
+    labDefaultExtname_->setText(QStringLiteral("(Current default output format: ") + options_.defaultOutputExtension() +
+                                QStringLiteral(")"));
 }
 
 void OptionsDialog::storeToControls() {
-    if (updatingControls_)
-        return;
+    if (updatingControls_) return;
     updatingControls_ = true;
     const settings::RunDefaults& values = options_.values();
-    for (auto [edit, text] : {std::pair{edtOutputDir_, &values.outputFolder}, std::pair{edtRename_, &values.collisionPattern},
-                              std::pair{edtMarkBmp_, &values.watermark}})
-        if (edit->text() != *text)
-            edit->setText(*text);
+    for (auto [edit, text] :
+         {std::pair{edtOutputDir_, &values.outputFolder}, std::pair{edtRename_, &values.collisionPattern},
+          std::pair{edtMarkBmp_, &values.watermark}})
+        if (edit->text() != *text) edit->setText(*text);
     // A group of radio buttons that may also have none on.
     overwriteGroup_->setExclusive(false);
     for (QAbstractButton* button : overwriteGroup_->buttons())
@@ -203,8 +201,7 @@ void OptionsDialog::storeToControls() {
 }
 
 void OptionsDialog::controlsToStore() {
-    if (updatingControls_)
-        return;
+    if (updatingControls_) return;
     updatingControls_ = true;
     settings::RunDefaults values = options_.values();
     values.outputFolder = edtOutputDir_->text();
@@ -220,20 +217,17 @@ void OptionsDialog::controlsToStore() {
 
 void OptionsDialog::edtOutputDirButtonClick() {
     const QString folder = Dialogs().browseFolder(this, QStringLiteral("Output Path"), edtOutputDir_->text());
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        edtOutputDir_->setText(folder);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) edtOutputDir_->setText(folder);
 }
 
 void OptionsDialog::edtMarkBmpButtonClick() {
     const QString file = Dialogs().openFile(this, QStringLiteral("Default watermark"), PictureFilters());
-    if (!file.isEmpty())
-        edtMarkBmp_->setText(QFileInfo(file).absoluteFilePath());
+    if (!file.isEmpty()) edtMarkBmp_->setText(QFileInfo(file).absoluteFilePath());
 }
 
 void OptionsDialog::btnOkClick() {
     // Commit the skin: the selected entry, or "None" when nothing is selected.
-    if (ltbSkin_->currentRow() < 0 && ltbSkin_->count() > 0)
-        ltbSkin_->setCurrentRow(0);
+    if (ltbSkin_->currentRow() < 0 && ltbSkin_->count() > 0) ltbSkin_->setCurrentRow(0);
     const QString chosen = selectedSkin().isNull() ? QString::fromLatin1(settings::kNoSkinName) : selectedSkin();
     applySkin(chosen);
     options_.setCurrentSkin(chosen);
@@ -249,8 +243,7 @@ void OptionsDialog::btnOkClick() {
 void OptionsDialog::btnCancelClick() {
     // Undo a preview: the engine shows the current skin again.
     const QString current = settings::SkinFilePath(platform::SkinsFolder(), options_.currentSkin());
-    if (skins_.skinFile() != current)
-        applySkin(options_.currentSkin());
+    if (skins_.skinFile() != current) applySkin(options_.currentSkin());
     hide();
 }
 
@@ -263,8 +256,7 @@ void OptionsDialog::closeEvent(QCloseEvent* event) {
 
 void OptionsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;  // the window system shows it again (after minimising): nothing to reload
+    if (event->spontaneous()) return;  // the window system shows it again (after minimising): nothing to reload
     if (!shownBefore_ && parentWidget()) {
         shownBefore_ = true;
         const QRect owner = parentWidget()->window()->frameGeometry();

@@ -31,8 +31,8 @@ class OptionsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // Loads Option.ini into `options`, applies its skin, shows the first page next time. `owner` is the main window: the dialog is centred over it when first
-    // shown, and it takes no input while the dialog is up.
+    // Loads Option.ini into `options`, applies its skin, shows the first page next time. `owner` is the main window:
+    // the dialog is centred over it when first shown, and it takes no input while the dialog is up.
     OptionsDialog(settings::OutputOptions& options, SkinEngine& skins, QWidget* owner);
 
     // Option.ini into the store and the skin engine; the default-format label.

@@ -1,6 +1,11 @@
 // The Options dialog's "  Skins  " page: the skin list with preview on click, import,
 // export and delete. OK and Cancel (OptionsDialog.cpp) commit or take back the preview.
 
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "core/common/Error.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/settings/OutputOptions.h"
@@ -8,11 +13,6 @@
 #include "gui/common/DialogService.h"
 #include "gui/settings/OptionsDialog.h"
 #include "gui/settings/SkinEngine.h"
-
-#include <QHBoxLayout>
-#include <QListWidget>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tolvane::gui {
 
@@ -81,8 +81,7 @@ void OptionsDialog::applySkin(const QString& name) {
 }
 
 void OptionsDialog::ltbSkinClick(int row) {
-    if (fillingList_ || row < 0)
-        return;
+    if (fillingList_ || row < 0) return;
     // A preview only: the current skin name and Option.ini stay as they are.
     ltbSkin_->setEnabled(false);
     applySkin(ltbSkin_->item(row)->text());
@@ -92,16 +91,14 @@ void OptionsDialog::ltbSkinClick(int row) {
 
 void OptionsDialog::btnImportClick() {
     const QString source = Dialogs().openFile(this, QStringLiteral("Import Skins"), kSkinFileFilter);
-    if (source.isEmpty())
-        return;
+    if (source.isEmpty()) return;
     settings::ImportSkin(source, platform::SkinsFolder());  // never replaces; a refusal is silent
     fillSkinList();
 }
 
 void OptionsDialog::btnExportClick() {
     const QString name = selectedSkin();
-    if (name.isNull())
-        return;
+    if (name.isNull()) return;
     const QString target = Dialogs().saveFile(this, QStringLiteral("Export Skins"), QString(), kSkinFileFilter);
     if (!target.isEmpty())
         settings::ExportSkin(platform::SkinsFolder(), name, target);  // exactly as typed, never replacing
@@ -109,8 +106,7 @@ void OptionsDialog::btnExportClick() {
 
 void OptionsDialog::btnDeleteClick() {
     const QString name = selectedSkin();
-    if (name.isNull())
-        return;
+    if (name.isNull()) return;
     if (!Dialogs().question(this, QStringLiteral("Are you sure to delete the skin?"), QStringLiteral("Information")))
         return;
     settings::DeleteSkin(platform::SkinsFolder(), name);  // a failure (also for "None") is silent

@@ -1,11 +1,11 @@
 #include "gui/settings/SkinEngine.h"
 
-#include "core/settings/SkinFiles.h"
-#include "core/settings/SkinPalette.h"
-
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
+
+#include "core/settings/SkinFiles.h"
+#include "core/settings/SkinPalette.h"
 
 namespace tolvane::gui {
 
@@ -24,16 +24,14 @@ SkinEngine::SkinEngine(QObject* parent)
       plainPalette_(QApplication::palette()) {}
 
 SkinEngine::~SkinEngine() {
-    if (!skinFile_.isEmpty())
-        applyPlainLook();
+    if (!skinFile_.isEmpty()) applyPlainLook();
 }
 
 void SkinEngine::setSkinFile(const QString& path) {
     const QString sheet = settings::ReadSkinStyleSheet(path);
     // Showing the Options dialog applies the saved skin again; restyling every window for an
     // unchanged file would only cost time.
-    if (path == skinFile_ && sheet == appliedSheet_)
-        return;
+    if (path == skinFile_ && sheet == appliedSheet_) return;
     skinFile_ = path;
     appliedSheet_ = sheet;
     if (sheet.isEmpty()) {
@@ -48,13 +46,11 @@ void SkinEngine::setSkinFile(const QString& path) {
 }
 
 void SkinEngine::useSkinStyle(bool on) {
-    if (on == onSkinStyle_)
-        return;
+    if (on == onSkinStyle_) return;
     onSkinStyle_ = on;
     if (plainStyleName_.compare(kSkinBaseStyle, Qt::CaseInsensitive) == 0)
         return;  // the plain look is drawn by the same style
-    if (QStyle* style = QStyleFactory::create(on ? kSkinBaseStyle : plainStyleName_))
-        QApplication::setStyle(style);
+    if (QStyle* style = QStyleFactory::create(on ? kSkinBaseStyle : plainStyleName_)) QApplication::setStyle(style);
 }
 
 void SkinEngine::applyPlainLook() {

@@ -1,6 +1,6 @@
-#include "core/settings/SkinPalette.h"
-
 #include <gtest/gtest.h>
+
+#include "core/settings/SkinPalette.h"
 
 using tolvane::settings::ReadSkinPalette;
 
@@ -31,15 +31,15 @@ TEST(SkinPalette, TheFirstPaletteCommentSetsRolesAndGroups) {
     EXPECT_EQ(palette->color(QPalette::Inactive, QPalette::Text), QColor(Qt::white));
     EXPECT_EQ(palette->color(QPalette::Disabled, QPalette::Text), QColor("#444444"));
     // Disabled window text not given: halfway between the text and the window colour.
-    EXPECT_EQ(palette->color(QPalette::Disabled, QPalette::WindowText), QColor((255 + 0x10) / 2, (255 + 0x20) / 2,
-                                                                               (255 + 0x30) / 2));
+    EXPECT_EQ(palette->color(QPalette::Disabled, QPalette::WindowText),
+              QColor((255 + 0x10) / 2, (255 + 0x20) / 2, (255 + 0x30) / 2));
     EXPECT_EQ(palette->color(QPalette::Active, QPalette::Highlight), QColor("#112233"));
     EXPECT_EQ(palette->color(QPalette::Inactive, QPalette::Highlight), QColor("#aabbcc"));
 }
 
 TEST(SkinPalette, SheetsWithoutASectionHaveNone) {
     const QPalette base;
-    for (const char* sheet : {"", "QWidget { color: red; }", "/* palettes are described below */",
-                              "/* a palette\n Window: red */"})
+    for (const char* sheet :
+         {"", "QWidget { color: red; }", "/* palettes are described below */", "/* a palette\n Window: red */"})
         EXPECT_FALSE(ReadSkinPalette(QString::fromLatin1(sheet), base)) << sheet;
 }

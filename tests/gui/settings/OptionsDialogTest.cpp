@@ -1,5 +1,3 @@
-#include "OptionsFixture.h"
-
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +5,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include "OptionsFixture.h"
 
 namespace tolvane::test {
 namespace {
@@ -18,8 +18,7 @@ TEST_F(OptionsTest, OpensFromToolbarAndMenuOverADisabledMainWindow) {
         if (fromMenu) {
             QAction* item = nullptr;
             for (QAction* action : form().menuBar()->actions())
-                if (action->text() == "&Options")
-                    item = action;
+                if (action->text() == "&Options") item = action;
             ASSERT_NE(item, nullptr);
             item->trigger();
         } else {

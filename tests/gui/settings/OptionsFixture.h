@@ -2,16 +2,16 @@
 // A main window over a private program folder (with a Skins folder), scripted dialogs that
 // also answer the open and save dialogs, and handles on the Options dialog's controls.
 
+#include <QAbstractButton>
+#include <QDir>
+#include <QListWidget>
+#include <QTest>
+
 #include "MainFormFixture.h"
 #include "core/settings/OutputOptions.h"
 #include "gui/settings/OptionsDialog.h"
 #include "gui/settings/SkinEngine.h"
 #include "support/TestFiles.h"
-
-#include <QAbstractButton>
-#include <QDir>
-#include <QListWidget>
-#include <QTest>
 
 namespace tolvane::test {
 
@@ -61,8 +61,7 @@ protected:
     QStringList skinEntries() {
         QStringList entries;
         auto* list = option<QListWidget>("ltbSkin");
-        for (int i = 0; i < list->count(); ++i)
-            entries << list->item(i)->text();
+        for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
         return entries;
     }
     // Clicks the list entry `text`, as a user would.

@@ -3,11 +3,6 @@
 // check each skin for clashes and clipping:  skin_screenshots OUTPUT_FOLDER
 // Runs with any Qt platform (offscreen, or xvfb-run for the desktop's fonts).
 
-#include "gui/app/MainForm.h"
-#include "gui/app/TaskList.h"
-#include "gui/settings/OptionsDialog.h"
-#include "gui/settings/SkinEngine.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,16 +12,19 @@
 #include <QPainter>
 #include <QTabWidget>
 #include <QTemporaryDir>
-
 #include <cstdio>
+
+#include "gui/app/MainForm.h"
+#include "gui/app/TaskList.h"
+#include "gui/settings/OptionsDialog.h"
+#include "gui/settings/SkinEngine.h"
 
 namespace {
 
 void Wait(int ms) {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void MakePictures(const QString& folder) {

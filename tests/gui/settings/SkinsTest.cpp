@@ -1,18 +1,16 @@
-#include "OptionsFixture.h"
-
-#include "gui/app/ThumbnailView.h"
-
 #include <QDialog>
 #include <QFrame>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "OptionsFixture.h"
+#include "gui/app/ThumbnailView.h"
+
 namespace tolvane::test {
 namespace {
 
 TEST_F(OptionsTest, SkinListIsSortedWithoutCaseAndCutAtTheFirstDot) {
-    for (const char* name : {"Blue.mskn", "aqua.mskn", "readme.txt", "Dark.blue.mskn"})
-        addSkin(name);
+    for (const char* name : {"Blue.mskn", "aqua.mskn", "readme.txt", "Dark.blue.mskn"}) addSkin(name);
     openOptions();
     EXPECT_EQ(skinEntries(), QStringList({"None", "aqua", "Blue", "Dark", "readme"}));
     // No skin file "devoir" here: the default name matches no entry, so None is selected.
@@ -119,8 +117,9 @@ QColor NewButtonColour() {
 }
 
 TEST_F(OptionsTest, TheSavedSkinStylesWindowsMadeLaterAndNoneBringsThePlainLookBack) {
-    addSkin("Deep.mskn", "/* palette\n  Window: #204060\n  WindowText: white\n*/\n"
-                         "QPushButton { background-color: #123456; border: none; }\n");
+    addSkin("Deep.mskn",
+            "/* palette\n  Window: #204060\n  WindowText: white\n*/\n"
+            "QPushButton { background-color: #123456; border: none; }\n");
     WriteBytes(iniPath(), "[Interface]\nSkin=Deep\n");
     const QColor plain = NewButtonColour();
     ASSERT_NE(plain, QColor("#123456"));
