@@ -87,6 +87,7 @@ int ExecuteRun(const QString& command, batch::RunPlan plan, const RunOptions& op
     plan.formatDefaults = options.formatDefaults;
     plan.jobs = options.jobs;
     plan.keepGoing = options.keepGoing;
+    plan.photo = options.photo;
     CheckQuestionsCanBeAsked(plan);
     const batch::RunCheck check = batch::CheckBeforeRun(plan.policy, plan.collisionPattern, plan.outputFolder);
     if (!check.passed()) {

@@ -1,6 +1,7 @@
 #include "cli/run/RunOptions.h"
 
 #include "cli/CliCommand.h"
+#include "cli/run/PhotoFlags.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/OutputFormats.h"
 #include "core/platform/ProgramFolder.h"
@@ -77,6 +78,7 @@ RunOptions ReadRunOptions(Arguments& arguments) {
         options.jobs = *jobs;
     }
     ReadPixelLimit(options, arguments);
+    options.photo = ReadPhotoFlags(arguments, options.settingsPath);
     return options;
 }
 
@@ -100,8 +102,11 @@ QString RunOptionsHelp() {
         "  --keep-going            a file that fails is marked Failed and the run goes on\n"
         "  --settings FILE         read defaults from this INI file instead of Option.ini\n"
         "  --quiet                 no progress bar\n"
-        "\n"
-        "Prints STATUS<TAB>SOURCE<TAB>OUTPUT per file and a summary. Exit status: 0 when every\n"
+        "\n") +
+           PhotoFlagsHelp() +
+           QStringLiteral(
+               "\n"
+               "Prints STATUS<TAB>SOURCE<TAB>OUTPUT per file and a summary. Exit status: 0 when every\n"
         "file is Done or Skipped, 1 when a file failed or the run was stopped, 2 for a usage error.\n");
 }
 

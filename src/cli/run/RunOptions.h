@@ -4,6 +4,7 @@
 
 #include "cli/run/Arguments.h"
 #include "core/batch/OutputPaths.h"
+#include "core/imaging/PhotoOptions.h"
 #include "core/settings/OverwritePolicy.h"
 #include "core/settings/RunDefaults.h"
 
@@ -24,11 +25,12 @@ struct RunOptions {
     std::int64_t maxPixels = 0;  // the pixel limit in force for this run
     bool keepGoing = false;
     bool quiet = false;
+    imaging::PhotoOptions photo;  // the settings file's Photo section under the photo flags
 };
 
 // Takes the shared options out of `arguments` (-o/--output, --overwrite, --rename-pattern,
-// --default-format, --jobs, --max-pixels, --keep-going, --settings, --quiet) and sets the
-// reader's pixel limit. UsageError for bad values.
+// --default-format, --jobs, --max-pixels, --keep-going, --settings, --quiet, and the photo
+// flags of PhotoFlags.h) and sets the reader's pixel limit. UsageError for bad values.
 RunOptions ReadRunOptions(Arguments& arguments);
 
 // Only the options that rename uses (--keep-going, --quiet, --settings).

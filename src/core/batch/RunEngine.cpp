@@ -256,7 +256,7 @@ void BatchRun::work(Slot* slot) {
         QString error;
         try {
             file = std::make_unique<AtomicFile>(target);
-            imaging::EncodeImageByExtension(image, target, file->stream());
+            imaging::EncodeImageByExtension(image, target, file->stream(), plan_.photo.encode);
         } catch (...) {
             error = CurrentErrorText(target);
             file.reset();  // removes the temporary

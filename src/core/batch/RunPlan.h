@@ -2,6 +2,7 @@
 // Everything a batch run needs to know before it starts.
 
 #include "core/batch/OutputPaths.h"
+#include "core/imaging/PhotoOptions.h"
 #include "core/settings/OverwritePolicy.h"
 
 #include <QImage>
@@ -43,6 +44,8 @@ struct RunPlan {
     // finish always goes). 0 = DefaultMemoryBudget().
     qint64 memoryBudget = 0;
     bool keepGoing = false;  // a failed file is marked Failed and the run goes on
+    // How sources are read and outputs encoded (the defaults give the plain behaviour).
+    imaging::PhotoOptions photo;
 };
 
 }  // namespace tolvane::batch

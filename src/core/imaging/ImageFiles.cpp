@@ -138,14 +138,15 @@ PnmKind PnmKindFor(const QString& ext) {
     return PnmKind::AnyMap;
 }
 
-void Encode(WriterKind writer, const QString& ext, const QImage& image, std::FILE* out) {
+void Encode(WriterKind writer, const QString& ext, const QImage& image, std::FILE* out,
+            const EncodeOptions& options) {
     switch (writer) {
-    case WriterKind::Jpeg: return EncodeJpeg(image, out);
+    case WriterKind::Jpeg: return EncodeJpeg(image, out, options.jpegQuality, options.jpegProgressive);
     case WriterKind::Gif: return EncodeGif(image, out);
-    case WriterKind::Tiff: return EncodeTiff(image, out);
+    case WriterKind::Tiff: return EncodeTiff(image, out, options.tiffCompression);
     case WriterKind::Bmp: return EncodeBmp(image, out, BmpDepth::BilevelOr24);
     case WriterKind::Pcx: return EncodePcx(image, out);
-    case WriterKind::Png: return EncodePng(image, out);
+    case WriterKind::Png: return EncodePng(image, out, options.pngLevel);
     case WriterKind::Pnm: return EncodePnm(image, out, PnmKindFor(ext));
     case WriterKind::Tga: return EncodeTga(image, out);
     }
@@ -222,12 +223,13 @@ QImage LoadImageByExtension(const QString& fileName) {
     return image;
 }
 
-void EncodeImageByExtension(const QImage& source, const QString& fileName, std::FILE* out) {
+void EncodeImageByExtension(const QImage& source, const QString& fileName, std::FILE* out,
+                            const EncodeOptions& options) {
     if (source.isNull())
         throw FileError(fileName, QStringLiteral("there is no image to write"));
     const QString ext = ExtensionWithoutDot(fileName);
     try {
-        Encode(WriterForFile(fileName), ext, source, out);
+        Encode(WriterForFile(fileName), ext, source, out, options);
     } catch (const CodecError& e) {
         throw FileError(fileName, Reason(e));
     } catch (const std::bad_alloc&) {
@@ -235,11 +237,11 @@ void EncodeImageByExtension(const QImage& source, const QString& fileName, std::
     }
 }
 
-void SaveImageByExtension(const QImage& source, const QString& fileName) {
+void SaveImageByExtension(const QImage& source, const QString& fileName, const EncodeOptions& options) {
     if (source.isNull())
         throw FileError(fileName, QStringLiteral("there is no image to write"));
     AtomicFile file(fileName);
-    EncodeImageByExtension(source, fileName, file.stream());
+    EncodeImageByExtension(source, fileName, file.stream(), options);
     file.commit();
 }
 

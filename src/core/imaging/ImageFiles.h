@@ -3,6 +3,7 @@
 // extension alone; the content is never sniffed. Every failure is a FileError naming the
 // file and the reason. Writes are atomic: a failed write leaves the old file untouched.
 
+#include "core/imaging/PhotoOptions.h"
 #include "core/imaging/codecs/Codec.h"
 
 #include <QImage>
@@ -30,13 +31,15 @@ void DecodeByExtension(const QString& extension, Bytes data, QImage& target, con
 // LoadImageByExtension.
 QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize = nullptr);
 
-// Writes `source` to `fileName`, creating or replacing the file.
-void SaveImageByExtension(const QImage& source, const QString& fileName);
+// Writes `source` to `fileName`, creating or replacing the file. `options` set the quality
+// and compression of the writers that have any.
+void SaveImageByExtension(const QImage& source, const QString& fileName, const EncodeOptions& options = {});
 
 // Encodes `source` into `out` with the writer that `fileName`'s extension chooses, for
 // callers that write into a temporary of their own (the run engine). Failures are a
 // FileError naming `fileName`.
-void EncodeImageByExtension(const QImage& source, const QString& fileName, std::FILE* out);
+void EncodeImageByExtension(const QImage& source, const QString& fileName, std::FILE* out,
+                            const EncodeOptions& options = {});
 
 // Width, height and bits per pixel from the file's header, without decoding the pixels
 // (formats without a header we understand are decoded).

@@ -5,6 +5,7 @@
 // soon); encoders write to an open stream. All of them throw CodecError with a technical
 // reason; none of them knows the file's name.
 
+#include "core/imaging/PhotoOptions.h"
 #include "core/imaging/codecs/Codec.h"
 
 #include <QString>
@@ -12,7 +13,8 @@
 
 namespace tolvane::imaging {
 
-// JPEG (libjpeg-turbo): baseline, progressive, greyscale, CMYK/YCCK. Written at quality 75.
+// JPEG (libjpeg-turbo): baseline, progressive, greyscale, CMYK/YCCK. Written at the given
+// quality (1..100, clamped), baseline or progressive.
 void DecodeJpeg(Bytes data, QImage& target, const DecodeLimits& limits);
 // A preview decode: the DCT scaled down by the most (1/8 .. 1/1) that still leaves the
 // image at least as large as it is when fitted into minWidth x minHeight. `fullSize`, when
@@ -21,17 +23,18 @@ void DecodeJpeg(Bytes data, QImage& target, const DecodeLimits& limits);
 void DecodeJpegScaled(Bytes data, QImage& target, const DecodeLimits& limits, int minWidth, int minHeight,
                       QSize* fullSize = nullptr);
 ImageInfo ProbeJpeg(Bytes head);
-void EncodeJpeg(const QImage& image, std::FILE* out);
+void EncodeJpeg(const QImage& image, std::FILE* out, int quality = 75, bool progressive = false);
 
 // PNG (libpng): every colour type and depth, interlaced.
 void DecodePng(Bytes data, QImage& target, const DecodeLimits& limits);
 ImageInfo ProbePng(Bytes head);
-void EncodePng(const QImage& image, std::FILE* out);
+// `level` is zlib's, 0..9 (clamped).
+void EncodePng(const QImage& image, std::FILE* out, int level = 1);
 
 // TIFF (libtiff): first page; bilevel stays 1-bit.
 void DecodeTiff(Bytes data, QImage& target, const DecodeLimits& limits);
 ImageInfo ProbeTiff(Bytes head);
-void EncodeTiff(const QImage& image, std::FILE* out);
+void EncodeTiff(const QImage& image, std::FILE* out, TiffCompression compression = TiffCompression::Auto);
 
 // GIF (giflib): first frame at the logical screen size; written with at most 256 colours.
 void DecodeGif(Bytes data, QImage& target, const DecodeLimits& limits);

@@ -248,6 +248,8 @@ namespace {
 struct EncodeJob {
     const QImage* image = nullptr;
     std::FILE* out = nullptr;
+    int quality = 75;
+    bool progressive = false;
 };
 
 bool CompressPixels(Compressor& c, EncodeJob& job) {
@@ -259,7 +261,10 @@ bool CompressPixels(Compressor& c, EncodeJob& job) {
     c.info.image_height = static_cast<JDIMENSION>(image.height());
     c.info.input_components = 3;
     c.info.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&c.info);  // quality 75, 4:2:0, integer DCT, standard tables
+    jpeg_set_defaults(&c.info);  // 4:2:0, integer DCT, standard tables, baseline
+    jpeg_set_quality(&c.info, job.quality, TRUE);
+    if (job.progressive)
+        jpeg_simple_progression(&c.info);
     jpeg_start_compress(&c.info, TRUE);
     while (c.info.next_scanline < c.info.image_height) {
         JSAMPROW rows[16];
@@ -275,13 +280,13 @@ bool CompressPixels(Compressor& c, EncodeJob& job) {
 
 }  // namespace
 
-void EncodeJpeg(const QImage& image, std::FILE* out) {
+void EncodeJpeg(const QImage& image, std::FILE* out, int quality, bool progressive) {
     if (image.width() > JPEG_MAX_DIMENSION || image.height() > JPEG_MAX_DIMENSION)
         throw CodecError("the image is too large for JPEG (at most 65500 pixels a side)");
     // JPEG has no bilevel or palette form: every image is written as 24-bit colour.
     const QImage bgr = BilevelOrBgr24(image, false);
     thread_local Compressor c;
-    EncodeJob job{&bgr, out};
+    EncodeJob job{&bgr, out, std::clamp(quality, 1, 100), progressive};
     const bool ok = CompressPixels(c, job);
     if (!ok) {
         jpeg_abort_compress(&c.info);

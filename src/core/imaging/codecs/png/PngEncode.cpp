@@ -1,17 +1,20 @@
 // PNG encoding through libpng. A bilevel image is written as 1-bit grey (or as a 1-bit
 // palette when its two colours are not black and white), everything else as 24-bit RGB.
 //
-// Speed over size, measured on 12-megapixel photographs: every row uses the Up filter and
+// Speed over size by default (level 1), measured on 12-megapixel photographs: every row uses the Up filter and
 // zlib runs its run-length strategy at level 1. That writes about 2.5x faster than
 // unfiltered rows at level 6 with files about 30% smaller; adaptive filtering with full
 // deflate saves only a few percent more at 2-5x the time. Runs of equal bytes, which the
-// Up filter makes of flat areas, still compress well.
+// Up filter makes of flat areas, still compress well. Asked for a level above 1, the user
+// wants smaller files over speed: then libpng chooses each row's filter and zlib runs its
+// full strategy, which is what the level controls.
 
 #include "core/imaging/codecs/Codecs.h"
 
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
@@ -20,9 +23,8 @@ namespace tolvane::imaging {
 
 namespace {
 
-constexpr int kCompressionLevel = 1;
-constexpr int kRowFilter = PNG_FILTER_UP;
-constexpr int kStrategy = Z_RLE;
+constexpr int kFastRowFilter = PNG_FILTER_UP;
+constexpr int kFastStrategy = Z_RLE;
 
 struct WriteState {
     std::FILE* out = nullptr;
@@ -58,7 +60,7 @@ struct Layout {
 
 // Rows go out one at a time: an array of row pointers would cost 8 bytes per row on top of
 // the image, more than the image itself for a tall, narrow one.
-bool WriteAll(png_structp png, png_infop info, const QImage& image, const Layout& layout) {
+bool WriteAll(png_structp png, png_infop info, const QImage& image, const Layout& layout, int level) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     // libpng refuses by default to write more than 1,000,000 pixels a side; any size the
@@ -69,9 +71,10 @@ bool WriteAll(png_structp png, png_infop info, const QImage& image, const Layout
                  PNG_FILTER_TYPE_DEFAULT);
     if (layout.usePalette)
         png_set_PLTE(png, info, layout.palette, 2);
-    png_set_compression_level(png, kCompressionLevel);
-    png_set_compression_strategy(png, kStrategy);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, kRowFilter);
+    const bool fast = level <= 1;
+    png_set_compression_level(png, level);
+    png_set_compression_strategy(png, fast ? kFastStrategy : Z_DEFAULT_STRATEGY);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, fast ? kFastRowFilter : PNG_ALL_FILTERS);
     png_write_info(png, info);
     if (layout.colorType == PNG_COLOR_TYPE_RGB)
         png_set_bgr(png);
@@ -114,7 +117,7 @@ Layout BilevelLayout(const QImage& mono) {
 
 }  // namespace
 
-void EncodePng(const QImage& image, std::FILE* out) {
+void EncodePng(const QImage& image, std::FILE* out, int level) {
     const QImage source = BilevelOrBgr24(image, true);
     const Layout layout = IsBilevel(source) ? BilevelLayout(source) : Layout{};
 
@@ -128,7 +131,7 @@ void EncodePng(const QImage& image, std::FILE* out) {
         throw CodecError("out of memory");
     png_set_write_fn(writer.png, &state, WriteToStream, FlushStream);
 
-    if (!WriteAll(writer.png, writer.info, source, layout))
+    if (!WriteAll(writer.png, writer.info, source, layout, std::clamp(level, 0, 9)))
         throw CodecError(std::string("libpng could not write the image (") + state.message + ")");
 }
 

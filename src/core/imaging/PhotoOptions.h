@@ -1,0 +1,47 @@
+#pragma once
+// The photo-aware options of a run: how outputs are encoded, whether a photo is turned
+// upright on reading, how images are resized and what happens to a source's metadata. One
+// plain struct, so the settings file, the CLI and the windows bind to the same values;
+// settings/PhotoSettings.h stores it in Option.ini.
+//
+// The defaults are what a photographer expects, and they give the program's earlier output
+// wherever that was not a fault: JPEG at quality 75 baseline, PNG at level 1, TIFF with LZW
+// (Group 4 for bilevel images).
+
+namespace tolvane::imaging {
+
+enum class TiffCompression {
+    Auto,  // Group 4 for bilevel images, LZW with horizontal differencing for the rest
+    None,
+    Lzw,      // with horizontal differencing
+    Deflate,  // with horizontal differencing
+    PackBits,
+};
+
+// How the writers encode. Values out of range are clamped by the writers.
+struct EncodeOptions {
+    int jpegQuality = 75;          // 1..100
+    bool jpegProgressive = false;  // progressive scans instead of one baseline scan
+    int pngLevel = 1;              // zlib level 0..9; 1 is fast with files a little larger
+    TiffCompression tiffCompression = TiffCompression::Auto;
+
+    friend bool operator==(const EncodeOptions&, const EncodeOptions&) = default;
+};
+
+// How the readers deliver an image.
+struct ReadOptions {
+    // A photo whose EXIF orientation is not 1 (top-left) is turned upright as it is read,
+    // and sizes read from headers are the upright ones.
+    bool autoOrient = true;
+
+    friend bool operator==(const ReadOptions&, const ReadOptions&) = default;
+};
+
+struct PhotoOptions {
+    ReadOptions read;
+    EncodeOptions encode;
+
+    friend bool operator==(const PhotoOptions&, const PhotoOptions&) = default;
+};
+
+}  // namespace tolvane::imaging

@@ -1,0 +1,34 @@
+#pragma once
+// The photo options (imaging/PhotoOptions.h) in Option.ini: section Photo, whose keys no
+// other section shares.
+//
+//   [Photo]
+//   JpegQuality=75          integer 1..100
+//   JpegProgressive=0       boolean
+//   PngLevel=1              integer 0..9
+//   TiffCompression=auto    auto | none | lzw | deflate | packbits
+//   AutoOrient=1            boolean: turn photos upright by their EXIF orientation
+//
+// A missing key, a number out of range or an unknown name gives the default. The windows
+// bind their controls to PhotoOptions and call these two routines; the CLI reads them as
+// the defaults of its flags.
+
+#include <QString>
+#include <optional>
+
+#include "core/imaging/PhotoOptions.h"
+#include "core/settings/IniFile.h"
+
+namespace tolvane::settings {
+
+imaging::PhotoOptions LoadPhotoOptions(const IniFile& file);
+
+// Writes every key of section Photo, in the order above. Throws SettingsWriteError at a
+// refused key; the keys after it are not written.
+void SavePhotoOptions(IniFile& file, const imaging::PhotoOptions& options);
+
+// The names used in the file and on the command line; nullopt for an unknown name.
+QString TiffCompressionName(imaging::TiffCompression compression);
+std::optional<imaging::TiffCompression> TiffCompressionFromName(const QString& name);
+
+}  // namespace tolvane::settings

@@ -1,0 +1,57 @@
+// Section Photo of Option.ini: defaults, a round trip, and values a hand-edited file may hold.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "core/settings/PhotoSettings.h"
+#include "support/TestFiles.h"
+
+using namespace tolvane::settings;
+using tolvane::imaging::PhotoOptions;
+using tolvane::imaging::TiffCompression;
+using tolvane::test::ReadBytes;
+using tolvane::test::WriteBytes;
+
+TEST(PhotoSettings, SavedOptionsComeBackAndLeaveOtherSectionsAlone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Option.ini");
+    WriteBytes(path, "[Default]\nQuery=1\n");
+    EXPECT_EQ(LoadPhotoOptions(IniFile(path)), PhotoOptions{});
+
+    PhotoOptions options;
+    options.encode = {92, true, 9, TiffCompression::Deflate};
+    options.read.autoOrient = false;
+    IniFile file(path);
+    SavePhotoOptions(file, options);
+    EXPECT_EQ(LoadPhotoOptions(IniFile(path)), options);
+    const QByteArray text = ReadBytes(path);
+    EXPECT_TRUE(text.contains("[Default]\nQuery=1")) << text.toStdString();
+    EXPECT_TRUE(text.contains("TiffCompression=deflate")) << text.toStdString();
+}
+
+TEST(PhotoSettings, ValuesOutOfRangeOrUnknownGiveTheDefault) {
+    struct Case {
+        const char* line;
+        PhotoOptions expected;
+    };
+    PhotoOptions upperCase;
+    upperCase.encode.tiffCompression = TiffCompression::PackBits;
+    PhotoOptions level0;
+    level0.encode.pngLevel = 0;
+    const Case cases[] = {
+        {"JpegQuality=0", {}},
+        {"JpegQuality=101", {}},
+        {"JpegQuality=high", {}},
+        {"PngLevel=10", {}},
+        {"PngLevel=0", level0},
+        {"TiffCompression=jbig", {}},
+        {"TiffCompression=PackBits", upperCase},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Option.ini");
+    for (const Case& c : cases) {
+        WriteBytes(path, QByteArray("[Photo]\n") + c.line + "\n");
+        EXPECT_EQ(LoadPhotoOptions(IniFile(path)), c.expected) << c.line;
+    }
+}
