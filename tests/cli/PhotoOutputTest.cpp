@@ -89,6 +89,29 @@ TEST_F(PhotoOutput, SettingsFileGivesTheDefaultsAndFlagsWin) {
     EXPECT_EQ(Identify("%Q", convert(".jpg", {"--quality", "88"})), "88");
 }
 
+// A photo tagged "turn 90 degrees clockwise to view": written upright with no turn left in
+// its tag, unless the run keeps the stored pixels; info follows the same choice.
+TEST_F(PhotoOutput, TaggedPhotosAreWrittenUpright) {
+    source_ = root_ + "/photo.jpg";
+    imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(48, 32, 3), source_);
+    ASSERT_EQ(tolvane::test::RunProgram("exiftool", {"-n", "-Orientation=6", "-overwrite_original", source_}), 0);
+    const struct {
+        QStringList flags;
+        const char* size;
+    } cases[] = {{{}, "32x48"}, {{"--no-auto-orient"}, "48x32"}};
+    for (const auto& c : cases) {
+        const QString output = convert(".jpg", c.flags);
+        EXPECT_EQ(Identify("%wx%h", output), c.size) << c.flags.join(' ').toStdString();
+        QByteArray tag;
+        tolvane::test::RunProgram("exiftool", {"-s3", "-n", "-Orientation", output}, &tag);
+        EXPECT_TRUE(tag.trimmed().isEmpty() || tag.trimmed() == "1") << tag.toStdString();
+
+        QByteArray info;
+        EXPECT_EQ(RunCli(QStringList{"info"} + c.flags + QStringList{source_}, &info), 0);
+        EXPECT_EQ(info, (source_ + "\t" + QString(c.size).replace('x', '\t') + "\t24\n").toUtf8());
+    }
+}
+
 TEST_F(PhotoOutput, BadValuesAreUsageErrors) {
     const QStringList bad[] = {
         {"--quality", "0"}, {"--quality", "101"}, {"--png-level", "10"}, {"--tiff-compression", "jpeg"}};

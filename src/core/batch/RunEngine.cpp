@@ -232,7 +232,7 @@ void BatchRun::work(Slot* slot) {
         lock.unlock();
         QString error;
         try {
-            imaging::LoadImageByExtension(source, image);
+            imaging::LoadImageByExtension(source, image, plan_.photo.read);
             if (plan_.work)
                 plan_.work(image);
         } catch (...) {

@@ -4,6 +4,7 @@
 #include "core/common/Error.h"
 #include "core/imaging/FileNames.h"
 #include "core/imaging/FormatTable.h"
+#include "core/imaging/Orientation.h"
 #include "core/imaging/codecs/Codecs.h"
 
 #include <QFile>
@@ -197,29 +198,52 @@ void DecodeByExtension(const QString& extension, Bytes data, QImage& target, con
     }
 }
 
-void LoadImageByExtension(const QString& fileName, QImage& target) {
-    const FormatEntry* format = FormatOfFile(fileName);
-    DecodeFile(fileName, target,
-               [&](Bytes data, const DecodeLimits& limits) { Decode(format, data, target, limits); });
+namespace {
+
+// The orientation a read turns by: the JPEG's own when the options ask for it, else 1.
+int OrientationToApply(const FormatEntry* format, Bytes data, const ReadOptions& options) {
+    if (!options.autoOrient || ReaderOf(format) != ReaderKind::Jpeg)
+        return 1;
+    return ReadJpegOrientation(data);
 }
 
-QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize) {
+}  // namespace
+
+void LoadImageByExtension(const QString& fileName, QImage& target, const ReadOptions& options) {
+    const FormatEntry* format = FormatOfFile(fileName);
+    DecodeFile(fileName, target, [&](Bytes data, const DecodeLimits& limits) {
+        Decode(format, data, target, limits);
+        if (const int orientation = OrientationToApply(format, data, options); orientation != 1)
+            target = TurnUpright(target, orientation);
+    });
+}
+
+QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize, const ReadOptions& options) {
     QImage image;
-    if (ReaderOf(FormatOfFile(fileName)) == ReaderKind::Jpeg) {
+    const FormatEntry* format = FormatOfFile(fileName);
+    if (ReaderOf(format) == ReaderKind::Jpeg) {
         DecodeFile(fileName, image, [&](Bytes data, const DecodeLimits& limits) {
-            DecodeJpegScaled(data, image, limits, minimum.width(), minimum.height(), fullSize);
+            const int orientation = OrientationToApply(format, data, options);
+            // The box is for the upright picture; the decoder scales the stored one.
+            const QSize box = SwapsSides(orientation) ? minimum.transposed() : minimum;
+            DecodeJpegScaled(data, image, limits, box.width(), box.height(), fullSize);
+            if (orientation != 1) {
+                image = TurnUpright(image, orientation);
+                if (fullSize && SwapsSides(orientation))
+                    fullSize->transpose();
+            }
         });
         return image;
     }
-    LoadImageByExtension(fileName, image);
+    LoadImageByExtension(fileName, image, options);
     if (fullSize)
         *fullSize = image.size();
     return image;
 }
 
-QImage LoadImageByExtension(const QString& fileName) {
+QImage LoadImageByExtension(const QString& fileName, const ReadOptions& options) {
     QImage image;
-    LoadImageByExtension(fileName, image);
+    LoadImageByExtension(fileName, image, options);
     return image;
 }
 
@@ -245,7 +269,7 @@ void SaveImageByExtension(const QImage& source, const QString& fileName, const E
     file.commit();
 }
 
-ImageInfo ReadImageInfo(const QString& fileName) {
+ImageInfo ReadImageInfo(const QString& fileName, const ReadOptions& options) {
     const FormatEntry* format = FormatOfFile(fileName);
     if (ReaderOf(format) != ReaderKind::Magick) {
         std::vector<std::uint8_t> head;
@@ -253,19 +277,25 @@ ImageInfo ReadImageInfo(const QString& fileName) {
         const std::int64_t size = ReadFileBytes(fileName, head, kHeadBytes);
         try {
             const ReaderKind reader = ReaderFor(format, Bytes(head.data(), head.size()));
+            // The size as a read delivers it: upright when the read would turn the photo.
+            const auto upright = [&](ImageInfo info) {
+                if (SwapsSides(OrientationToApply(format, Bytes(head.data(), head.size()), options)))
+                    std::swap(info.width, info.height);
+                return info;
+            };
             try {
-                return Probe(reader, Bytes(head.data(), head.size()));
+                return upright(Probe(reader, Bytes(head.data(), head.size())));
             } catch (const NeedMoreData&) {
                 if (size <= kHeadBytes)
                     throw;
             }
             ReadFileBytes(fileName, head, -1, LargestPlausibleFile(gPixelLimit));
-            return Probe(reader, Bytes(head.data(), head.size()));
+            return upright(Probe(reader, Bytes(head.data(), head.size())));
         } catch (const CodecError& e) {
             throw FileError(fileName, Reason(e));
         }
     }
-    const QImage image = LoadImageByExtension(fileName);
+    const QImage image = LoadImageByExtension(fileName, options);
     return ImageInfo{image.width(), image.height(), BitsPerPixel(image)};
 }
 

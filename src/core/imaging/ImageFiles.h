@@ -15,9 +15,10 @@
 namespace tolvane::imaging {
 
 // Reads `fileName` into `target`, replacing its image (its buffer is reused when the new
-// image has the same shape). On failure `target` is left empty.
-void LoadImageByExtension(const QString& fileName, QImage& target);
-QImage LoadImageByExtension(const QString& fileName);
+// image has the same shape). On failure `target` is left empty. With options.autoOrient (the
+// default) a JPEG whose EXIF orientation is not 1 is turned upright.
+void LoadImageByExtension(const QString& fileName, QImage& target, const ReadOptions& options = {});
+QImage LoadImageByExtension(const QString& fileName, const ReadOptions& options = {});
 
 // Decodes a file's bytes with the reader its extension (with its dot, any case) names in the
 // format table. Throws CodecError, leaving `target` empty, when the extension has no reader
@@ -28,8 +29,9 @@ void DecodeByExtension(const QString& extension, Bytes data, QImage& target, con
 // (keeping its aspect ratio), and smaller than the stored image where the codec can decode
 // at a reduced scale (JPEG), so only a fraction of the work is done. Other formats are read
 // in full. `fullSize`, when given, receives the stored image's size. Fails like
-// LoadImageByExtension.
-QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize = nullptr);
+// LoadImageByExtension. Photos come upright as there, and `fullSize` is then the upright size.
+QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize = nullptr,
+                        const ReadOptions& options = {});
 
 // Writes `source` to `fileName`, creating or replacing the file. `options` set the quality
 // and compression of the writers that have any.
@@ -42,8 +44,9 @@ void EncodeImageByExtension(const QImage& source, const QString& fileName, std::
                             const EncodeOptions& options = {});
 
 // Width, height and bits per pixel from the file's header, without decoding the pixels
-// (formats without a header we understand are decoded).
-ImageInfo ReadImageInfo(const QString& fileName);
+// (formats without a header we understand are decoded). With options.autoOrient, the
+// upright size of a photo that a read would turn.
+ImageInfo ReadImageInfo(const QString& fileName, const ReadOptions& options = {});
 
 // The largest image, in pixels, that a reader accepts (default kDefaultPixelLimit). Files
 // larger than any image within it could need are refused before they are read.
