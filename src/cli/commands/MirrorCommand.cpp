@@ -24,7 +24,9 @@ int RunMirrorCommand(const QStringList& argumentList) {
     if (horizontal && vertical)
         throw UsageError("give either --horizontal or --vertical");
     batch::RunPlan plan;
-    plan.work = batch::MirrorWork(vertical ? imaging::ops::MirrorDirection::Vertical : imaging::ops::MirrorDirection::Horizontal);
+    const auto direction = vertical ? imaging::ops::MirrorDirection::Vertical : imaging::ops::MirrorDirection::Horizontal;
+    plan.work = batch::MirrorWork(direction);
+    plan.losslessTurn = batch::TurnOf(direction);
     plan.sources = arguments.files();
     return ExecuteRun(QStringLiteral("mirror"), std::move(plan), options);
 }

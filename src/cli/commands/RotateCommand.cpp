@@ -28,6 +28,7 @@ int RunRotateCommand(const QStringList& argumentList) {
     params.background = imaging::ops::DefaultButtonFace();
     batch::RunPlan plan;
     plan.work = batch::RotateWork(params);
+    plan.losslessTurn = batch::TurnOf(params);
     plan.sources = arguments.files();
     return ExecuteRun(QStringLiteral("rotate"), std::move(plan), options);
 }

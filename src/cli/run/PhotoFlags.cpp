@@ -34,6 +34,7 @@ imaging::PhotoOptions ReadPhotoFlags(Arguments& arguments, const QString& settin
         options.encode.tiffCompression = *compression;
     }
     if (arguments.flag(QStringLiteral("--no-auto-orient"))) options.read.autoOrient = false;
+    if (arguments.flag(QStringLiteral("--no-lossless-turns"))) options.losslessTurns = false;
     return options;
 }
 
@@ -45,7 +46,9 @@ QString PhotoFlagsHelp() {
         "  --png-level N           PNG compression level 0..9 (default 1: fast)\n"
         "  --tiff-compression auto|none|lzw|deflate|packbits\n"
         "                          TIFF compression (auto: Group 4 for black and white, else LZW)\n"
-        "  --no-auto-orient        keep photos as stored instead of turning them upright by EXIF\n");
+        "  --no-auto-orient        keep photos as stored instead of turning them upright by EXIF\n"
+        "  --no-lossless-turns     re-encode JPEGs that are only quarter-turned or mirrored\n"
+        "                          (default: turned without loss when exact for their size)\n");
 }
 
 }  // namespace tolvane::cli

@@ -9,8 +9,8 @@
 
 namespace tolvane::cli {
 
-// Takes --quality, --progressive, --png-level, --tiff-compression and --no-auto-orient out
-// of `arguments`, over the defaults of the settings
+// Takes --quality, --progressive, --png-level, --tiff-compression, --no-auto-orient and
+// --no-lossless-turns out of `arguments`, over the defaults of the settings
 // file at `settingsPath`. UsageError for a bad value.
 imaging::PhotoOptions ReadPhotoFlags(Arguments& arguments, const QString& settingsPath);
 

@@ -28,6 +28,15 @@ ImageWork DateStampWork(const ops::DateStampParams& params) {
     return [params](QImage& image) { image = ops::DrawDateStamp(std::move(image), params); };
 }
 
+std::optional<imaging::Turn> TurnOf(const ops::RotateParams& params) {
+    return imaging::QuarterTurnOf(ops::AnticlockwiseAngle(params.angle, params.clockwise));
+}
+
+imaging::Turn TurnOf(ops::MirrorDirection direction) {
+    return direction == ops::MirrorDirection::Horizontal ? imaging::Turn::MirrorHorizontal
+                                                         : imaging::Turn::MirrorVertical;
+}
+
 void UseSingleWatermark(RunPlan& plan, const SingleWatermark& watermark) {
     auto picture = std::make_shared<QImage>();
     const QString file = watermark.file;
@@ -60,6 +69,12 @@ std::optional<QImage> WatermarkSource::current() {
 void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps) {
     plan.readPoint = ReadPoint::First;
     plan.fixedExtension = steps.convertExtension;
+    if (steps.rotateOrMirror && !steps.resize && !steps.stamp && !steps.watermark) {
+        if (const auto* rotate = std::get_if<ops::RotateParams>(&steps.rotateOrMirror->step))
+            plan.losslessTurn = TurnOf(*rotate);
+        else
+            plan.losslessTurn = TurnOf(std::get<ops::MirrorDirection>(steps.rotateOrMirror->step));
+    }
     std::shared_ptr<WatermarkSource> watermark;
     if (steps.watermark)
         watermark = std::make_shared<WatermarkSource>(steps.watermark->file);

@@ -24,6 +24,11 @@ ImageWork RotateWork(const imaging::ops::RotateParams& params);
 ImageWork MirrorWork(imaging::ops::MirrorDirection direction);
 ImageWork DateStampWork(const imaging::ops::DateStampParams& params);
 
+// The turn a rotation or mirror is, for RunPlan::losslessTurn (nullopt for an angle that is
+// not a multiple of 90 degrees).
+std::optional<imaging::Turn> TurnOf(const imaging::ops::RotateParams& params);
+imaging::Turn TurnOf(imaging::ops::MirrorDirection direction);
+
 // The single-mode watermark: its file is read once, before the first file (an empty,
 // missing or unreadable file ends the run there), and blended into every image.
 struct SingleWatermark {
@@ -71,7 +76,8 @@ struct AdvancedSteps {
 };
 
 // Fills plan.work, plan.readPoint (read and process first) and plan.fixedExtension (the
-// convert step: no format question is ever asked then).
+// convert step: no format question is ever asked then), and plan.losslessTurn when a turn
+// or mirror is the only step.
 void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps);
 
 }  // namespace tolvane::batch

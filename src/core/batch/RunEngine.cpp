@@ -50,6 +50,7 @@ struct Slot {
     bool encoded = false;
     QString error;  // not empty: this file failed
     QImage image;
+    QByteArray turnedJpeg;  // instead of `image`: the output, turned without re-encoding
     std::unique_ptr<AtomicFile> output;
 };
 
@@ -72,6 +73,7 @@ private:
     void scheduleReady();
     bool schedule(Slot& slot);
     bool admitRead(const Slot& slot) const;
+    bool turnsLosslessly(const QString& source) const;
     void dropImage(Slot& slot);
     void work(Slot* slot);
     Outcome tryFinishHead(Lock& lock);
@@ -213,12 +215,21 @@ bool BatchRun::admitRead(const Slot& slot) const {
     return heldBytes_ + (readsInFlight_ + 1) * readEstimate_ <= budget_;
 }
 
+// The plan's work is a turn alone and this JPEG source is written as JPEG (a JPEG source
+// keeps its own extension unless the plan fixes another, since JPEG is always writable).
+bool BatchRun::turnsLosslessly(const QString& source) const {
+    if (!plan_.losslessTurn || !plan_.photo.losslessTurns)
+        return false;
+    return imaging::IsJpegToJpeg(source, plan_.fixedExtension ? QStringLiteral("x") + *plan_.fixedExtension : source);
+}
+
 // The slot's image is no longer needed: keep its frame for reuse while that fits the budget.
 void BatchRun::dropImage(Slot& slot) {
     heldBytes_ -= slot.bytes;
     slot.bytes = 0;
     keepSpareImage(std::move(slot.image));
     slot.image = QImage();
+    slot.turnedJpeg = QByteArray();
 }
 
 // One worker step for a slot: read and process it unless that is done, then encode it into
@@ -231,18 +242,25 @@ void BatchRun::work(Slot* slot) {
         const QString source = slot->source;
         lock.unlock();
         QString error;
+        std::optional<QByteArray> turned;
         try {
-            imaging::LoadImageByExtension(source, image, plan_.photo.read);
-            if (plan_.work)
-                plan_.work(image);
+            if (turnsLosslessly(source))
+                turned = imaging::LoadJpegTurned(source, *plan_.losslessTurn, plan_.photo.read);
+            if (!turned) {
+                imaging::LoadImageByExtension(source, image, plan_.photo.read);
+                if (plan_.work)
+                    plan_.work(image);
+            }
         } catch (...) {
             error = CurrentErrorText(source);
             image = QImage();
+            turned.reset();
         }
         lock.lock();
         slot->prepared = true;
         slot->image = std::move(image);
-        slot->bytes = slot->image.sizeInBytes();
+        slot->turnedJpeg = turned.value_or(QByteArray());
+        slot->bytes = slot->image.sizeInBytes() + slot->turnedJpeg.size();
         heldBytes_ += slot->bytes;
         peakBytes_ = std::max(peakBytes_, heldBytes_);
         readEstimate_ = std::max(readEstimate_, slot->bytes);
@@ -250,13 +268,17 @@ void BatchRun::work(Slot* slot) {
     }
     if (!cancelled_ && slot->write && slot->error.isEmpty() && !slot->encoded) {
         QImage image = slot->image;
+        const QByteArray turned = slot->turnedJpeg;
         const QString target = slot->target;
         lock.unlock();
         std::unique_ptr<AtomicFile> file;
         QString error;
         try {
             file = std::make_unique<AtomicFile>(target);
-            imaging::EncodeImageByExtension(image, target, file->stream(), plan_.photo.encode);
+            if (!turned.isEmpty())
+                imaging::WriteEncoded(turned, target, file->stream());
+            else
+                imaging::EncodeImageByExtension(image, target, file->stream(), plan_.photo.encode);
         } catch (...) {
             error = CurrentErrorText(target);
             file.reset();  // removes the temporary

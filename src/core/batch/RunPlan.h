@@ -2,6 +2,7 @@
 // Everything a batch run needs to know before it starts.
 
 #include "core/batch/OutputPaths.h"
+#include "core/imaging/LosslessTurn.h"
 #include "core/imaging/PhotoOptions.h"
 #include "core/settings/OverwritePolicy.h"
 
@@ -46,6 +47,9 @@ struct RunPlan {
     bool keepGoing = false;  // a failed file is marked Failed and the run goes on
     // How sources are read and outputs encoded (the defaults give the plain behaviour).
     imaging::PhotoOptions photo;
+    // Set when `work` is exactly this turn and nothing else: a JPEG written as JPEG is then
+    // turned without re-encoding where that is exact (and photo.losslessTurns is on).
+    std::optional<imaging::Turn> losslessTurn;
 };
 
 }  // namespace tolvane::batch

@@ -241,6 +241,25 @@ QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize,
     return image;
 }
 
+void WriteEncoded(const QByteArray& bytes, const QString& fileName, std::FILE* out) {
+    if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out) != static_cast<size_t>(bytes.size()))
+        throw FileError(fileName, SystemReason(errno));
+}
+
+bool IsJpegToJpeg(const QString& source, const QString& targetName) {
+    return ReaderOf(FormatOfFile(source)) == ReaderKind::Jpeg && WriterForFile(targetName) == WriterKind::Jpeg;
+}
+
+std::optional<QByteArray> LoadJpegTurned(const QString& fileName, Turn turn, const ReadOptions& options) {
+    std::optional<QByteArray> turned;
+    QImage unused;
+    DecodeFile(fileName, unused, [&](Bytes data, const DecodeLimits& limits) {
+        const int orientation = options.autoOrient ? ReadJpegOrientation(data) : 1;
+        turned = TurnJpegLosslessly(data, Compose(UprightTurn(orientation), turn), limits);
+    });
+    return turned;
+}
+
 QImage LoadImageByExtension(const QString& fileName, const ReadOptions& options) {
     QImage image;
     LoadImageByExtension(fileName, image, options);

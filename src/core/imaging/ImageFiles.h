@@ -3,6 +3,7 @@
 // extension alone; the content is never sniffed. Every failure is a FileError naming the
 // file and the reason. Writes are atomic: a failed write leaves the old file untouched.
 
+#include "core/imaging/LosslessTurn.h"
 #include "core/imaging/PhotoOptions.h"
 #include "core/imaging/codecs/Codec.h"
 
@@ -32,6 +33,18 @@ void DecodeByExtension(const QString& extension, Bytes data, QImage& target, con
 // LoadImageByExtension. Photos come upright as there, and `fullSize` is then the upright size.
 QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize = nullptr,
                         const ReadOptions& options = {});
+
+// True when `source` is read as JPEG and `targetName` written as JPEG: the case where a
+// quarter turn or mirror can be done without loss.
+bool IsJpegToJpeg(const QString& source, const QString& targetName);
+
+// Reads a JPEG and turns it in the DCT domain: by `turn`, after the turn that stands it
+// upright when options.autoOrient. nullopt where that cannot be done exactly (see
+// TurnJpegLosslessly); the caller then takes the pixel path. FileError when it cannot be read.
+std::optional<QByteArray> LoadJpegTurned(const QString& fileName, Turn turn, const ReadOptions& options);
+
+// Writes bytes already encoded for `fileName` into `out`; FileError naming it on failure.
+void WriteEncoded(const QByteArray& bytes, const QString& fileName, std::FILE* out);
 
 // Writes `source` to `fileName`, creating or replacing the file. `options` set the quality
 // and compression of the writers that have any.

@@ -40,6 +40,9 @@ struct ReadOptions {
 struct PhotoOptions {
     ReadOptions read;
     EncodeOptions encode;
+    // A JPEG only quarter-turned and/or mirrored and written as JPEG is transformed in its
+    // compressed form, without generation loss, when the transform is exact for its size.
+    bool losslessTurns = true;
 
     friend bool operator==(const PhotoOptions&, const PhotoOptions&) = default;
 };

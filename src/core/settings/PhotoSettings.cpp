@@ -18,12 +18,14 @@ struct StoredPhoto {
     int pngLevel = 1;
     QString tiffCompression = QStringLiteral("auto");
     bool autoOrient = true;
+    bool losslessTurns = true;
 };
 
 const SettingField<StoredPhoto> kPhotoFields[] = {
     {"Photo", "JpegQuality", &StoredPhoto::jpegQuality}, {"Photo", "JpegProgressive", &StoredPhoto::jpegProgressive},
     {"Photo", "PngLevel", &StoredPhoto::pngLevel},       {"Photo", "TiffCompression", &StoredPhoto::tiffCompression},
     {"Photo", "AutoOrient", &StoredPhoto::autoOrient},
+    {"Photo", "LosslessTurns", &StoredPhoto::losslessTurns},
 };
 
 constexpr std::array<std::pair<TiffCompression, const char*>, 5> kTiffNames{{
@@ -65,6 +67,7 @@ imaging::PhotoOptions LoadPhotoOptions(const IniFile& file) {
     options.encode.pngLevel = InRangeOr(stored.pngLevel, 0, 9, defaults.pngLevel);
     options.encode.tiffCompression = TiffCompressionFromName(stored.tiffCompression).value_or(defaults.tiffCompression);
     options.read.autoOrient = stored.autoOrient;
+    options.losslessTurns = stored.losslessTurns;
     return options;
 }
 
@@ -75,6 +78,7 @@ void SavePhotoOptions(IniFile& file, const imaging::PhotoOptions& options) {
     stored.pngLevel = options.encode.pngLevel;
     stored.tiffCompression = TiffCompressionName(options.encode.tiffCompression);
     stored.autoOrient = options.read.autoOrient;
+    stored.losslessTurns = options.losslessTurns;
     WriteFields<StoredPhoto>(file, kPhotoFields, stored);
 }
 

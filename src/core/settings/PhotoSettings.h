@@ -8,6 +8,7 @@
 //   PngLevel=1              integer 0..9
 //   TiffCompression=auto    auto | none | lzw | deflate | packbits
 //   AutoOrient=1            boolean: turn photos upright by their EXIF orientation
+//   LosslessTurns=1         boolean: quarter turns and mirrors of JPEGs without re-encoding
 //
 // A missing key, a number out of range or an unknown name gives the default. The windows
 // bind their controls to PhotoOptions and call these two routines; the CLI reads them as

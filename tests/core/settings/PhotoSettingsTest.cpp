@@ -22,6 +22,7 @@ TEST(PhotoSettings, SavedOptionsComeBackAndLeaveOtherSectionsAlone) {
     PhotoOptions options;
     options.encode = {92, true, 9, TiffCompression::Deflate};
     options.read.autoOrient = false;
+    options.losslessTurns = false;
     IniFile file(path);
     SavePhotoOptions(file, options);
     EXPECT_EQ(LoadPhotoOptions(IniFile(path)), options);

@@ -1,0 +1,154 @@
+#include "core/imaging/LosslessTurn.h"
+
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace tolvane::imaging {
+
+namespace {
+
+// A turn as the 2 x 2 matrix it applies to coordinates about the centre, y pointing down:
+// (x, y) -> (a x + b y, c x + d y).
+struct Matrix {
+    int a, b, c, d;
+    bool operator==(const Matrix&) const = default;
+};
+
+constexpr Matrix kMatrices[] = {
+    {1, 0, 0, 1},    // None
+    {-1, 0, 0, 1},   // MirrorHorizontal
+    {1, 0, 0, -1},   // MirrorVertical
+    {0, 1, 1, 0},    // Transpose
+    {0, -1, -1, 0},  // Transverse
+    {0, -1, 1, 0},   // Clockwise: right (1, 0) goes down (0, 1)
+    {-1, 0, 0, -1},  // Half
+    {0, 1, -1, 0},   // Anticlockwise
+};
+
+Matrix MatrixOf(Turn turn) { return kMatrices[static_cast<int>(turn)]; }
+
+int TransformOp(Turn turn) {
+    switch (turn) {
+        case Turn::None:
+            return TJXOP_NONE;
+        case Turn::MirrorHorizontal:
+            return TJXOP_HFLIP;
+        case Turn::MirrorVertical:
+            return TJXOP_VFLIP;
+        case Turn::Transpose:
+            return TJXOP_TRANSPOSE;
+        case Turn::Transverse:
+            return TJXOP_TRANSVERSE;
+        case Turn::Clockwise:
+            return TJXOP_ROT90;
+        case Turn::Half:
+            return TJXOP_ROT180;
+        case Turn::Anticlockwise:
+            return TJXOP_ROT270;
+    }
+    return TJXOP_NONE;
+}
+
+// The thread's transformer and the buffer it writes into, grown as needed and kept: a
+// fresh buffer for every 12-megapixel photo would cost more in first-touch page faults
+// than the transform saves.
+struct Transformer {
+    tjhandle handle = tjInitTransform();
+    unsigned char* buffer = nullptr;
+    unsigned long capacity = 0;
+    ~Transformer() {
+        tjFree(buffer);
+        if (handle) tjDestroy(handle);
+    }
+};
+
+}  // namespace
+
+Turn Compose(Turn first, Turn then) {
+    const Matrix f = MatrixOf(first), t = MatrixOf(then);
+    const Matrix product{t.a * f.a + t.b * f.c, t.a * f.b + t.b * f.d, t.c * f.a + t.d * f.c, t.c * f.b + t.d * f.d};
+    for (int i = 0; i < 8; ++i)
+        if (kMatrices[i] == product) return static_cast<Turn>(i);
+    return Turn::None;  // unreachable: the eight form a group
+}
+
+Turn UprightTurn(int orientation) {
+    switch (orientation) {
+        case 2:
+            return Turn::MirrorHorizontal;
+        case 3:
+            return Turn::Half;
+        case 4:
+            return Turn::MirrorVertical;
+        case 5:
+            return Turn::Transpose;
+        case 6:
+            return Turn::Clockwise;
+        case 7:
+            return Turn::Transverse;
+        case 8:
+            return Turn::Anticlockwise;
+        default:
+            return Turn::None;
+    }
+}
+
+std::optional<Turn> QuarterTurnOf(double anticlockwiseDegrees) {
+    const double turn = std::fmod(anticlockwiseDegrees, 360.0);
+    const double normal = turn < 0 ? turn + 360.0 : turn;
+    if (normal == 0.0) return Turn::None;
+    if (normal == 90.0) return Turn::Anticlockwise;
+    if (normal == 180.0) return Turn::Half;
+    if (normal == 270.0) return Turn::Clockwise;
+    return std::nullopt;
+}
+
+std::optional<QByteArray> TurnJpegLosslessly(Bytes jpeg, Turn turn, const DecodeLimits& limits) {
+    thread_local Transformer t;
+    if (!t.handle) return std::nullopt;
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(t.handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), &width, &height,
+                            &subsampling, &colorspace) != 0)
+        return std::nullopt;
+    if (colorspace != TJCS_YCbCr && colorspace != TJCS_GRAY)
+        return std::nullopt;  // CMYK is turned into RGB by the pixel path; keep outputs alike
+    try {
+        CheckDimensions(width, height, limits);
+    } catch (const CodecError&) {
+        return std::nullopt;  // the pixel path reports it
+    }
+    tjtransform transform{};
+    transform.op = TransformOp(turn);
+    transform.options = TJXOPT_PERFECT | TJXOPT_COPYNONE;
+    // The largest output this image can give (its sides swapped or not), so the library
+    // need not grow the buffer. Pages are touched only as they are written.
+    const unsigned long needed = tjBufSize(std::max(width, height), std::max(width, height), subsampling);
+    if (needed != static_cast<unsigned long>(-1) && t.capacity < needed) {
+        tjFree(t.buffer);
+        t.buffer = tjAlloc(static_cast<int>(std::min<unsigned long>(needed, INT_MAX)));
+        t.capacity = t.buffer ? needed : 0;
+        if (!t.buffer) return std::nullopt;
+    }
+    unsigned char* given = t.buffer;
+    unsigned long size = t.capacity;
+    // Without TJFLAG_NOREALLOC the library would still grow the buffer when needed; it then
+    // hands back a new one and leaves ours to us.
+    const int status =
+        tjTransform(t.handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), 1, &t.buffer, &size, &transform, 0);
+    if (t.buffer != given) {
+        tjFree(given);
+        t.capacity = size;
+        if (status != 0) {  // the size of a failed output says nothing of the buffer's
+            tjFree(t.buffer);
+            t.buffer = nullptr;
+            t.capacity = 0;
+        }
+    }
+    if (status != 0 || !t.buffer) return std::nullopt;  // not exact for this size, or damaged: the pixel path decides
+    return QByteArray(reinterpret_cast<const char*>(t.buffer), static_cast<qsizetype>(size));
+}
+
+}  // namespace tolvane::imaging

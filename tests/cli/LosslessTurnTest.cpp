@@ -1,0 +1,122 @@
+// JPEG quarter turns and mirrors without re-encoding, against jpegtran -perfect: the same
+// decoded pixels and the source's own quality; the pixel path where the turn is not exact
+// for the size, or when turned off; a photo's EXIF orientation folded into the turn.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/imaging/ImageFiles.h"
+#include "support/TestFiles.h"
+
+namespace tolvane::cli {
+namespace {
+
+using tolvane::test::RunCli;
+using tolvane::test::RunProgram;
+
+QString Identify(const QString& format, const QString& file) {
+    QByteArray out;
+    RunProgram("identify", {"-format", format, file}, &out);
+    return QString::fromUtf8(out).trimmed();
+}
+
+class LosslessTurn : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = dir_.path();
+        qputenv("TOLVANE_HOME", root_.toLocal8Bit());
+    }
+    // A q90 JPEG of the given size, optionally tagged with an EXIF orientation.
+    QString makeJpeg(const QString& name, int width, int height, int orientation = 0) {
+        const QString path = root_ + "/" + name;
+        QDir().mkpath(root_ + "/src");
+        const QString png = root_ + "/src/" + name + ".png";
+        imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(width, height, 7), png);
+        EXPECT_EQ(RunProgram("convert", {png, "-quality", "90", "-sampling-factor", "2x2", path}), 0);
+        if (orientation) {
+            EXPECT_EQ(RunProgram("exiftool", {"-n", QStringLiteral("-Orientation=%1").arg(orientation),
+                                              "-overwrite_original", path}),
+                      0);
+        }
+        return path;
+    }
+    QString jpegtran(const QString& source, const QStringList& turn) {
+        const QString out = root_ + "/jpegtran.jpg";
+        QFile::remove(out);
+        EXPECT_EQ(RunProgram("jpegtran",
+                             QStringList{"-perfect", "-copy", "none"} + turn + QStringList{"-outfile", out, source}),
+                  0);
+        return out;
+    }
+    // Runs a command that writes into out/; returns the output's path.
+    QString runInto(const QStringList& arguments, const QString& name) {
+        const QString folder = root_ + "/out";
+        QDir().mkpath(folder);
+        QByteArray err;
+        EXPECT_EQ(RunCli(arguments + QStringList{"-o", folder, "--overwrite", "overwrite", "--quiet"}, nullptr, &err),
+                  0)
+            << err.toStdString();
+        return folder + "/" + name;
+    }
+
+    QTemporaryDir dir_;
+    QString root_;
+};
+
+QImage Stored(const QString& path) { return imaging::LoadImageByExtension(path, imaging::ReadOptions{false}); }
+
+TEST_F(LosslessTurn, ExactTurnsMatchJpegtranAndKeepTheQuality) {
+    const QString source = makeJpeg("a.jpg", 64, 48);
+    const struct {
+        QStringList command;
+        QStringList jpegtran;
+    } cases[] = {
+        {{"rotate", "--angle", "90"}, {"-rotate", "90"}},
+        {{"rotate", "--angle", "90", "--anticlockwise"}, {"-rotate", "270"}},
+        {{"rotate", "--angle", "-180"}, {"-rotate", "180"}},
+        {{"mirror", "--horizontal"}, {"-flip", "horizontal"}},
+        {{"mirror", "--vertical"}, {"-flip", "vertical"}},
+        {{"process", "--rotate", "270"}, {"-rotate", "270"}},
+        {{"process", "--mirror", "vertical", "--convert", ".jpeg"}, {"-flip", "vertical"}},
+    };
+    for (const auto& c : cases) {
+        const QString name = c.command.contains("--convert") ? "a.jpeg" : "a.jpg";
+        const QString output = runInto(c.command + QStringList{source}, name);
+        EXPECT_EQ(Stored(output), Stored(jpegtran(source, c.jpegtran))) << c.command.join(' ').toStdString();
+        EXPECT_EQ(Identify("%Q", output), "90") << c.command.join(' ').toStdString();
+    }
+}
+
+TEST_F(LosslessTurn, PixelPathWhereTheTurnIsNotExactOrTurnedOff) {
+    // 4:2:0 blocks are 16 x 16: a quarter turn of 70 x 40 would move partial blocks.
+    const QString odd = makeJpeg("odd.jpg", 70, 40);
+    QString output = runInto({"rotate", "--angle", "90", odd}, "odd.jpg");
+    EXPECT_EQ(Identify("%wx%h %Q", output), "40x70 75");
+
+    const QString even = makeJpeg("even.jpg", 64, 48);
+    output = runInto({"rotate", "--angle", "90", "--no-lossless-turns", even}, "even.jpg");
+    EXPECT_EQ(Identify("%wx%h %Q", output), "48x64 75");
+    // An angle that is no quarter turn never takes the lossless path.
+    output = runInto({"rotate", "--angle", "45", even}, "even.jpg");
+    EXPECT_EQ(Identify("%Q", output), "75");
+}
+
+TEST_F(LosslessTurn, TheExifOrientationIsFoldedIn) {
+    // Tagged "turn clockwise to view": upright and then turned clockwise is a half turn of the
+    // stored pixels; without auto-orient it is the plain quarter turn.
+    const QString source = makeJpeg("tagged.jpg", 64, 48, 6);
+    QString output = runInto({"rotate", "--angle", "90", source}, "tagged.jpg");
+    EXPECT_EQ(Stored(output), Stored(jpegtran(source, {"-rotate", "180"})));
+    QByteArray tag;
+    RunProgram("exiftool", {"-s3", "-n", "-Orientation", output}, &tag);
+    EXPECT_TRUE(tag.trimmed().isEmpty()) << tag.toStdString();
+
+    output = runInto({"rotate", "--angle", "90", "--no-auto-orient", source}, "tagged.jpg");
+    EXPECT_EQ(Stored(output), Stored(jpegtran(source, {"-rotate", "90"})));
+}
+
+}  // namespace
+}  // namespace tolvane::cli
