@@ -11,6 +11,7 @@
 #include "gui/app/ThumbnailBuilder.h"
 #include "gui/app/ThumbnailView.h"
 #include "gui/common/DialogService.h"
+#include "gui/single/SingleModeWindow.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -202,6 +203,8 @@ void TMainForm::OpenSingleMode(int operationCode) {
         return;
     }
     emit singleModeRequested(operationCode);
+    if (operationCode >= 0 && operationCode < kSingleOperationCount)
+        SingleModeWindow::open(this, [this] { return ltvList_->fullPaths(); }, static_cast<SingleOperation>(operationCode));
 }
 
 void TMainForm::btnAdvancedClick() {
