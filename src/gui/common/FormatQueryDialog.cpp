@@ -30,8 +30,11 @@ FormatQueryDialog::FormatQueryDialog(QWidget* parent) : QDialog(parent) {
     format_ = new QLabel(this);
     format_->setObjectName(QStringLiteral("labFormat"));
     format_->setMinimumWidth(42);  // grows for a long extension rather than cutting it
+    format_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto* sentence = new QLabel(QStringLiteral("is not an available output format. Please choose a format below"), this);
     sentence->setObjectName(QStringLiteral("Label1"));
+    sentence->setWordWrap(true);
+    sentence->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // this platform's fonts are wider than the 447 pixels were made for
 
     formats_ = MakeOutputFormatList(this);
     auto* formatLabel = new QLabel(QStringLiteral("Output Format:"), this);
@@ -51,7 +54,7 @@ FormatQueryDialog::FormatQueryDialog(QWidget* parent) : QDialog(parent) {
 
     auto* text = new QHBoxLayout;
     text->setSpacing(4);
-    text->addWidget(format_);
+    text->addWidget(format_, 0, Qt::AlignTop);
     text->addWidget(sentence, 1);
     auto* choice = new QHBoxLayout;
     choice->addWidget(formatLabel);

@@ -45,6 +45,7 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent) {
     list_->setObjectName(QStringLiteral("ltvList"));
     list_->setAccessibleName(QStringLiteral("Progress"));
     list_->setHorizontalHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Status")});
+    list_->horizontalHeader()->setMinimumSectionSize(30);
     list_->horizontalHeader()->resizeSection(0, 300);
     list_->horizontalHeader()->setStretchLastSection(true);
     list_->verticalHeader()->hide();
@@ -54,6 +55,9 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent) {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setWordWrap(false);
+    // The name column keeps its width; a long path shows its end, where the file name is.
+    list_->setTextElideMode(Qt::ElideLeft);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* group = new QGroupBox(this);
     total_ = Value(group, "labTotal", QStringLiteral("0"));
