@@ -248,19 +248,44 @@ TEST_F(SingleModeRunTest, OverwriteQuestionSkipsOnNoAndWritesOnYes) {
     }
 }
 
-TEST_F(SingleModeRunTest, UnreadableFileEndsTheRunThereAndSaysWhy) {
-    QStringList sources = MakePictures(pictures(), "broken", 3);
-    WriteBytes(sources[1], "not a picture");
-    open(SingleOperation::Resize, sources);
-    setOutput(outputFolder(), "rdbOverwrite");
-    runToEnd();
-    EXPECT_EQ(statuses(), QStringList({"Done", "Failed", "Ready"}));
-    ASSERT_EQ(dialogs_->shown.size(), 1u);
-    EXPECT_EQ(dialogs_->shown[0].kind, "error");
-    EXPECT_TRUE(dialogs_->shown[0].text.contains(sources[1])) << dialogs_->shown[0].text.toStdString();
-    EXPECT_TRUE(windowControl<QWidget>("btnCancel2")->isVisible());
-    EXPECT_FALSE(window().progress()->isRunning());
-    EXPECT_EQ(FilesIn(outputFolder()), QStringList({"p000.png"}));
+// A file that cannot be read ends the run at that file; a watermark that cannot be read
+// ends it before the first. Either way the user reads why and the run is over.
+TEST_F(SingleModeRunTest, UnreadableInputEndsTheRunCleanlyAndSaysWhy) {
+    const struct {
+        const char* name;
+        SingleOperation operation;
+        const char* watermark;
+        QStringList statuses;
+        int namedSource;  // the source the message names; -1: the message is "No watermark file is given."
+    } cases[] = {
+        {"middle file unreadable", SingleOperation::Resize, "", {"Done", "Failed", "Ready"}, 1},
+        {"no watermark file", SingleOperation::Watermark, "", {"Ready", "Ready", "Ready"}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList sources = MakePictures(pictures(), QString::fromLatin1(c.name).replace(' ', '_'), 3);
+        WriteBytes(sources[1], "not a picture");
+        const QString out = QDir(home()).filePath(QString::fromLatin1(c.name).replace(' ', '_'));
+        form().taskList()->clearEntries();
+        open(c.operation, sources);
+        windowControl<QLineEdit>("edtMarkBmp")->setText(c.watermark);
+        setOutput(out, "rdbOverwrite");
+        dialogs_->shown.clear();
+        runToEnd();
+        EXPECT_EQ(statuses(), c.statuses);
+        ASSERT_EQ(dialogs_->shown.size(), 1u);
+        EXPECT_EQ(dialogs_->shown[0].kind, "error");
+        const QString& text = dialogs_->shown[0].text;
+        if (c.namedSource >= 0)
+            EXPECT_TRUE(text.contains(sources[c.namedSource])) << text.toStdString();
+        else
+            EXPECT_EQ(text, "No watermark file is given.");
+        EXPECT_TRUE(windowControl<QWidget>("btnCancel2")->isVisible());
+        EXPECT_FALSE(windowControl<QWidget>("btnStop")->isVisible());
+        EXPECT_FALSE(window().progress()->isRunning());  // the elapsed time has stopped
+        EXPECT_EQ(FilesIn(out).size(), c.statuses.count("Done"));
+        clickInWindow("btnCancel2");
+    }
 }
 
 }  // namespace
