@@ -59,6 +59,9 @@ RotatePage::RotatePage(QWidget* parent) : OperationPage(parent) {
     connect(angle_, &QSpinBox::valueChanged, rotate_, [this] { rotate_->setChecked(true); });
     for (QRadioButton* direction : {horizontal_, vertical_})
         connect(direction, &QRadioButton::clicked, mirror_, [this] { mirror_->setChecked(true); });
+    for (QRadioButton* choice : {rotate_, mirror_, clockwise_, anticlockwise_, horizontal_, vertical_})
+        connect(choice, &QRadioButton::clicked, this, &OperationPage::parametersChanged);
+    connect(angle_, &QSpinBox::valueChanged, this, &OperationPage::parametersChanged);
 }
 
 void RotatePage::loadPreferences(const settings::OperationPreferences& preferences) {
@@ -76,16 +79,22 @@ void RotatePage::storePreferences(settings::OperationPreferences& preferences) c
     preferences.mirrorHorizontal = horizontal_->isChecked();
 }
 
-batch::ImageWork RotatePage::work() const {
+batch::RotateOrMirror RotatePage::step() const {
     namespace ops = imaging::ops;
     if (mirror_->isChecked())
-        return batch::MirrorWork(horizontal_->isChecked() ? ops::MirrorDirection::Horizontal
-                                                          : ops::MirrorDirection::Vertical);
+        return {horizontal_->isChecked() ? ops::MirrorDirection::Horizontal : ops::MirrorDirection::Vertical};
     ops::RotateParams params;
     params.angle = angle_->value();
     params.clockwise = clockwise_->isChecked();
     params.background = ops::DefaultButtonFace();
-    return batch::RotateWork(params);
+    return {params};
+}
+
+batch::ImageWork RotatePage::work() const {
+    const batch::RotateOrMirror chosen = step();
+    if (const auto* rotate = std::get_if<imaging::ops::RotateParams>(&chosen.step))
+        return batch::RotateWork(*rotate);
+    return batch::MirrorWork(std::get<imaging::ops::MirrorDirection>(chosen.step));
 }
 
 }  // namespace tolvane::gui

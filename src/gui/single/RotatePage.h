@@ -1,7 +1,7 @@
 #pragma once
 // Rotate or mirror: a turn by an angle in either direction, or a mirror either way.
 
-#include "core/batch/RunPlan.h"
+#include "core/batch/ImageSteps.h"
 #include "gui/single/OperationPage.h"
 
 class QRadioButton;
@@ -20,6 +20,8 @@ public:
     // The turn or the mirror the page describes. Call on the window's thread (the turn's
     // background is the toolkit's button face).
     batch::ImageWork work() const;
+    // The same as a step of the one-pass pipeline.
+    batch::RotateOrMirror step() const;
 
 private:
     QRadioButton* rotate_ = nullptr;
