@@ -53,8 +53,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A fresh window (the previous one is deleted); Option.ini is read at this point.
+    // The window, created on first use; Option.ini is read at this point.
     gui::TMainForm& form();
+    // Deletes the window with every window it opened: the next form() starts a new program run.
+    void resetForm() { form_.reset(); }
     QString home() const { return home_.path(); }
     QString pictures() const { return pictures_.path(); }
     // Writes a small PNG of `width` x `height` into the pictures folder, returns its path.
