@@ -44,25 +44,31 @@ AdvancedSettingsPage::AdvancedSettingsPage(QWidget* parent) : QWidget(parent) {
     auto* outputLayout = new QVBoxLayout(outputGroup);
     outputLayout->setContentsMargins(0, 0, 0, 0);
     outputLayout->addWidget(output_);
+    output_->layout()->setContentsMargins(3, 0, 3, 3);
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(preview_);
-    left->addWidget(rotateGroup_);
-    left->addWidget(convertGroup_);
-    left->addStretch(1);
-    auto* middle = new QVBoxLayout;
-    middle->addWidget(resizeGroup_);
-    middle->addWidget(dateTimeGroup_);
-    middle->addStretch(1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(watermarkGroup_);
-    right->addWidget(outputGroup);
-    right->addStretch(1);
-    auto* columns = new QHBoxLayout(this);
-    columns->setContentsMargins(6, 6, 6, 6);
-    columns->addLayout(left, 0);
-    columns->addLayout(middle, 1);
-    columns->addLayout(right, 1);
+    // Two rows: what the user looks at and turns first above, the rest and the output below.
+    auto* top = new QHBoxLayout;
+    top->addWidget(preview_, 0, Qt::AlignTop);
+    top->addWidget(rotateGroup_, 1);
+    top->addWidget(resizeGroup_, 1);
+    auto* dateColumn = new QVBoxLayout;
+    dateColumn->addWidget(dateTimeGroup_);
+    dateColumn->addWidget(convertGroup_);
+    dateColumn->addStretch(1);
+    auto* outputColumn = new QVBoxLayout;
+    outputColumn->addWidget(outputGroup);
+    outputColumn->addStretch(1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(dateColumn, 5);
+    bottom->addWidget(watermarkGroup_, 4, Qt::AlignTop);
+    bottom->addLayout(outputColumn, 4);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(3, 3, 3, 3);
+    top->setSpacing(3);
+    bottom->setSpacing(3);
+    rows->addLayout(top);
+    rows->addLayout(bottom);
+    rows->addStretch(1);
 
     // Every group but "Convert Format" changes the picture when ticked or unticked.
     for (QGroupBox* group : {rotateGroup_, resizeGroup_, dateTimeGroup_, watermarkGroup_})
@@ -80,6 +86,9 @@ QGroupBox* AdvancedSettingsPage::addGroup(const char* name, const QString& capti
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
+    // The group's frame already sets the page off; its own window margins would waste width.
+    if (page->layout())
+        page->layout()->setContentsMargins(3, 2, 3, 4);
     return group;
 }
 

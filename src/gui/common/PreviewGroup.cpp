@@ -17,7 +17,9 @@ QToolButton* ZoomButton(QWidget* parent, const char* name, const QString& text, 
     button->setText(text);
     button->setToolTip(hint);
     button->setAccessibleName(hint);
-    button->setFixedSize(24, 22);
+    // At least this small size; a skin's padding may ask for more.
+    button->setMinimumSize(24, 22);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
 

@@ -56,6 +56,10 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
     calendar_->hide();
     time_ = new QLineEdit(NowText(), this);
     time_->setObjectName(QStringLiteral("edtTime"));
+    // Wide enough for today's date and the time now, whatever the locale writes; the date
+    // field's end sits against its button, so it keeps a wider margin.
+    date_->setMinimumWidth(date_->fontMetrics().horizontalAdvance(date_->text()) + 24);
+    time_->setMinimumWidth(time_->fontMetrics().horizontalAdvance(time_->text()) + 12);
 
     font_ = new QComboBox(this);
     font_->setObjectName(QStringLiteral("cmbFont"));
@@ -112,7 +116,7 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
     grid->addWidget(MakeCaption(this, QStringLiteral("Size:"), size_), 2, 2);
     grid->addWidget(size_, 2, 3);
     grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(3, 0);  // the time field keeps its width; the date takes what is left
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 4);
