@@ -1,8 +1,7 @@
 #include "gui/common/FormatQueryDialog.h"
 
 #include "core/imaging/OutputFormats.h"
-#include "core/platform/ProgramFolder.h"
-#include "core/settings/RunDefaults.h"
+#include "core/settings/OutputOptions.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/OutputFormatList.h"
 
@@ -16,7 +15,8 @@
 
 namespace tolvane::gui {
 
-FormatQueryDialog::FormatQueryDialog(QWidget* parent) : QDialog(parent) {
+FormatQueryDialog::FormatQueryDialog(settings::OutputOptions& options, QWidget* parent)
+    : QDialog(parent), options_(options) {
     setObjectName(QStringLiteral("QueryForm"));
     setWindowTitle(QStringLiteral("Query"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -78,10 +78,10 @@ FormatQueryDialog::FormatQueryDialog(QWidget* parent) : QDialog(parent) {
     setMinimumSize(447, 133);
 }
 
-FormatQueryDialog& FormatQueryDialog::of(QWidget* mainWindow) {
+FormatQueryDialog& FormatQueryDialog::of(QWidget* mainWindow, settings::OutputOptions& options) {
     auto* dialog = mainWindow->findChild<FormatQueryDialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)
-        dialog = new FormatQueryDialog(mainWindow);
+        dialog = new FormatQueryDialog(options, mainWindow);
     return *dialog;
 }
 
@@ -92,7 +92,7 @@ batch::FormatAnswer FormatQueryDialog::ask(const QString& label) {
     return answer_;
 }
 
-// The choice is taken in memory first, then the settings file gets Nevershow and then
+// The store takes the choice first, then the settings file gets Nevershow and then
 // DefaultExtname. A refused write leaves the dialog open with the message, so the user
 // can try again or cancel.
 void FormatQueryDialog::accept() {
@@ -100,8 +100,7 @@ void FormatQueryDialog::accept() {
     answer_.extension = imaging::OutputExtensionAt(formats_->currentIndex());
     answer_.neverAsk = neverShow_->isChecked();
     try {
-        settings::IniFile file(platform::SettingsFilePath());
-        settings::SaveQueryChoice(file, answer_.neverAsk, answer_.extension);
+        options_.answerFormatQuestion(answer_.neverAsk, answer_.extension);
     } catch (const Error& e) {
         answer_ = {};
         Dialogs().error(this, e.message());

@@ -90,7 +90,7 @@ OutputPanel::OutputPanel(QWidget* parent) : QWidget(parent) {
     connect(cancel, &QPushButton::clicked, this, &OutputPanel::cancelClicked);
 }
 
-void OutputPanel::setOptions(const OutputOptions& options) {
+void OutputPanel::setOptions(const OutputPanelValues& options) {
     folder_->setText(options.folder);
     collisionPattern_->setText(options.collisionPattern);
     if (QAbstractButton* button = policies_->button(static_cast<int>(options.policy))) {
@@ -103,8 +103,8 @@ void OutputPanel::setOptions(const OutputOptions& options) {
     }
 }
 
-OutputOptions OutputPanel::options() const {
-    OutputOptions options;
+OutputPanelValues OutputPanel::options() const {
+    OutputPanelValues options;
     options.folder = folder_->text();
     options.collisionPattern = collisionPattern_->text();
     const int checked = policies_->checkedId();

@@ -14,7 +14,7 @@ class QRadioButton;
 
 namespace tolvane::gui {
 
-struct OutputOptions {
+struct OutputPanelValues {
     QString folder;
     settings::OverwritePolicy policy = settings::OverwritePolicy::Query;
     QString collisionPattern = QStringLiteral("%Name%_New");
@@ -26,8 +26,8 @@ class OutputPanel : public QWidget {
 public:
     explicit OutputPanel(QWidget* parent = nullptr);
 
-    void setOptions(const OutputOptions& options);
-    OutputOptions options() const;
+    void setOptions(const OutputPanelValues& options);
+    OutputPanelValues options() const;
 
     // Focus for the field a refused run names.
     void focusFolder();

@@ -3,7 +3,7 @@
 #include "core/batch/ImageSteps.h"
 #include "core/batch/RunChecks.h"
 #include "core/imaging/FileNames.h"
-#include "core/platform/ProgramFolder.h"
+#include "core/settings/OutputOptions.h"
 #include "core/settings/Preferences.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/FormatQueryDialog.h"
@@ -43,9 +43,10 @@ const QString kCaptions[kSingleOperationCount] = {
 
 }  // namespace
 
-SingleModeWindow::SingleModeWindow(QWidget* mainWindow, std::function<QStringList()> taskFiles)
+SingleModeWindow::SingleModeWindow(QWidget* mainWindow, settings::OutputOptions& options,
+                                   std::function<QStringList()> taskFiles)
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      mainWindow_(mainWindow), taskFiles_(std::move(taskFiles)) {
+      mainWindow_(mainWindow), options_(options), taskFiles_(std::move(taskFiles)) {
     setObjectName(QStringLiteral("SingleModeWindow"));
     setWindowTitle(QStringLiteral("Single Mode"));
     // Shown without a modal loop, yet the main window takes no input while it is open.
@@ -82,11 +83,11 @@ SingleModeWindow::SingleModeWindow(QWidget* mainWindow, std::function<QStringLis
 
 SingleModeWindow::~SingleModeWindow() = default;
 
-SingleModeWindow& SingleModeWindow::open(QWidget* mainWindow, std::function<QStringList()> taskFiles,
-                                         SingleOperation operation) {
+SingleModeWindow& SingleModeWindow::open(QWidget* mainWindow, settings::OutputOptions& options,
+                                         std::function<QStringList()> taskFiles, SingleOperation operation) {
     auto* window = mainWindow->findChild<SingleModeWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (!window)
-        window = new SingleModeWindow(mainWindow, std::move(taskFiles));
+        window = new SingleModeWindow(mainWindow, options, std::move(taskFiles));
     window->openFor(operation);
     return *window;
 }
@@ -113,34 +114,35 @@ QString SingleModeWindow::firstTaskFile() const {
     return files.value(0);
 }
 
-// The output settings come from the run defaults, the operation parameters from their
-// own section of the settings file.
+// The output settings are copied from the program's output options, the operation
+// parameters read from their own section of the settings file.
 void SingleModeWindow::loadSettings() {
-    const settings::IniFile file(platform::SettingsFilePath());
-    const settings::RunDefaults defaults = settings::LoadRunDefaults(file);
+    const settings::BatchOutputDefaults defaults = options_.batchDefaults();
     output_->setOptions({defaults.outputFolder, defaults.overwritePolicy, defaults.collisionPattern});
     dateTime_->preview()->setTicked(defaults.autoPreview);
     watermark_->preview()->setTicked(defaults.autoPreview);
     watermark_->setWatermarkFile(defaults.watermark);
-    const settings::OperationPreferences preferences = settings::LoadSinglePreferences(file);
+    const settings::OperationPreferences preferences =
+        settings::LoadSinglePreferences(settings::IniFile(options_.settingsFilePath()));
     for (OperationPage* page : pages_)
         page->loadPreferences(preferences);
 }
 
 bool SingleModeWindow::saveSettings() {
     try {
-        settings::IniFile file(platform::SettingsFilePath());
-        settings::RunDefaults defaults = settings::LoadRunDefaults(file);
-        const OutputOptions options = output_->options();
-        defaults.outputFolder = options.folder;
-        defaults.overwritePolicy = options.policy;
-        defaults.collisionPattern = options.collisionPattern;
-        defaults.autoPreview = watermark_->preview()->isTicked();
+        const OutputPanelValues output = output_->options();
+        settings::BatchOutputDefaults defaults;
+        defaults.outputFolder = output.folder;
+        defaults.overwritePolicy = output.policy;
+        defaults.collisionPattern = output.collisionPattern;
         defaults.watermark = watermark_->watermarkFile();
-        settings::SaveRunDefaults(file, defaults);
+        defaults.autoPreview = watermark_->preview()->isTicked();
+        options_.setBatchDefaults(defaults);
+        options_.save();
         settings::OperationPreferences preferences;
         for (const OperationPage* page : pages_)
             page->storePreferences(preferences);
+        settings::IniFile file(options_.settingsFilePath());
         settings::SaveSinglePreferences(file, preferences);
     } catch (const Error& e) {
         Dialogs().error(this, e.message());
@@ -209,7 +211,7 @@ void SingleModeWindow::beginRun(const QStringList& files) {
 void SingleModeWindow::apply() {
     if (isRunning() || !saveSettings())
         return;
-    const OutputOptions options = output_->options();
+    const OutputPanelValues options = output_->options();
     const batch::RunCheck check = batch::CheckBeforeRun(options.policy, options.collisionPattern, options.folder);
     if (!check.passed()) {
         Dialogs().information(this, check.message, QStringLiteral("Information"));
@@ -227,8 +229,7 @@ void SingleModeWindow::apply() {
     plan.outputFolder = options.folder;
     plan.policy = options.policy;
     plan.collisionPattern = options.collisionPattern;
-    const settings::RunDefaults defaults = settings::LoadRunDefaults(settings::IniFile(platform::SettingsFilePath()));
-    plan.formatDefaults = {defaults.defaultOutputExtension, defaults.neverAsk};
+    plan.formatDefaults = {options_.defaultOutputExtension(), options_.neverAsk()};
     switch (operation_) {
     case SingleOperation::Convert:
         plan.readPoint = batch::ReadPoint::WhenWriting;
@@ -263,7 +264,7 @@ void SingleModeWindow::closeEvent(QCloseEvent* event) {
 }
 
 batch::FormatAnswer SingleModeWindow::askOutputFormat(const QString& label) {
-    return FormatQueryDialog::of(mainWindow_ ? mainWindow_ : this).ask(label);
+    return FormatQueryDialog::of(mainWindow_ ? mainWindow_ : this, options_).ask(label);
 }
 
 batch::OverwriteAnswer SingleModeWindow::askOverwrite(const QString&) {

@@ -4,12 +4,15 @@
 // a worker thread. Created once and kept, so its controls keep their values between
 // openings; while it is shown the main window takes no input.
 
-#include "core/settings/RunDefaults.h"
 #include "gui/common/BatchRunner.h"
 #include "gui/single/SingleOperation.h"
 
 #include <QWidget>
 #include <functional>
+
+namespace tolvane::settings {
+class OutputOptions;
+}
 
 namespace tolvane::gui {
 
@@ -27,13 +30,14 @@ class SingleModeWindow : public QWidget, private RunQuestions {
     Q_OBJECT
 
 public:
-    // `taskFiles` gives the task list's full paths, in order.
-    SingleModeWindow(QWidget* mainWindow, std::function<QStringList()> taskFiles);
+    // `options` is the program's output options store; `taskFiles` gives the task list's
+    // full paths, in order. Both must outlive the window.
+    SingleModeWindow(QWidget* mainWindow, settings::OutputOptions& options, std::function<QStringList()> taskFiles);
     ~SingleModeWindow() override;
 
     // The window of `mainWindow`, created on first use, opened for `operation`.
-    static SingleModeWindow& open(QWidget* mainWindow, std::function<QStringList()> taskFiles,
-                                  SingleOperation operation);
+    static SingleModeWindow& open(QWidget* mainWindow, settings::OutputOptions& options,
+                                  std::function<QStringList()> taskFiles, SingleOperation operation);
 
     // Shows the page of `operation` with the output settings (none for Rename), sized,
     // centred over the main window.
@@ -66,6 +70,7 @@ private:
     void cancelOpenQuestion() override;
 
     QWidget* mainWindow_;
+    settings::OutputOptions& options_;
     std::function<QStringList()> taskFiles_;
     SingleOperation operation_ = SingleOperation::Convert;
     OperationPage* pages_[kSingleOperationCount] = {};
@@ -78,7 +83,6 @@ private:
     OutputPanel* output_ = nullptr;
     ProgressPanel* progress_ = nullptr;
     BatchRunner* runner_ = nullptr;
-    bool autoPreview_ = true;
 };
 
 }  // namespace tolvane::gui

@@ -70,14 +70,14 @@ TEST_F(FormatQueryTest, AnswersDecideWhatIsWrittenAndWhatIsStored) {
         EXPECT_TRUE(windowControl<QWidget>("btnCancel2")->isVisible());
         clickInWindow("btnCancel2");
         // Each test starts with the question on; the tick stays only within this window's life.
-        gui::FormatQueryDialog::of(&form()).findChild<QAbstractButton*>("chkNevershow")->setChecked(false);
+        gui::FormatQueryDialog::of(&form(), form().outputOptions()).findChild<QAbstractButton*>("chkNevershow")->setChecked(false);
     }
     EXPECT_EQ(readSetting("Default", "DefaultExtname"), ".png");
 }
 
 TEST_F(FormatQueryTest, RefusedSettingsWriteKeepsTheDialogOpen) {
     QDir(home()).mkpath("Option.ini");  // a folder where the file should be: every write fails
-    auto& dialog = gui::FormatQueryDialog::of(&form());
+    auto& dialog = gui::FormatQueryDialog::of(&form(), form().outputOptions());
     int step = 0;
     QTimer poke;
     QObject::connect(&poke, &QTimer::timeout, [&] {

@@ -50,7 +50,7 @@ TEST_F(SingleModeTest, Screenshots) {
     WaitUntil([] { return false; }, 200);
     ASSERT_TRUE(window().grab().save(out + "/single-progress.png"));
 
-    auto& query = gui::FormatQueryDialog::of(&form());
+    auto& query = gui::FormatQueryDialog::of(&form(), form().outputOptions());
     query.findChild<QLabel*>("labFormat")->setText("\".tga\"");
     query.show();
     WaitUntil([] { return false; }, 200);
