@@ -7,12 +7,6 @@
 // over every file: its length, the longest stall and how often the progress panel was
 // repainted per second. Run offscreen (QT_QPA_PLATFORM=offscreen) or under Xvfb.
 
-#include "core/imaging/ImageFiles.h"
-#include "gui/app/MainForm.h"
-#include "gui/app/TaskList.h"
-#include "gui/common/PreviewRenderer.h"
-#include "gui/single/SingleModeWindow.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +20,12 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+
+#include "core/imaging/ImageFiles.h"
+#include "gui/app/MainForm.h"
+#include "gui/app/TaskList.h"
+#include "gui/common/PreviewRenderer.h"
+#include "gui/single/SingleModeWindow.h"
 
 namespace {
 
@@ -61,15 +61,13 @@ class PaintCounter : public QObject {
 public:
     int count = 0;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++count;
+        if (event->type() == QEvent::Paint) ++count;
         return false;
     }
 };
 
 void Wait(const std::function<bool()>& done) {
-    while (!done())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    while (!done()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void Pause(int ms) {
@@ -100,7 +98,8 @@ struct Figures {
 };
 
 // Makes `changes` changes `intervalMs` apart through `change`, then waits for the preview.
-Figures Measure(tolvane::gui::PreviewRenderer* renderer, int changes, int intervalMs, const std::function<void(int)>& change) {
+Figures Measure(tolvane::gui::PreviewRenderer* renderer, int changes, int intervalMs,
+                const std::function<void(int)>& change) {
     Wait([renderer] { return !renderer->isBusy(); });
     Figures figures;
     StallMeter stalls;
@@ -112,8 +111,7 @@ Figures Measure(tolvane::gui::PreviewRenderer* renderer, int changes, int interv
         change(i);
         figures.longestHandler = std::max(figures.longestHandler, handler.elapsed());
         clock.start();
-        if (i + 1 < changes)
-            Pause(intervalMs);
+        if (i + 1 < changes) Pause(intervalMs);
     }
     // The settling time counts from the last change.
     Wait([renderer] { return !renderer->isBusy(); });
@@ -144,12 +142,12 @@ int main(int argc, char** argv) {
 
     tolvane::gui::TMainForm form;
     form.show();
-    for (const QString& path : paths)
-        form.taskList()->AddFileToTaskList(path);
+    for (const QString& path : paths) form.taskList()->AddFileToTaskList(path);
 
     form.OpenSingleMode(static_cast<int>(SingleOperation::Watermark));
     auto* window = form.findChild<SingleModeWindow*>();
-    auto* watermarkPreview = window->findChild<QWidget*>("ImageEnPreview")->parent()->findChild<tolvane::gui::PreviewRenderer*>();
+    auto* watermarkPreview =
+        window->findChild<QWidget*>("ImageEnPreview")->parent()->findChild<tolvane::gui::PreviewRenderer*>();
     window->findChild<QCheckBox*>("chkPreview")->setChecked(true);
     window->findChild<QLineEdit*>("edtMarkBmp")->setText(mark);
     auto* slider = window->findChild<QSlider*>("tkbWaterMark");
@@ -161,7 +159,8 @@ int main(int argc, char** argv) {
     window->close();
 
     form.OpenSingleMode(static_cast<int>(SingleOperation::DateTime));
-    auto* stampPreview = window->findChild<QWidget*>("ImageEnPreview2")->parent()->findChild<tolvane::gui::PreviewRenderer*>();
+    auto* stampPreview =
+        window->findChild<QWidget*>("ImageEnPreview2")->parent()->findChild<tolvane::gui::PreviewRenderer*>();
     window->findChild<QCheckBox*>("chkPreview2")->setChecked(true);
     auto* stampX = window->findChild<QSpinBox*>("EdtOffsetX2");
     const Figures stampTyping = Measure(stampPreview, 20, 120, [stampX](int i) { stampX->setValue(10 * i); });
@@ -185,13 +184,21 @@ int main(int argc, char** argv) {
     const qint64 runMs = clock.elapsed();
     const qint64 runStall = stalls.stop();
 
-    std::printf("watermark slider drag (120 steps, 16 ms apart)  longest stall %lld ms (handler %lld ms), preview settled %lld ms after the last step\n",
-                (long long)drag.longestStall, (long long)drag.longestHandler, (long long)drag.settle);
-    std::printf("watermark offset typing (20 keys, 120 ms apart) longest stall %lld ms (handler %lld ms), settled %lld ms after the last key\n",
-                (long long)typing.longestStall, (long long)typing.longestHandler, (long long)typing.settle);
-    std::printf("stamp offset typing (20 keys, 120 ms apart)     longest stall %lld ms (handler %lld ms), settled %lld ms after the last key\n",
-                (long long)stampTyping.longestStall, (long long)stampTyping.longestHandler, (long long)stampTyping.settle);
-    std::printf("resize run of %d files                        %lld ms, longest stall %lld ms, %.1f label repaints per second\n",
-                files, (long long)runMs, (long long)runStall, paints.count * 1000.0 / std::max<qint64>(1, runMs));
+    std::printf(
+        "watermark slider drag (120 steps, 16 ms apart)  longest stall %lld ms (handler %lld ms), preview settled %lld "
+        "ms after the last step\n",
+        (long long)drag.longestStall, (long long)drag.longestHandler, (long long)drag.settle);
+    std::printf(
+        "watermark offset typing (20 keys, 120 ms apart) longest stall %lld ms (handler %lld ms), settled %lld ms "
+        "after the last key\n",
+        (long long)typing.longestStall, (long long)typing.longestHandler, (long long)typing.settle);
+    std::printf(
+        "stamp offset typing (20 keys, 120 ms apart)     longest stall %lld ms (handler %lld ms), settled %lld ms "
+        "after the last key\n",
+        (long long)stampTyping.longestStall, (long long)stampTyping.longestHandler, (long long)stampTyping.settle);
+    std::printf(
+        "resize run of %d files                        %lld ms, longest stall %lld ms, %.1f label repaints per "
+        "second\n",
+        files, (long long)runMs, (long long)runStall, paints.count * 1000.0 / std::max<qint64>(1, runMs));
     return 0;
 }

@@ -1,9 +1,9 @@
 #include "gui/common/BatchRunner.h"
 
-#include "core/batch/QueuedRunHost.h"
-
 #include <QCoreApplication>
 #include <QEvent>
+
+#include "core/batch/QueuedRunHost.h"
 
 namespace tolvane::gui {
 
@@ -13,21 +13,18 @@ BatchRunner::BatchRunner(RunQuestions& questions, QObject* parent) : QObject(par
 }
 
 BatchRunner::~BatchRunner() {
-    if (!thread_)
-        return;
+    if (!thread_) return;
     control_.stop();
     stopRequested_ = true;
     // The worker may be waiting for a question or report queued to this object: dropping
     // those events releases it (a question then counts as Cancel), until it has ended.
-    while (!thread_->wait(20))
-        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    while (!thread_->wait(20)) QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     delete thread_.data();
 }
 
 template <class Work>
 bool BatchRunner::launch(Work work) {
-    if (running_)
-        return false;
+    if (running_) return false;
     if (thread_) {  // the previous run's thread has ended (runEnded was its last call)
         thread_->wait();
         delete thread_.data();
@@ -56,17 +53,14 @@ bool BatchRunner::startRename(batch::RenamePlan plan) {
 }
 
 void BatchRunner::stop() {
-    if (!running_)
-        return;
+    if (!running_) return;
     stopRequested_ = true;
     control_.stop();
-    if (asking_)
-        questions_.cancelOpenQuestion();
+    if (asking_) questions_.cancelOpenQuestion();
 }
 
 batch::FormatAnswer BatchRunner::askOutputFormat(int, const QString&, const QString& label) {
-    if (stopRequested_)
-        return {};
+    if (stopRequested_) return {};
     asking_ = true;
     batch::FormatAnswer answer = questions_.askOutputFormat(label);
     asking_ = false;
@@ -74,8 +68,7 @@ batch::FormatAnswer BatchRunner::askOutputFormat(int, const QString&, const QStr
 }
 
 batch::OverwriteAnswer BatchRunner::askOverwrite(int, const QString& outputPath) {
-    if (stopRequested_)
-        return batch::OverwriteAnswer::Cancel;
+    if (stopRequested_) return batch::OverwriteAnswer::Cancel;
     asking_ = true;
     const batch::OverwriteAnswer answer = questions_.askOverwrite(outputPath);
     asking_ = false;

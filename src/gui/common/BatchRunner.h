@@ -5,12 +5,12 @@
 // The window's thread never waits for the worker, except in the destructor, where a run
 // still going is stopped first and any question it is waiting on counts as Cancel.
 
-#include "core/batch/RenameByPattern.h"
-#include "core/batch/RunEngine.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QThread>
+
+#include "core/batch/RenameByPattern.h"
+#include "core/batch/RunEngine.h"
 
 namespace tolvane::gui {
 

@@ -1,10 +1,5 @@
 #include "gui/common/FormatQueryDialog.h"
 
-#include "core/imaging/OutputFormats.h"
-#include "core/settings/OutputOptions.h"
-#include "gui/common/DialogService.h"
-#include "gui/common/OutputFormatList.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,6 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+
+#include "core/imaging/OutputFormats.h"
+#include "core/settings/OutputOptions.h"
+#include "gui/common/DialogService.h"
+#include "gui/common/OutputFormatList.h"
 
 namespace tolvane::gui {
 
@@ -31,10 +31,12 @@ FormatQueryDialog::FormatQueryDialog(settings::OutputOptions& options, QWidget* 
     format_->setObjectName(QStringLiteral("labFormat"));
     format_->setMinimumWidth(42);  // grows for a long extension rather than cutting it
     format_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    auto* sentence = new QLabel(QStringLiteral("is not an available output format. Please choose a format below"), this);
+    auto* sentence =
+        new QLabel(QStringLiteral("is not an available output format. Please choose a format below"), this);
     sentence->setObjectName(QStringLiteral("Label1"));
     sentence->setWordWrap(true);
-    sentence->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // this platform's fonts are wider than the 447 pixels were made for
+    sentence->setAlignment(Qt::AlignLeft |
+                           Qt::AlignTop);  // this platform's fonts are wider than the 447 pixels were made for
 
     formats_ = MakeOutputFormatList(this);
     auto* formatLabel = new QLabel(QStringLiteral("Output Format:"), this);
@@ -80,8 +82,7 @@ FormatQueryDialog::FormatQueryDialog(settings::OutputOptions& options, QWidget* 
 
 FormatQueryDialog& FormatQueryDialog::of(QWidget* mainWindow, settings::OutputOptions& options) {
     auto* dialog = mainWindow->findChild<FormatQueryDialog*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog)
-        dialog = new FormatQueryDialog(options, mainWindow);
+    if (!dialog) dialog = new FormatQueryDialog(options, mainWindow);
     return *dialog;
 }
 

@@ -5,9 +5,9 @@
 // settings file; Cancel, Escape and the frame's close box end the run. One dialog serves
 // the whole program, so its selection and tick carry over from one question to the next.
 
-#include "core/batch/RunHost.h"
-
 #include <QDialog>
+
+#include "core/batch/RunHost.h"
 
 class QCheckBox;
 class QComboBox;

@@ -2,10 +2,10 @@
 // The output settings of a batch window: the output folder with its browse button, the
 // overwrite policy with the collision pattern, and the Apply and Cancel buttons.
 
-#include "core/settings/OverwritePolicy.h"
-
 #include <QString>
 #include <QWidget>
+
+#include "core/settings/OverwritePolicy.h"
 
 class QButtonGroup;
 class QLineEdit;

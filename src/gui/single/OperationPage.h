@@ -2,9 +2,9 @@
 // One settings page of the single-mode window. Pages restore and store their part of the
 // remembered operation settings; the window decides when.
 
-#include "core/settings/Preferences.h"
-
 #include <QWidget>
+
+#include "core/settings/Preferences.h"
 
 namespace tolvane::gui {
 

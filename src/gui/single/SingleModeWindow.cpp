@@ -1,5 +1,10 @@
 #include "gui/single/SingleModeWindow.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMessageBox>
+
 #include "core/batch/ImageSteps.h"
 #include "core/batch/RunChecks.h"
 #include "core/imaging/FileNames.h"
@@ -17,11 +22,6 @@
 #include "gui/single/ResizePage.h"
 #include "gui/single/RotatePage.h"
 #include "gui/single/WatermarkPage.h"
-
-#include <QApplication>
-#include <QCloseEvent>
-#include <QFileInfo>
-#include <QMessageBox>
 
 namespace tolvane::gui {
 
@@ -46,13 +46,14 @@ const QString kCaptions[kSingleOperationCount] = {
 SingleModeWindow::SingleModeWindow(QWidget* mainWindow, settings::OutputOptions& options,
                                    std::function<QStringList()> taskFiles)
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      mainWindow_(mainWindow), options_(options), taskFiles_(std::move(taskFiles)) {
+      mainWindow_(mainWindow),
+      options_(options),
+      taskFiles_(std::move(taskFiles)) {
     setObjectName(QStringLiteral("SingleModeWindow"));
     setWindowTitle(QStringLiteral("Single Mode"));
     // Shown without a modal loop, yet the main window takes no input while it is open.
     setWindowModality(Qt::WindowModal);
-    if (mainWindow_)
-        setFont(mainWindow_->font());
+    if (mainWindow_) setFont(mainWindow_->font());
 
     buildPages();
     output_ = new OutputPanel(this);
@@ -74,8 +75,7 @@ SingleModeWindow::SingleModeWindow(QWidget* mainWindow, settings::OutputOptions&
             [this](int, const QString& message) { Dialogs().error(this, message); });
     connect(runner_, &BatchRunner::finished, progress_, [this] { progress_->endRun(); });
 
-    for (OperationPage* page : pages_)
-        page->hide();
+    for (OperationPage* page : pages_) page->hide();
     output_->hide();
     progress_->hide();
     loadSettings();
@@ -86,8 +86,7 @@ SingleModeWindow::~SingleModeWindow() = default;
 SingleModeWindow& SingleModeWindow::open(QWidget* mainWindow, settings::OutputOptions& options,
                                          std::function<QStringList()> taskFiles, SingleOperation operation) {
     auto* window = mainWindow->findChild<SingleModeWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window)
-        window = new SingleModeWindow(mainWindow, options, std::move(taskFiles));
+    if (!window) window = new SingleModeWindow(mainWindow, options, std::move(taskFiles));
     window->openFor(operation);
     return *window;
 }
@@ -124,8 +123,7 @@ void SingleModeWindow::loadSettings() {
     watermark_->setWatermarkFile(defaults.watermark);
     const settings::OperationPreferences preferences =
         settings::LoadSinglePreferences(settings::IniFile(options_.settingsFilePath()));
-    for (OperationPage* page : pages_)
-        page->loadPreferences(preferences);
+    for (OperationPage* page : pages_) page->loadPreferences(preferences);
 }
 
 bool SingleModeWindow::saveSettings() {
@@ -140,8 +138,7 @@ bool SingleModeWindow::saveSettings() {
         options_.setBatchDefaults(defaults);
         options_.save();
         settings::OperationPreferences preferences;
-        for (const OperationPage* page : pages_)
-            page->storePreferences(preferences);
+        for (const OperationPage* page : pages_) page->storePreferences(preferences);
         settings::IniFile file(options_.settingsFilePath());
         settings::SaveSinglePreferences(file, preferences);
     } catch (const Error& e) {
@@ -156,10 +153,17 @@ void SingleModeWindow::openFor(SingleOperation operation) {
         operation_ = operation;
         showSettingsLayout();
         switch (operation) {
-        case SingleOperation::Rename: rename_->setFirstFileName(QFileInfo(firstTaskFile()).fileName()); break;
-        case SingleOperation::DateTime: dateTime_->prepareForOpening(); break;
-        case SingleOperation::Watermark: watermark_->refreshPreview(true); break;
-        default: break;
+            case SingleOperation::Rename:
+                rename_->setFirstFileName(QFileInfo(firstTaskFile()).fileName());
+                break;
+            case SingleOperation::DateTime:
+                dateTime_->prepareForOpening();
+                break;
+            case SingleOperation::Watermark:
+                watermark_->refreshPreview(true);
+                break;
+            default:
+                break;
         }
     }
     dateTime_->preview()->view()->fitToBox();
@@ -174,8 +178,7 @@ void SingleModeWindow::showSettingsLayout() {
     setWindowTitle(kCaptions[static_cast<int>(operation_)]);
     progress_->hide();
     OperationPage* shown = page(operation_);
-    for (OperationPage* each : pages_)
-        each->setVisible(each == shown);
+    for (OperationPage* each : pages_) each->setVisible(each == shown);
     const int pageHeight = shown->sizeHint().height();
     shown->setGeometry(0, 0, kWidth, pageHeight);
     if (operation_ == SingleOperation::Rename) {
@@ -191,15 +194,13 @@ void SingleModeWindow::showSettingsLayout() {
 }
 
 void SingleModeWindow::centreOverMainWindow() {
-    if (!mainWindow_)
-        return;
+    if (!mainWindow_) return;
     const QRect main = mainWindow_->geometry();
     move(main.left() + (main.width() - width()) / 2, main.top() + (main.height() - height()) / 2);
 }
 
 void SingleModeWindow::beginRun(const QStringList& files) {
-    for (OperationPage* each : pages_)
-        each->hide();
+    for (OperationPage* each : pages_) each->hide();
     output_->hide();
     progress_->setGeometry(0, 0, kWidth, kProgressHeight);
     progress_->show();
@@ -209,8 +210,7 @@ void SingleModeWindow::beginRun(const QStringList& files) {
 }
 
 void SingleModeWindow::apply() {
-    if (isRunning() || !saveSettings())
-        return;
+    if (isRunning() || !saveSettings()) return;
     const OutputPanelValues options = output_->options();
     const batch::RunCheck check = batch::CheckBeforeRun(options.policy, options.collisionPattern, options.folder);
     if (!check.passed()) {
@@ -221,8 +221,7 @@ void SingleModeWindow::apply() {
             output_->focusFolder();
         return;
     }
-    if (operation_ == SingleOperation::Rename)
-        return;
+    if (operation_ == SingleOperation::Rename) return;
 
     batch::RunPlan plan;
     plan.sources = taskFiles_ ? taskFiles_() : QStringList();
@@ -231,23 +230,31 @@ void SingleModeWindow::apply() {
     plan.collisionPattern = options.collisionPattern;
     plan.formatDefaults = {options_.defaultOutputExtension(), options_.neverAsk()};
     switch (operation_) {
-    case SingleOperation::Convert:
-        plan.readPoint = batch::ReadPoint::WhenWriting;
-        plan.fixedExtension = convert_->extension();
-        break;
-    case SingleOperation::Resize: plan.work = batch::ResizeWork(resize_->params()); break;
-    case SingleOperation::Rotate: plan.work = rotate_->work(); break;
-    case SingleOperation::DateTime: plan.work = batch::DateStampWork(dateTime_->params()); break;
-    case SingleOperation::Watermark: batch::UseSingleWatermark(plan, watermark_->watermark()); break;
-    case SingleOperation::Rename: return;
+        case SingleOperation::Convert:
+            plan.readPoint = batch::ReadPoint::WhenWriting;
+            plan.fixedExtension = convert_->extension();
+            break;
+        case SingleOperation::Resize:
+            plan.work = batch::ResizeWork(resize_->params());
+            break;
+        case SingleOperation::Rotate:
+            plan.work = rotate_->work();
+            break;
+        case SingleOperation::DateTime:
+            plan.work = batch::DateStampWork(dateTime_->params());
+            break;
+        case SingleOperation::Watermark:
+            batch::UseSingleWatermark(plan, watermark_->watermark());
+            break;
+        case SingleOperation::Rename:
+            return;
     }
     beginRun(plan.sources);
     runner_->start(std::move(plan));
 }
 
 void SingleModeWindow::applyRename() {
-    if (isRunning() || !saveSettings())
-        return;
+    if (isRunning() || !saveSettings()) return;
     batch::RenamePlan plan;
     plan.sources = taskFiles_ ? taskFiles_() : QStringList();
     // Read for every file, so an edit during the run counts from the next file on; the
@@ -268,14 +275,13 @@ batch::FormatAnswer SingleModeWindow::askOutputFormat(const QString& label) {
 }
 
 batch::OverwriteAnswer SingleModeWindow::askOverwrite(const QString&) {
-    const bool yes = Dialogs().question(this, QStringLiteral("The output file is existent. Do you want to overwrite it?"),
-                                        QStringLiteral("Query"));
+    const bool yes = Dialogs().question(
+        this, QStringLiteral("The output file is existent. Do you want to overwrite it?"), QStringLiteral("Query"));
     return yes ? batch::OverwriteAnswer::Yes : batch::OverwriteAnswer::No;
 }
 
 void SingleModeWindow::cancelOpenQuestion() {
-    if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-        open->reject();
+    if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
 }
 
 }  // namespace tolvane::gui

@@ -4,11 +4,11 @@
 // a worker thread. Created once and kept, so its controls keep their values between
 // openings; while it is shown the main window takes no input.
 
-#include "gui/common/BatchRunner.h"
-#include "gui/single/SingleOperation.h"
-
 #include <QWidget>
 #include <functional>
+
+#include "gui/common/BatchRunner.h"
+#include "gui/single/SingleOperation.h"
 
 namespace tolvane::settings {
 class OutputOptions;

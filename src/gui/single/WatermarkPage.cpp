@@ -1,10 +1,5 @@
 #include "gui/single/WatermarkPage.h"
 
-#include "gui/app/FormatFilter.h"
-#include "gui/common/Controls.h"
-#include "gui/common/DialogService.h"
-#include "gui/common/PreviewGroup.h"
-
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +13,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "gui/app/FormatFilter.h"
+#include "gui/common/Controls.h"
+#include "gui/common/DialogService.h"
+#include "gui/common/PreviewGroup.h"
+
 namespace tolvane::gui {
 
 WatermarkPage::WatermarkPage(QWidget* parent) : OperationPage(parent) {
@@ -25,11 +25,8 @@ WatermarkPage::WatermarkPage(QWidget* parent) : OperationPage(parent) {
 
     file_ = new QLineEdit(this);
     file_->setObjectName(QStringLiteral("edtMarkBmp"));
-    auto* browse = new QToolButton(this);
-    browse->setObjectName(QStringLiteral("btnMarkBmp"));
-    browse->setText(QStringLiteral("..."));
-    browse->setToolTip(QStringLiteral("Browse"));
-    browse->setAccessibleName(QStringLiteral("Browse for the watermark file"));
+    auto* browse =
+        MakeSmallButton(this, "btnMarkBmp", QStringLiteral("..."), QStringLiteral("Browse for the watermark file"));
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(MakeCaption(this, QStringLiteral("Watermark File:"), file_));
     fileRow->addWidget(file_, 1);
@@ -93,16 +90,14 @@ WatermarkPage::WatermarkPage(QWidget* parent) : OperationPage(parent) {
         });
     for (QRadioButton* placement : {center_, custom_})
         connect(placement, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                refreshPreview();
+            if (on) refreshPreview();
         });
     connect(file_, &QLineEdit::textChanged, this, [this] { refreshPreview(); });
     connect(preview_, &PreviewGroup::tickedOn, this, [this] { refreshPreview(true); });
 }
 
 void WatermarkPage::loadPreferences(const settings::OperationPreferences& preferences) {
-    const QSignalBlocker blockWeight(weight_), blockNumber(weightNumber_), blockCenter(center_),
-        blockCustom(custom_);
+    const QSignalBlocker blockWeight(weight_), blockNumber(weightNumber_), blockCenter(center_), blockCustom(custom_);
     weight_->setValue(preferences.watermarkTransparency);
     weightNumber_->setValue(weight_->value());
     (preferences.watermarkCenter ? center_ : custom_)->setChecked(true);
@@ -132,12 +127,10 @@ batch::SingleWatermark WatermarkPage::watermark() const {
 }
 
 void WatermarkPage::refreshPreview(bool force) {
-    if (!force && !preview_->isTicked())
-        return;
+    if (!force && !preview_->isTicked()) return;
     const QString file = firstFile_ ? firstFile_() : QString();
     const batch::SingleWatermark mark = watermark();
-    if (file.isEmpty() || mark.file.isEmpty() || !QFileInfo(mark.file).isFile())
-        return;
+    if (file.isEmpty() || mark.file.isEmpty() || !QFileInfo(mark.file).isFile()) return;
     // The run's own work: the same decoding of the watermark and the same blend.
     batch::RunPlan plan;
     batch::UseSingleWatermark(plan, mark);
@@ -149,8 +142,7 @@ void WatermarkPage::refreshPreview(bool force) {
 
 void WatermarkPage::browse() {
     const QString chosen = Dialogs().openFile(window(), QStringLiteral("Watermark File"), FormatFilterDialogFilters());
-    if (!chosen.isEmpty())
-        file_->setText(chosen);
+    if (!chosen.isEmpty()) file_->setText(chosen);
 }
 
 }  // namespace tolvane::gui
