@@ -217,6 +217,22 @@ TEST_F(InterruptedRunTest, ClosingTheWindowStopsTheRun) {
     checkCleanEnd();
 }
 
+// The program ending during a run: the window goes while its worker is busy. The run stops
+// without hanging the window's thread, and every file it leaves is complete.
+TEST_F(InterruptedRunTest, DestroyingTheWindowDuringARunLeavesOnlyCompleteFiles) {
+    startLongRun();
+    afterFirstRow([this] { window().deleteLater(); });
+    clickInWindow("btnApply");
+    ASSERT_TRUE(WaitUntil([this] { return form().findChild<gui::SingleModeWindow*>() == nullptr; }));
+    const QStringList written = FilesIn(outputFolder());
+    EXPECT_GT(written.size(), 0);
+    EXPECT_LT(written.size(), 40);
+    for (const QString& name : written) {
+        EXPECT_TRUE(name.startsWith('p') && name.endsWith(".png")) << name.toStdString();
+        EXPECT_EQ(imaging::LoadImageByExtension(QDir(outputFolder()).filePath(name)).size(), QSize(600, 450));
+    }
+}
+
 TEST_F(SingleModeRunTest, OverwriteQuestionSkipsOnNoAndWritesOnYes) {
     const struct {
         bool answer;
