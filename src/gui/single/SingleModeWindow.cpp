@@ -249,8 +249,11 @@ void SingleModeWindow::apply() {
         case SingleOperation::Rename:
             return;
     }
-    beginRun(plan.sources);
-    runner_->start(std::move(plan));
+    const QStringList files = plan.sources;
+    // The run's reports are queued to this thread, so the rows set up after the start are
+    // there before the first report.
+    if (runner_->start(std::move(plan)))
+        beginRun(files);
 }
 
 void SingleModeWindow::applyRename() {
@@ -260,8 +263,9 @@ void SingleModeWindow::applyRename() {
     // Read for every file, so an edit during the run counts from the next file on; the
     // text is copied here, on the window's thread.
     plan.pattern = [pattern = rename_->pattern()] { return pattern; };
-    beginRun(plan.sources);
-    runner_->startRename(std::move(plan));
+    const QStringList files = plan.sources;
+    if (runner_->startRename(std::move(plan)))
+        beginRun(files);
 }
 
 void SingleModeWindow::closeEvent(QCloseEvent* event) {

@@ -224,6 +224,8 @@ TEST_F(InterruptedRunTest, DestroyingTheWindowDuringARunLeavesOnlyCompleteFiles)
     afterFirstRow([this] { window().deleteLater(); });
     clickInWindow("btnApply");
     ASSERT_TRUE(WaitUntil([this] { return form().findChild<gui::SingleModeWindow*>() == nullptr; }));
+    // The worker finishes the file in hand on its own, without the window.
+    ASSERT_TRUE(batch::RunController::WaitForDetachedRuns(std::chrono::seconds(20)));
     const QStringList written = FilesIn(outputFolder());
     EXPECT_GT(written.size(), 0);
     EXPECT_LT(written.size(), 40);
