@@ -29,7 +29,7 @@ constexpr QSize kProgressSize(399, 343 - kFrameHeight);
 AdvancedModeWindow::AdvancedModeWindow(QWidget* mainWindow, std::function<QStringList()> taskFiles,
                                        settings::OutputOptions& options)
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      mainWindow_(mainWindow), taskFiles_(std::move(taskFiles)), options_(options), questions_(this, mainWindow) {
+      mainWindow_(mainWindow), taskFiles_(std::move(taskFiles)), options_(options), questions_(this, mainWindow, options) {
     setObjectName(QStringLiteral("AdvancedModeWindow"));
     setWindowTitle(QStringLiteral("Advanced Mode"));
     // Shown without a modal loop, yet the main window takes no input while it is open.
@@ -94,7 +94,7 @@ void AdvancedModeWindow::loadSettings() {
 
 bool AdvancedModeWindow::saveSettings() {
     try {
-        const OutputOptions output = settings_->output()->options();
+        const OutputPanelValues output = settings_->output()->options();
         options_.setBatchDefaults({output.folder, output.policy, output.collisionPattern,
                                    settings_->watermark()->watermarkFile(), settings_->preview()->isTicked()});
         options_.save();
@@ -161,7 +161,7 @@ void AdvancedModeWindow::showPreviewError(const QString& message) {
 void AdvancedModeWindow::apply() {
     if (isRunning() || !saveSettings())
         return;
-    const OutputOptions output = settings_->output()->options();
+    const OutputPanelValues output = settings_->output()->options();
     const batch::RunCheck check = batch::CheckBeforeRun(output.policy, output.collisionPattern, output.folder);
     if (!check.passed()) {
         Dialogs().information(this, check.message, QStringLiteral("Information"));

@@ -205,7 +205,8 @@ void TMainForm::OpenSingleMode(int operationCode) {
     }
     emit singleModeRequested(operationCode);
     if (operationCode >= 0 && operationCode < kSingleOperationCount)
-        SingleModeWindow::open(this, [this] { return ltvList_->fullPaths(); }, static_cast<SingleOperation>(operationCode));
+        SingleModeWindow::open(this, outputOptions(), [this] { return ltvList_->fullPaths(); },
+                               static_cast<SingleOperation>(operationCode));
 }
 
 void TMainForm::btnAdvancedClick() {

@@ -1,46 +1,22 @@
 #include "gui/common/BatchRunner.h"
 
-#include "core/batch/QueuedRunHost.h"
-
-#include <QCoreApplication>
-#include <QEvent>
-
 namespace tolvane::gui {
 
-BatchRunner::BatchRunner(RunQuestions& questions, QObject* parent) : QObject(parent), questions_(questions) {
+BatchRunner::BatchRunner(RunQuestions& questions, QObject* parent)
+    : QObject(parent), questions_(questions),
+      controller_(std::make_unique<batch::RunController>(static_cast<batch::RunHost&>(*this))) {
     qRegisterMetaType<batch::RowStatus>();
     qRegisterMetaType<batch::RunSummary>();
 }
 
 BatchRunner::~BatchRunner() {
-    if (!thread_)
-        return;
-    control_.stop();
     stopRequested_ = true;
-    // The worker may be waiting for a question or report queued to this object: dropping
-    // those events releases it (a question then counts as Cancel), until it has ended.
-    while (!thread_->wait(20))
-        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-    delete thread_.data();
+    controller_.reset();  // stops the run and cuts it off from this object
 }
 
-template <class Work>
-bool BatchRunner::launch(Work work) {
-    if (running_)
-        return false;
-    if (thread_) {  // the previous run's thread has ended (runEnded was its last call)
-        thread_->wait();
-        delete thread_.data();
-    }
-    running_ = true;
+bool BatchRunner::launch(batch::RunController::Run run) {
     stopRequested_ = false;
-    control_.beginRun();
-    thread_ = QThread::create([this, work = std::move(work)]() mutable {
-        batch::QueuedRunHost host(this, *this);
-        work(control_, host);
-    });
-    thread_->start();
-    return true;
+    return controller_->start(std::move(run));
 }
 
 bool BatchRunner::start(batch::RunPlan plan) {
@@ -56,10 +32,10 @@ bool BatchRunner::startRename(batch::RenamePlan plan) {
 }
 
 void BatchRunner::stop() {
-    if (!running_)
+    if (!isRunning())
         return;
     stopRequested_ = true;
-    control_.stop();
+    controller_->requestStop();
     if (asking_)
         questions_.cancelOpenQuestion();
 }
@@ -90,9 +66,6 @@ void BatchRunner::progressChanged(int finished, int percent) { emit progressRepo
 
 void BatchRunner::fileFailed(int row, const QString& message) { emit failureReported(row, message); }
 
-void BatchRunner::runEnded(const batch::RunSummary& summary) {
-    running_ = false;
-    emit finished(summary);
-}
+void BatchRunner::runEnded(const batch::RunSummary& summary) { emit finished(summary); }
 
 }  // namespace tolvane::gui

@@ -1,16 +1,17 @@
 #pragma once
-// Runs a batch on a worker thread for a window. The engine's reports arrive on the window's
-// thread as signals, in list order; its questions go to the window's RunQuestions, which
-// answers them on its own thread (with a dialog that keeps the window's events flowing).
-// The window's thread never waits for the worker, except in the destructor, where a run
-// still going is stopped first and any question it is waiting on counts as Cancel.
-
-#include "core/batch/RenameByPattern.h"
-#include "core/batch/RunEngine.h"
+// Runs a batch on a worker thread for a window (through the engine's RunController). The
+// engine's reports arrive on the window's thread as signals, in list order; its questions
+// go to the window's RunQuestions, which answers them on its own thread (with a dialog that
+// keeps the window's events flowing). The window's thread never waits for the worker: Stop
+// and the destructor stop the run between files, close an open question and count it as
+// Cancel; after the destructor nothing reaches the window, and the worker ends on its own.
 
 #include <QObject>
-#include <QPointer>
-#include <QThread>
+#include <memory>
+
+#include "core/batch/RenameByPattern.h"
+#include "core/batch/RunController.h"
+#include "core/batch/RunEngine.h"
 
 namespace tolvane::gui {
 
@@ -30,15 +31,14 @@ public:
     BatchRunner(RunQuestions& questions, QObject* parent = nullptr);
     ~BatchRunner() override;
 
-    // Starts a run; false when one is going on already.
+    // Starts a run; false when one is going on already (nothing is reported then).
     bool start(batch::RunPlan plan);
     bool startRename(batch::RenamePlan plan);
-    // From start until `finished` has been delivered.
-    bool isRunning() const { return running_; }
+    // From start until every report of the run has been delivered.
+    bool isRunning() const { return controller_->running(); }
 
     // The Pause button; returns the state afterwards.
-    batch::RunState togglePause() { return control_.togglePause(); }
-    batch::RunState state() const { return control_.state(); }
+    batch::RunState togglePause() { return controller_->control().togglePause(); }
     // The Stop button, and closing the window: the file in hand is finished, nothing more
     // is started, an open question is closed and counts as Cancel.
     void stop();
@@ -50,8 +50,7 @@ signals:
     void finished(const tolvane::batch::RunSummary& summary);
 
 private:
-    template <class Work>
-    bool launch(Work work);
+    bool launch(batch::RunController::Run run);
 
     // RunHost, on this object's thread (forwarded by QueuedRunHost).
     batch::FormatAnswer askOutputFormat(int row, const QString& source, const QString& label) override;
@@ -62,9 +61,7 @@ private:
     void runEnded(const batch::RunSummary& summary) override;
 
     RunQuestions& questions_;
-    batch::RunControl control_;
-    QPointer<QThread> thread_;
-    bool running_ = false;
+    std::unique_ptr<batch::RunController> controller_;
     bool asking_ = false;
     bool stopRequested_ = false;
 };

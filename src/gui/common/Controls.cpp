@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace tolvane::gui {
 
@@ -20,13 +21,21 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& captio
     return radio;
 }
 
+QToolButton* MakeSmallButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    return button;
+}
+
 QLabel* MakeCaption(QWidget* parent, const QString& text, QWidget* field) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(field);
     QString name = text;
     name.remove(QLatin1Char('&'));
-    if (name.endsWith(QLatin1Char(':')))
-        name.chop(1);
+    if (name.endsWith(QLatin1Char(':'))) name.chop(1);
     field->setAccessibleName(name);
     return label;
 }

@@ -9,7 +9,7 @@
 namespace tolvane::gui {
 
 batch::FormatAnswer DialogRunQuestions::askOutputFormat(const QString& label) {
-    return FormatQueryDialog::of(mainWindow_ ? mainWindow_ : owner_).ask(label);
+    return FormatQueryDialog::of(mainWindow_ ? mainWindow_ : owner_, options_).ask(label);
 }
 
 batch::OverwriteAnswer DialogRunQuestions::askOverwrite(const QString&) {

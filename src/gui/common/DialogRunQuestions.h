@@ -7,13 +7,18 @@
 
 class QWidget;
 
+namespace tolvane::settings {
+class OutputOptions;
+}
+
 namespace tolvane::gui {
 
 class DialogRunQuestions : public RunQuestions {
 public:
     // `owner` is the batch window; `mainWindow` may be null (the owner then parents the
-    // format question).
-    DialogRunQuestions(QWidget* owner, QWidget* mainWindow) : owner_(owner), mainWindow_(mainWindow) {}
+    // format question), `options` takes the format question's answer.
+    DialogRunQuestions(QWidget* owner, QWidget* mainWindow, settings::OutputOptions& options)
+        : owner_(owner), mainWindow_(mainWindow), options_(options) {}
 
     batch::FormatAnswer askOutputFormat(const QString& label) override;
     batch::OverwriteAnswer askOverwrite(const QString& outputPath) override;
@@ -22,6 +27,7 @@ public:
 private:
     QWidget* owner_;
     QWidget* mainWindow_;
+    settings::OutputOptions& options_;
 };
 
 }  // namespace tolvane::gui

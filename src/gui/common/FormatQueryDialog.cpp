@@ -1,11 +1,5 @@
 #include "gui/common/FormatQueryDialog.h"
 
-#include "core/imaging/OutputFormats.h"
-#include "core/platform/ProgramFolder.h"
-#include "core/settings/RunDefaults.h"
-#include "gui/common/DialogService.h"
-#include "gui/common/OutputFormatList.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,9 +8,15 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "core/imaging/OutputFormats.h"
+#include "core/settings/OutputOptions.h"
+#include "gui/common/DialogService.h"
+#include "gui/common/OutputFormatList.h"
+
 namespace tolvane::gui {
 
-FormatQueryDialog::FormatQueryDialog(QWidget* parent) : QDialog(parent) {
+FormatQueryDialog::FormatQueryDialog(settings::OutputOptions& options, QWidget* parent)
+    : QDialog(parent), options_(options) {
     setObjectName(QStringLiteral("QueryForm"));
     setWindowTitle(QStringLiteral("Query"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -31,10 +31,12 @@ FormatQueryDialog::FormatQueryDialog(QWidget* parent) : QDialog(parent) {
     format_->setObjectName(QStringLiteral("labFormat"));
     format_->setMinimumWidth(42);  // grows for a long extension rather than cutting it
     format_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    auto* sentence = new QLabel(QStringLiteral("is not an available output format. Please choose a format below"), this);
+    auto* sentence =
+        new QLabel(QStringLiteral("is not an available output format. Please choose a format below"), this);
     sentence->setObjectName(QStringLiteral("Label1"));
     sentence->setWordWrap(true);
-    sentence->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // this platform's fonts are wider than the 447 pixels were made for
+    sentence->setAlignment(Qt::AlignLeft |
+                           Qt::AlignTop);  // this platform's fonts are wider than the 447 pixels were made for
 
     formats_ = MakeOutputFormatList(this);
     auto* formatLabel = new QLabel(QStringLiteral("Output Format:"), this);
@@ -78,10 +80,9 @@ FormatQueryDialog::FormatQueryDialog(QWidget* parent) : QDialog(parent) {
     setMinimumSize(447, 133);
 }
 
-FormatQueryDialog& FormatQueryDialog::of(QWidget* mainWindow) {
+FormatQueryDialog& FormatQueryDialog::of(QWidget* mainWindow, settings::OutputOptions& options) {
     auto* dialog = mainWindow->findChild<FormatQueryDialog*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog)
-        dialog = new FormatQueryDialog(mainWindow);
+    if (!dialog) dialog = new FormatQueryDialog(options, mainWindow);
     return *dialog;
 }
 
@@ -92,7 +93,7 @@ batch::FormatAnswer FormatQueryDialog::ask(const QString& label) {
     return answer_;
 }
 
-// The choice is taken in memory first, then the settings file gets Nevershow and then
+// The store takes the choice first, then the settings file gets Nevershow and then
 // DefaultExtname. A refused write leaves the dialog open with the message, so the user
 // can try again or cancel.
 void FormatQueryDialog::accept() {
@@ -100,8 +101,7 @@ void FormatQueryDialog::accept() {
     answer_.extension = imaging::OutputExtensionAt(formats_->currentIndex());
     answer_.neverAsk = neverShow_->isChecked();
     try {
-        settings::IniFile file(platform::SettingsFilePath());
-        settings::SaveQueryChoice(file, answer_.neverAsk, answer_.extension);
+        options_.answerFormatQuestion(answer_.neverAsk, answer_.extension);
     } catch (const Error& e) {
         answer_ = {};
         Dialogs().error(this, e.message());

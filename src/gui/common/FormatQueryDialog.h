@@ -5,13 +5,17 @@
 // settings file; Cancel, Escape and the frame's close box end the run. One dialog serves
 // the whole program, so its selection and tick carry over from one question to the next.
 
-#include "core/batch/RunHost.h"
-
 #include <QDialog>
+
+#include "core/batch/RunHost.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
+
+namespace tolvane::settings {
+class OutputOptions;
+}
 
 namespace tolvane::gui {
 
@@ -19,10 +23,11 @@ class FormatQueryDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FormatQueryDialog(QWidget* parent = nullptr);
+    // OK takes the answer into `options`, which must outlive the dialog.
+    FormatQueryDialog(settings::OutputOptions& options, QWidget* parent = nullptr);
 
     // The program's dialog: a child of `mainWindow`, created on first use.
-    static FormatQueryDialog& of(QWidget* mainWindow);
+    static FormatQueryDialog& of(QWidget* mainWindow, settings::OutputOptions& options);
 
     // Shows the question for `label` (the extension in double quotes) and waits for the
     // answer while the program's events go on.
@@ -31,6 +36,7 @@ public:
     void accept() override;
 
 private:
+    settings::OutputOptions& options_;
     QLabel* format_ = nullptr;
     QComboBox* formats_ = nullptr;
     QCheckBox* neverShow_ = nullptr;

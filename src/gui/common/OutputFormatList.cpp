@@ -1,8 +1,8 @@
 #include "gui/common/OutputFormatList.h"
 
-#include "core/imaging/OutputFormats.h"
-
 #include <QComboBox>
+
+#include "core/imaging/OutputFormats.h"
 
 namespace tolvane::gui {
 

@@ -1,7 +1,5 @@
 #include "gui/common/OutputPanel.h"
 
-#include "gui/common/DialogService.h"
-
 #include <QButtonGroup>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -14,17 +12,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "gui/common/Controls.h"
+#include "gui/common/DialogService.h"
+
 namespace tolvane::gui {
 
 namespace {
 
 using settings::OverwritePolicy;
-
-QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption) {
-    auto* radio = new QRadioButton(caption, parent);
-    radio->setObjectName(QLatin1String(name));
-    return radio;
-}
 
 }  // namespace
 
@@ -35,11 +30,8 @@ OutputPanel::OutputPanel(QWidget* parent) : QWidget(parent) {
     folder_->setObjectName(QStringLiteral("edtOutputDir"));
     auto* folderLabel = new QLabel(QStringLiteral("Output Path:"), this);
     folderLabel->setBuddy(folder_);
-    auto* browse = new QToolButton(this);
-    browse->setObjectName(QStringLiteral("btnBrowse"));
-    browse->setText(QStringLiteral("..."));
-    browse->setToolTip(QStringLiteral("Browse"));
-    browse->setAccessibleName(QStringLiteral("Browse for the output folder"));
+    auto* browse =
+        MakeSmallButton(this, "btnBrowse", QStringLiteral("..."), QStringLiteral("Browse for the output folder"));
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(folderLabel);
     folderRow->addWidget(folder_, 1);
@@ -47,10 +39,10 @@ OutputPanel::OutputPanel(QWidget* parent) : QWidget(parent) {
 
     auto* group = new QGroupBox(QStringLiteral("Overwrite Option"), this);
     group->setObjectName(QStringLiteral("gpbOverwrite"));
-    auto* query = Radio(group, "rdbQuery", QStringLiteral("Query"));
-    auto* overwrite = Radio(group, "rdbOverwrite", QStringLiteral("Overwrite"));
-    auto* rename = Radio(group, "rdbRename", QStringLiteral("Rename"));
-    auto* ignore = Radio(group, "rdbIgnore", QStringLiteral("Ignore"));
+    auto* query = MakeRadio(group, "rdbQuery", QStringLiteral("Query"));
+    auto* overwrite = MakeRadio(group, "rdbOverwrite", QStringLiteral("Overwrite"));
+    auto* rename = MakeRadio(group, "rdbRename", QStringLiteral("Rename"));
+    auto* ignore = MakeRadio(group, "rdbIgnore", QStringLiteral("Ignore"));
     collisionPattern_ = new QLineEdit(group);
     collisionPattern_->setObjectName(QStringLiteral("edtRename"));
     collisionPattern_->setAccessibleName(QStringLiteral("Rename pattern"));
@@ -90,21 +82,20 @@ OutputPanel::OutputPanel(QWidget* parent) : QWidget(parent) {
     connect(cancel, &QPushButton::clicked, this, &OutputPanel::cancelClicked);
 }
 
-void OutputPanel::setOptions(const OutputOptions& options) {
+void OutputPanel::setOptions(const OutputPanelValues& options) {
     folder_->setText(options.folder);
     collisionPattern_->setText(options.collisionPattern);
     if (QAbstractButton* button = policies_->button(static_cast<int>(options.policy))) {
         button->setChecked(true);
     } else {  // no policy chosen: no button selected
         policies_->setExclusive(false);
-        for (QAbstractButton* each : policies_->buttons())
-            each->setChecked(false);
+        for (QAbstractButton* each : policies_->buttons()) each->setChecked(false);
         policies_->setExclusive(true);
     }
 }
 
-OutputOptions OutputPanel::options() const {
-    OutputOptions options;
+OutputPanelValues OutputPanel::options() const {
+    OutputPanelValues options;
     options.folder = folder_->text();
     options.collisionPattern = collisionPattern_->text();
     const int checked = policies_->checkedId();
@@ -118,8 +109,7 @@ void OutputPanel::focusCollisionPattern() { collisionPattern_->setFocus(); }
 
 void OutputPanel::browse() {
     const QString chosen = Dialogs().browseFolder(window(), QStringLiteral("Output Path"), folder_->text());
-    if (!chosen.isEmpty() && QFileInfo(chosen).isDir())
-        folder_->setText(chosen);
+    if (!chosen.isEmpty() && QFileInfo(chosen).isDir()) folder_->setText(chosen);
 }
 
 }  // namespace tolvane::gui

@@ -2,10 +2,10 @@
 // The output settings of a batch window: the output folder with its browse button, the
 // overwrite policy with the collision pattern, and the Apply and Cancel buttons.
 
-#include "core/settings/OverwritePolicy.h"
-
 #include <QString>
 #include <QWidget>
+
+#include "core/settings/OverwritePolicy.h"
 
 class QButtonGroup;
 class QLineEdit;
@@ -14,7 +14,7 @@ class QRadioButton;
 
 namespace tolvane::gui {
 
-struct OutputOptions {
+struct OutputPanelValues {
     QString folder;
     settings::OverwritePolicy policy = settings::OverwritePolicy::Query;
     QString collisionPattern = QStringLiteral("%Name%_New");
@@ -26,8 +26,8 @@ class OutputPanel : public QWidget {
 public:
     explicit OutputPanel(QWidget* parent = nullptr);
 
-    void setOptions(const OutputOptions& options);
-    OutputOptions options() const;
+    void setOptions(const OutputPanelValues& options);
+    OutputPanelValues options() const;
 
     // Focus for the field a refused run names.
     void focusFolder();

@@ -1,22 +1,19 @@
 #include "gui/common/PreviewGroup.h"
 
-#include "gui/common/PreviewRenderer.h"
-#include "gui/common/PreviewView.h"
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QToolButton>
+
+#include "gui/common/Controls.h"
+#include "gui/common/PreviewRenderer.h"
+#include "gui/common/PreviewView.h"
 
 namespace tolvane::gui {
 
 namespace {
 
 QToolButton* ZoomButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setAccessibleName(hint);
+    QToolButton* button = MakeSmallButton(parent, name, text, hint);
     // At least this small size; a skin's padding may ask for more.
     button->setMinimumSize(24, 22);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -47,8 +44,7 @@ PreviewGroup::PreviewGroup(const Names& names, QWidget* parent)
     connect(zoomIn, &QToolButton::clicked, view_, &PreviewView::zoomIn);
     connect(zoomOut, &QToolButton::clicked, view_, &PreviewView::zoomOut);
     connect(check_, &QCheckBox::clicked, this, [this](bool ticked) {
-        if (ticked)
-            emit tickedOn();
+        if (ticked) emit tickedOn();
     });
     connect(renderer_, &PreviewRenderer::rendered, view_, &PreviewView::setImage);
 }

@@ -2,9 +2,9 @@
 // The "Preview" group of an operation page: the picture view, the "Preview" box and the
 // two zoom buttons, with a renderer that computes the picture off the window's thread.
 
-#include "core/batch/RunPlan.h"
-
 #include <QGroupBox>
+
+#include "core/batch/RunPlan.h"
 
 class QCheckBox;
 

@@ -1,11 +1,11 @@
 #include "gui/common/PreviewRenderer.h"
 
-#include "core/common/Error.h"
-#include "core/imaging/ImageFiles.h"
-
 #include <QDateTime>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include "core/common/Error.h"
+#include "core/imaging/ImageFiles.h"
 
 namespace tolvane::gui {
 
@@ -46,8 +46,7 @@ void PreviewRenderer::start(Request request) {
                 decoded->modified = info.lastModified();
             }
             result.image = decoded->image;
-            if (request.effect)
-                request.effect(result.image);
+            if (request.effect) request.effect(result.image);
         } catch (const Error& e) {
             result.error = e.message();
         } catch (const std::exception& e) {

@@ -4,13 +4,13 @@
 // of it on a worker. While one request is being computed, newer ones replace each other,
 // so after a burst of changes only the newest settings are computed and shown.
 
-#include "core/batch/RunPlan.h"
-
 #include <QFutureWatcher>
 #include <QImage>
 #include <QObject>
 #include <memory>
 #include <optional>
+
+#include "core/batch/RunPlan.h"
 
 namespace tolvane::gui {
 

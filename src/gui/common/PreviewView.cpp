@@ -1,10 +1,10 @@
 #include "gui/common/PreviewView.h"
 
-#include "core/imaging/ops/Zoom.h"
-
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+
+#include "core/imaging/ops/Zoom.h"
 
 namespace tolvane::gui {
 
@@ -29,8 +29,7 @@ void PreviewView::setImage(const QImage& image) {
 }
 
 double PreviewView::zoom() const {
-    if (!fitting_ || image_.isNull())
-        return zoom_;
+    if (!fitting_ || image_.isNull()) return zoom_;
     return std::min(double(width()) / image_.width(), double(height()) / image_.height()) * 100.0;
 }
 
@@ -41,8 +40,7 @@ void PreviewView::fitToBox() {
 }
 
 void PreviewView::setZoom(double percent) {
-    if (percent <= 0.0)
-        return;
+    if (percent <= 0.0) return;
     fitting_ = false;
     zoom_ = percent;
     scaled_ = QPixmap();
@@ -54,8 +52,7 @@ void PreviewView::zoomIn() { setZoom(imaging::ops::NextZoom(zoom(), true)); }
 void PreviewView::zoomOut() { setZoom(imaging::ops::NextZoom(zoom(), false)); }
 
 void PreviewView::paintEvent(QPaintEvent*) {
-    if (image_.isNull())
-        return;
+    if (image_.isNull()) return;
     if (scaled_.isNull()) {
         const double factor = zoom() / 100.0;
         const QSize size(std::max(1, int(std::lround(image_.width() * factor))),
@@ -70,8 +67,7 @@ void PreviewView::paintEvent(QPaintEvent*) {
 }
 
 void PreviewView::resizeEvent(QResizeEvent* event) {
-    if (fitting_)
-        scaled_ = QPixmap();
+    if (fitting_) scaled_ = QPixmap();
     QWidget::resizeEvent(event);
 }
 

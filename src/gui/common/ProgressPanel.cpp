@@ -130,8 +130,7 @@ void ProgressPanel::beginRun(const QStringList& files) {
 }
 
 void ProgressPanel::setRowStatus(int row, batch::RowStatus status) {
-    if (QTableWidgetItem* item = list_->item(row, 1))
-        item->setText(batch::RowStatusText(status));
+    if (QTableWidgetItem* item = list_->item(row, 1)) item->setText(batch::RowStatusText(status));
 }
 
 void ProgressPanel::setProgress(int finished, int percent) {

@@ -3,11 +3,11 @@
 // elapsed time, the percentage with its bar, and the Pause, Stop and Cancel/Done buttons.
 // A view only: the window reports the run's events to it and acts on its buttons.
 
-#include "core/batch/RunProgress.h"
-
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+
+#include "core/batch/RunProgress.h"
 
 class QLabel;
 class QProgressBar;

@@ -1,11 +1,11 @@
 #include "gui/single/ConvertPage.h"
 
-#include "core/imaging/OutputFormats.h"
-#include "gui/common/OutputFormatList.h"
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+
+#include "core/imaging/OutputFormats.h"
+#include "gui/common/OutputFormatList.h"
 
 namespace tolvane::gui {
 

@@ -1,10 +1,5 @@
 #include "gui/single/DateTimePage.h"
 
-#include "core/batch/ImageSteps.h"
-#include "gui/common/Controls.h"
-#include "gui/common/DialogService.h"
-#include "gui/common/PreviewGroup.h"
-
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -22,6 +17,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "core/batch/ImageSteps.h"
+#include "gui/common/Controls.h"
+#include "gui/common/DialogService.h"
+#include "gui/common/PreviewGroup.h"
 
 namespace tolvane::gui {
 
@@ -45,11 +45,8 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
 
     date_ = new QLineEdit(TodayText(), this);
     date_->setObjectName(QStringLiteral("edtDate"));
-    auto* dateButton = new QToolButton(this);
-    dateButton->setObjectName(QStringLiteral("btnDate"));
-    dateButton->setText(QStringLiteral("..."));
-    dateButton->setToolTip(QStringLiteral("Pick a date"));
-    dateButton->setAccessibleName(QStringLiteral("Pick a date from the calendar"));
+    auto* dateButton =
+        MakeSmallButton(this, "btnDate", QStringLiteral("..."), QStringLiteral("Pick a date from the calendar"));
     calendar_ = new QCalendarWidget(this);
     calendar_->setObjectName(QStringLiteral("calDate"));
     calendar_->setWindowFlags(Qt::Popup);
@@ -78,11 +75,8 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
     colorField_->setObjectName(QStringLiteral("edtColor"));
     colorField_->setReadOnly(true);
     colorField_->setFixedWidth(60);
-    auto* colorButton = new QToolButton(this);
-    colorButton->setObjectName(QStringLiteral("btnColor"));
-    colorButton->setText(QStringLiteral("..."));
-    colorButton->setToolTip(QStringLiteral("Choose the text colour"));
-    colorButton->setAccessibleName(QStringLiteral("Choose the text colour"));
+    auto* colorButton =
+        MakeSmallButton(this, "btnColor", QStringLiteral("..."), QStringLiteral("Choose the text colour"));
     size_ = MakeSpinBox(this, "edtSize", 1, 99, 12);
 
     auto* position = new QGroupBox(QStringLiteral("Position"), this);
@@ -149,14 +143,10 @@ void DateTimePage::edited() {
 }
 
 int DateTimePage::RestoredFontIndex(const QStringList& families, int stored, const QString& fallbackFamily) {
-    if (families.isEmpty())
-        return -1;
-    if (stored >= families.size())
-        return static_cast<int>(families.size()) - 1;
-    if (stored < -1)
-        return 0;
-    if (stored >= 0)
-        return stored;
+    if (families.isEmpty()) return -1;
+    if (stored >= families.size()) return static_cast<int>(families.size()) - 1;
+    if (stored < -1) return 0;
+    if (stored >= 0) return stored;
     const int classic = static_cast<int>(families.indexOf(kClassicFamily));
     return classic >= 0 ? classic : static_cast<int>(families.indexOf(fallbackFamily));
 }
@@ -164,8 +154,7 @@ int DateTimePage::RestoredFontIndex(const QStringList& families, int stored, con
 void DateTimePage::loadPreferences(const settings::OperationPreferences& preferences) {
     const QSignalBlocker blockFont(font_), blockSize(size_);
     QStringList families;
-    for (int i = 0; i < font_->count(); ++i)
-        families << font_->itemText(i);
+    for (int i = 0; i < font_->count(); ++i) families << font_->itemText(i);
     font_->setCurrentIndex(RestoredFontIndex(families, preferences.dateTimeFont, QApplication::font().family()));
     setColor(imaging::ops::ColorFromColorRef(static_cast<std::uint32_t>(preferences.dateTimeColor)));
     size_->setValue(preferences.dateTimeSize.trimmed().toInt());
@@ -204,8 +193,7 @@ void DateTimePage::refreshPreview(bool force) {
     if (!preview_ || (!force && !preview_->isTicked()))
         return;
     const QString file = firstFile_ ? firstFile_() : QString();
-    if (file.isEmpty())
-        return;
+    if (file.isEmpty()) return;
     preview_->render(file, batch::DateStampWork(params()));
 }
 

@@ -3,10 +3,10 @@
 // every image in a chosen font, size and colour at an offset from the top-left corner,
 // with a preview of the first file.
 
+#include <functional>
+
 #include "core/imaging/ops/DateStamp.h"
 #include "gui/single/OperationPage.h"
-
-#include <functional>
 
 class QCalendarWidget;
 class QComboBox;

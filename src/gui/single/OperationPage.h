@@ -3,9 +3,9 @@
 // restore and store their part of the remembered operation settings; the window decides
 // when.
 
-#include "core/settings/Preferences.h"
-
 #include <QWidget>
+
+#include "core/settings/Preferences.h"
 
 namespace tolvane::gui {
 

@@ -1,12 +1,12 @@
 #include "gui/single/RenamePage.h"
 
-#include "core/batch/RenameByPattern.h"
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "core/batch/RenameByPattern.h"
 
 namespace tolvane::gui {
 
@@ -69,8 +69,7 @@ void RenamePage::setFirstFileName(const QString& fileName) {
 
 void RenamePage::showExamples() {
     const QStringList examples = batch::RenameExamples(pattern_->text(), firstFileName_);
-    for (int i = 0; i < 3; ++i)
-        examples_[i]->setText(examples.value(i));
+    for (int i = 0; i < 3; ++i) examples_[i]->setText(examples.value(i));
 }
 
 }  // namespace tolvane::gui

@@ -1,13 +1,13 @@
 #include "gui/single/ResizePage.h"
 
-#include "gui/common/Controls.h"
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+
+#include "gui/common/Controls.h"
 
 namespace tolvane::gui {
 
@@ -112,8 +112,8 @@ void ResizePage::storePreferences(settings::OperationPreferences& preferences) c
 
 imaging::ops::ResizeParams ResizePage::params() const {
     imaging::ops::ResizeParams params;
-    params.mode = byWidthHeight_->isChecked() ? imaging::ops::ResizeMode::WidthHeight
-                                              : imaging::ops::ResizeMode::Percentage;
+    params.mode =
+        byWidthHeight_->isChecked() ? imaging::ops::ResizeMode::WidthHeight : imaging::ops::ResizeMode::Percentage;
     params.width = width_->value();
     params.height = height_->value();
     params.preserveRatio = preserveRatio_->isChecked();

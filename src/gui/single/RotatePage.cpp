@@ -1,14 +1,14 @@
 #include "gui/single/RotatePage.h"
 
-#include "core/batch/ImageSteps.h"
-#include "gui/common/Controls.h"
-
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+
+#include "core/batch/ImageSteps.h"
+#include "gui/common/Controls.h"
 
 namespace tolvane::gui {
 

@@ -1,9 +1,14 @@
 #include "gui/single/SingleModeWindow.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMessageBox>
+
 #include "core/batch/ImageSteps.h"
 #include "core/batch/RunChecks.h"
 #include "core/imaging/FileNames.h"
-#include "core/platform/ProgramFolder.h"
+#include "core/settings/OutputOptions.h"
 #include "core/settings/Preferences.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/FormatQueryDialog.h"
@@ -17,11 +22,6 @@
 #include "gui/single/ResizePage.h"
 #include "gui/single/RotatePage.h"
 #include "gui/single/WatermarkPage.h"
-
-#include <QApplication>
-#include <QCloseEvent>
-#include <QFileInfo>
-#include <QMessageBox>
 
 namespace tolvane::gui {
 
@@ -43,20 +43,23 @@ const QString kCaptions[kSingleOperationCount] = {
 
 }  // namespace
 
-SingleModeWindow::SingleModeWindow(QWidget* mainWindow, std::function<QStringList()> taskFiles)
+SingleModeWindow::SingleModeWindow(QWidget* mainWindow, settings::OutputOptions& options,
+                                   std::function<QStringList()> taskFiles)
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      mainWindow_(mainWindow), taskFiles_(std::move(taskFiles)) {
+      mainWindow_(mainWindow),
+      options_(options),
+      taskFiles_(std::move(taskFiles)),
+      questions_(this, mainWindow, options) {
     setObjectName(QStringLiteral("SingleModeWindow"));
     setWindowTitle(QStringLiteral("Single Mode"));
     // Shown without a modal loop, yet the main window takes no input while it is open.
     setWindowModality(Qt::WindowModal);
-    if (mainWindow_)
-        setFont(mainWindow_->font());
+    if (mainWindow_) setFont(mainWindow_->font());
 
     buildPages();
     output_ = new OutputPanel(this);
     progress_ = new ProgressPanel(this);
-    runner_ = new BatchRunner(*this, this);
+    runner_ = new BatchRunner(questions_, this);
 
     connect(output_, &OutputPanel::applyClicked, this, &SingleModeWindow::apply);
     connect(output_, &OutputPanel::cancelClicked, this, &QWidget::close);
@@ -73,8 +76,7 @@ SingleModeWindow::SingleModeWindow(QWidget* mainWindow, std::function<QStringLis
             [this](int, const QString& message) { Dialogs().error(this, message); });
     connect(runner_, &BatchRunner::finished, progress_, [this] { progress_->endRun(); });
 
-    for (OperationPage* page : pages_)
-        page->hide();
+    for (OperationPage* page : pages_) page->hide();
     output_->hide();
     progress_->hide();
     loadSettings();
@@ -82,11 +84,10 @@ SingleModeWindow::SingleModeWindow(QWidget* mainWindow, std::function<QStringLis
 
 SingleModeWindow::~SingleModeWindow() = default;
 
-SingleModeWindow& SingleModeWindow::open(QWidget* mainWindow, std::function<QStringList()> taskFiles,
-                                         SingleOperation operation) {
+SingleModeWindow& SingleModeWindow::open(QWidget* mainWindow, settings::OutputOptions& options,
+                                         std::function<QStringList()> taskFiles, SingleOperation operation) {
     auto* window = mainWindow->findChild<SingleModeWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window)
-        window = new SingleModeWindow(mainWindow, std::move(taskFiles));
+    if (!window) window = new SingleModeWindow(mainWindow, options, std::move(taskFiles));
     window->openFor(operation);
     return *window;
 }
@@ -113,34 +114,33 @@ QString SingleModeWindow::firstTaskFile() const {
     return files.value(0);
 }
 
-// The output settings come from the run defaults, the operation parameters from their
-// own section of the settings file.
+// The output settings are copied from the program's output options, the operation
+// parameters read from their own section of the settings file.
 void SingleModeWindow::loadSettings() {
-    const settings::IniFile file(platform::SettingsFilePath());
-    const settings::RunDefaults defaults = settings::LoadRunDefaults(file);
+    const settings::BatchOutputDefaults defaults = options_.batchDefaults();
     output_->setOptions({defaults.outputFolder, defaults.overwritePolicy, defaults.collisionPattern});
     dateTime_->preview()->setTicked(defaults.autoPreview);
     watermark_->preview()->setTicked(defaults.autoPreview);
     watermark_->setWatermarkFile(defaults.watermark);
-    const settings::OperationPreferences preferences = settings::LoadSinglePreferences(file);
-    for (OperationPage* page : pages_)
-        page->loadPreferences(preferences);
+    const settings::OperationPreferences preferences =
+        settings::LoadSinglePreferences(settings::IniFile(options_.settingsFilePath()));
+    for (OperationPage* page : pages_) page->loadPreferences(preferences);
 }
 
 bool SingleModeWindow::saveSettings() {
     try {
-        settings::IniFile file(platform::SettingsFilePath());
-        settings::RunDefaults defaults = settings::LoadRunDefaults(file);
-        const OutputOptions options = output_->options();
-        defaults.outputFolder = options.folder;
-        defaults.overwritePolicy = options.policy;
-        defaults.collisionPattern = options.collisionPattern;
-        defaults.autoPreview = watermark_->preview()->isTicked();
+        const OutputPanelValues output = output_->options();
+        settings::BatchOutputDefaults defaults;
+        defaults.outputFolder = output.folder;
+        defaults.overwritePolicy = output.policy;
+        defaults.collisionPattern = output.collisionPattern;
         defaults.watermark = watermark_->watermarkFile();
-        settings::SaveRunDefaults(file, defaults);
+        defaults.autoPreview = watermark_->preview()->isTicked();
+        options_.setBatchDefaults(defaults);
+        options_.save();
         settings::OperationPreferences preferences;
-        for (const OperationPage* page : pages_)
-            page->storePreferences(preferences);
+        for (const OperationPage* page : pages_) page->storePreferences(preferences);
+        settings::IniFile file(options_.settingsFilePath());
         settings::SaveSinglePreferences(file, preferences);
     } catch (const Error& e) {
         Dialogs().error(this, e.message());
@@ -154,10 +154,17 @@ void SingleModeWindow::openFor(SingleOperation operation) {
         operation_ = operation;
         showSettingsLayout();
         switch (operation) {
-        case SingleOperation::Rename: rename_->setFirstFileName(QFileInfo(firstTaskFile()).fileName()); break;
-        case SingleOperation::DateTime: dateTime_->prepareForOpening(); break;
-        case SingleOperation::Watermark: watermark_->refreshPreview(true); break;
-        default: break;
+            case SingleOperation::Rename:
+                rename_->setFirstFileName(QFileInfo(firstTaskFile()).fileName());
+                break;
+            case SingleOperation::DateTime:
+                dateTime_->prepareForOpening();
+                break;
+            case SingleOperation::Watermark:
+                watermark_->refreshPreview(true);
+                break;
+            default:
+                break;
         }
     }
     dateTime_->preview()->view()->fitToBox();
@@ -172,8 +179,7 @@ void SingleModeWindow::showSettingsLayout() {
     setWindowTitle(kCaptions[static_cast<int>(operation_)]);
     progress_->hide();
     OperationPage* shown = page(operation_);
-    for (OperationPage* each : pages_)
-        each->setVisible(each == shown);
+    for (OperationPage* each : pages_) each->setVisible(each == shown);
     const int pageHeight = shown->sizeHint().height();
     shown->setGeometry(0, 0, kWidth, pageHeight);
     if (operation_ == SingleOperation::Rename) {
@@ -189,15 +195,13 @@ void SingleModeWindow::showSettingsLayout() {
 }
 
 void SingleModeWindow::centreOverMainWindow() {
-    if (!mainWindow_)
-        return;
+    if (!mainWindow_) return;
     const QRect main = mainWindow_->geometry();
     move(main.left() + (main.width() - width()) / 2, main.top() + (main.height() - height()) / 2);
 }
 
 void SingleModeWindow::beginRun(const QStringList& files) {
-    for (OperationPage* each : pages_)
-        each->hide();
+    for (OperationPage* each : pages_) each->hide();
     output_->hide();
     progress_->setGeometry(0, 0, kWidth, kProgressHeight);
     progress_->show();
@@ -207,9 +211,8 @@ void SingleModeWindow::beginRun(const QStringList& files) {
 }
 
 void SingleModeWindow::apply() {
-    if (isRunning() || !saveSettings())
-        return;
-    const OutputOptions options = output_->options();
+    if (isRunning() || !saveSettings()) return;
+    const OutputPanelValues options = output_->options();
     const batch::RunCheck check = batch::CheckBeforeRun(options.policy, options.collisionPattern, options.folder);
     if (!check.passed()) {
         Dialogs().information(this, check.message, QStringLiteral("Information"));
@@ -219,62 +222,57 @@ void SingleModeWindow::apply() {
             output_->focusFolder();
         return;
     }
-    if (operation_ == SingleOperation::Rename)
-        return;
+    if (operation_ == SingleOperation::Rename) return;
 
     batch::RunPlan plan;
     plan.sources = taskFiles_ ? taskFiles_() : QStringList();
     plan.outputFolder = options.folder;
     plan.policy = options.policy;
     plan.collisionPattern = options.collisionPattern;
-    const settings::RunDefaults defaults = settings::LoadRunDefaults(settings::IniFile(platform::SettingsFilePath()));
-    plan.formatDefaults = {defaults.defaultOutputExtension, defaults.neverAsk};
+    plan.formatDefaults = {options_.defaultOutputExtension(), options_.neverAsk()};
     switch (operation_) {
-    case SingleOperation::Convert:
-        plan.readPoint = batch::ReadPoint::WhenWriting;
-        plan.fixedExtension = convert_->extension();
-        break;
-    case SingleOperation::Resize: plan.work = batch::ResizeWork(resize_->params()); break;
-    case SingleOperation::Rotate: plan.work = rotate_->work(); break;
-    case SingleOperation::DateTime: plan.work = batch::DateStampWork(dateTime_->params()); break;
-    case SingleOperation::Watermark: batch::UseSingleWatermark(plan, watermark_->watermark()); break;
-    case SingleOperation::Rename: return;
+        case SingleOperation::Convert:
+            plan.readPoint = batch::ReadPoint::WhenWriting;
+            plan.fixedExtension = convert_->extension();
+            break;
+        case SingleOperation::Resize:
+            plan.work = batch::ResizeWork(resize_->params());
+            break;
+        case SingleOperation::Rotate:
+            plan.work = rotate_->work();
+            break;
+        case SingleOperation::DateTime:
+            plan.work = batch::DateStampWork(dateTime_->params());
+            break;
+        case SingleOperation::Watermark:
+            batch::UseSingleWatermark(plan, watermark_->watermark());
+            break;
+        case SingleOperation::Rename:
+            return;
     }
-    beginRun(plan.sources);
-    runner_->start(std::move(plan));
+    const QStringList files = plan.sources;
+    // The run's reports are queued to this thread, so the rows set up after the start are
+    // there before the first report.
+    if (runner_->start(std::move(plan)))
+        beginRun(files);
 }
 
 void SingleModeWindow::applyRename() {
-    if (isRunning() || !saveSettings())
-        return;
+    if (isRunning() || !saveSettings()) return;
     batch::RenamePlan plan;
     plan.sources = taskFiles_ ? taskFiles_() : QStringList();
     // Read for every file, so an edit during the run counts from the next file on; the
     // text is copied here, on the window's thread.
     plan.pattern = [pattern = rename_->pattern()] { return pattern; };
-    beginRun(plan.sources);
-    runner_->startRename(std::move(plan));
+    const QStringList files = plan.sources;
+    if (runner_->startRename(std::move(plan)))
+        beginRun(files);
 }
 
 void SingleModeWindow::closeEvent(QCloseEvent* event) {
     // A run does not go on in a hidden window: closing stops it like the Stop button.
     runner_->stop();
     QWidget::closeEvent(event);
-}
-
-batch::FormatAnswer SingleModeWindow::askOutputFormat(const QString& label) {
-    return FormatQueryDialog::of(mainWindow_ ? mainWindow_ : this).ask(label);
-}
-
-batch::OverwriteAnswer SingleModeWindow::askOverwrite(const QString&) {
-    const bool yes = Dialogs().question(this, QStringLiteral("The output file is existent. Do you want to overwrite it?"),
-                                        QStringLiteral("Query"));
-    return yes ? batch::OverwriteAnswer::Yes : batch::OverwriteAnswer::No;
-}
-
-void SingleModeWindow::cancelOpenQuestion() {
-    if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-        open->reject();
 }
 
 }  // namespace tolvane::gui

@@ -4,12 +4,16 @@
 // a worker thread. Created once and kept, so its controls keep their values between
 // openings; while it is shown the main window takes no input.
 
-#include "core/settings/RunDefaults.h"
-#include "gui/common/BatchRunner.h"
-#include "gui/single/SingleOperation.h"
-
 #include <QWidget>
 #include <functional>
+
+#include "gui/common/BatchRunner.h"
+#include "gui/common/DialogRunQuestions.h"
+#include "gui/single/SingleOperation.h"
+
+namespace tolvane::settings {
+class OutputOptions;
+}
 
 namespace tolvane::gui {
 
@@ -23,17 +27,18 @@ class ResizePage;
 class RotatePage;
 class WatermarkPage;
 
-class SingleModeWindow : public QWidget, private RunQuestions {
+class SingleModeWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // `taskFiles` gives the task list's full paths, in order.
-    SingleModeWindow(QWidget* mainWindow, std::function<QStringList()> taskFiles);
+    // `options` is the program's output options store; `taskFiles` gives the task list's
+    // full paths, in order. Both must outlive the window.
+    SingleModeWindow(QWidget* mainWindow, settings::OutputOptions& options, std::function<QStringList()> taskFiles);
     ~SingleModeWindow() override;
 
     // The window of `mainWindow`, created on first use, opened for `operation`.
-    static SingleModeWindow& open(QWidget* mainWindow, std::function<QStringList()> taskFiles,
-                                  SingleOperation operation);
+    static SingleModeWindow& open(QWidget* mainWindow, settings::OutputOptions& options,
+                                  std::function<QStringList()> taskFiles, SingleOperation operation);
 
     // Shows the page of `operation` with the output settings (none for Rename), sized,
     // centred over the main window.
@@ -61,12 +66,10 @@ private:
     void centreOverMainWindow();
     QString firstTaskFile() const;
 
-    batch::FormatAnswer askOutputFormat(const QString& label) override;
-    batch::OverwriteAnswer askOverwrite(const QString& outputPath) override;
-    void cancelOpenQuestion() override;
-
     QWidget* mainWindow_;
+    settings::OutputOptions& options_;
     std::function<QStringList()> taskFiles_;
+    DialogRunQuestions questions_;
     SingleOperation operation_ = SingleOperation::Convert;
     OperationPage* pages_[kSingleOperationCount] = {};
     ConvertPage* convert_ = nullptr;
@@ -78,7 +81,6 @@ private:
     OutputPanel* output_ = nullptr;
     ProgressPanel* progress_ = nullptr;
     BatchRunner* runner_ = nullptr;
-    bool autoPreview_ = true;
 };
 
 }  // namespace tolvane::gui

@@ -1,10 +1,5 @@
 #include "gui/single/WatermarkPage.h"
 
-#include "gui/app/FormatFilter.h"
-#include "gui/common/Controls.h"
-#include "gui/common/DialogService.h"
-#include "gui/common/PreviewGroup.h"
-
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +13,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "gui/app/FormatFilter.h"
+#include "gui/common/Controls.h"
+#include "gui/common/DialogService.h"
+#include "gui/common/PreviewGroup.h"
+
 namespace tolvane::gui {
 
 WatermarkPage::WatermarkPage(QWidget* parent, PagePreview preview) : OperationPage(parent) {
@@ -25,11 +25,8 @@ WatermarkPage::WatermarkPage(QWidget* parent, PagePreview preview) : OperationPa
 
     file_ = new QLineEdit(this);
     file_->setObjectName(QStringLiteral("edtMarkBmp"));
-    auto* browse = new QToolButton(this);
-    browse->setObjectName(QStringLiteral("btnMarkBmp"));
-    browse->setText(QStringLiteral("..."));
-    browse->setToolTip(QStringLiteral("Browse"));
-    browse->setAccessibleName(QStringLiteral("Browse for the watermark file"));
+    auto* browse =
+        MakeSmallButton(this, "btnMarkBmp", QStringLiteral("..."), QStringLiteral("Browse for the watermark file"));
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(MakeCaption(this, QStringLiteral("Watermark File:"), file_));
     fileRow->addWidget(file_, 1);
@@ -107,8 +104,7 @@ void WatermarkPage::edited() {
 }
 
 void WatermarkPage::loadPreferences(const settings::OperationPreferences& preferences) {
-    const QSignalBlocker blockWeight(weight_), blockNumber(weightNumber_), blockCenter(center_),
-        blockCustom(custom_);
+    const QSignalBlocker blockWeight(weight_), blockNumber(weightNumber_), blockCenter(center_), blockCustom(custom_);
     weight_->setValue(preferences.watermarkTransparency);
     weightNumber_->setValue(weight_->value());
     (preferences.watermarkCenter ? center_ : custom_)->setChecked(true);
@@ -142,8 +138,7 @@ void WatermarkPage::refreshPreview(bool force) {
         return;
     const QString file = firstFile_ ? firstFile_() : QString();
     const batch::SingleWatermark mark = watermark();
-    if (file.isEmpty() || mark.file.isEmpty() || !QFileInfo(mark.file).isFile())
-        return;
+    if (file.isEmpty() || mark.file.isEmpty() || !QFileInfo(mark.file).isFile()) return;
     // The run's own work: the same decoding of the watermark and the same blend.
     batch::RunPlan plan;
     batch::UseSingleWatermark(plan, mark);
@@ -155,8 +150,7 @@ void WatermarkPage::refreshPreview(bool force) {
 
 void WatermarkPage::browse() {
     const QString chosen = Dialogs().openFile(window(), QStringLiteral("Watermark File"), FormatFilterDialogFilters());
-    if (!chosen.isEmpty())
-        file_->setText(chosen);
+    if (!chosen.isEmpty()) file_->setText(chosen);
 }
 
 }  // namespace tolvane::gui

@@ -2,10 +2,10 @@
 // Watermark: a picture blended onto every image with a weight, centred or at an offset,
 // with a preview of the first file.
 
+#include <functional>
+
 #include "core/batch/ImageSteps.h"
 #include "gui/single/OperationPage.h"
-
-#include <functional>
 
 class QLineEdit;
 class QRadioButton;

@@ -1,16 +1,16 @@
 // The format question of a run: asked in list order for files whose extension is not an
 // output format, its answers stored in the settings file, Cancel ending the run there.
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+
 #include "SingleModeFixture.h"
 #include "core/imaging/ImageFiles.h"
 #include "gui/app/TaskList.h"
 #include "gui/common/FormatQueryDialog.h"
 #include "support/TestFiles.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDir>
-#include <QLabel>
 
 namespace tolvane::test {
 namespace {
@@ -44,11 +44,21 @@ TEST_F(FormatQueryTest, AnswersDecideWhatIsWrittenAndWhatIsStored) {
         QStringList written;
         const char* neverShow;  // Nevershow in the settings file afterwards
     } cases[] = {
-        {"cancel at the second of five", 5, {{Answer::Ok, kPng}, {Answer::Cancel}}, 2,
-         {"Done", "Ready", "Ready", "Ready", "Ready"}, {"scan0.png"}, "0"},
+        {"cancel at the second of five",
+         5,
+         {{Answer::Ok, kPng}, {Answer::Cancel}},
+         2,
+         {"Done", "Ready", "Ready", "Ready", "Ready"},
+         {"scan0.png"},
+         "0"},
         {"closed by its frame", 2, {{Answer::CloseFrame}}, 1, {"Ready", "Ready"}, {}, "0"},
-        {"never show ticked at the first of three", 3, {{Answer::Ok, kPng, true}}, 1, {"Done", "Done", "Done"},
-         {"scan0.png", "scan1.png", "scan2.png"}, "1"},
+        {"never show ticked at the first of three",
+         3,
+         {{Answer::Ok, kPng, true}},
+         1,
+         {"Done", "Done", "Done"},
+         {"scan0.png", "scan1.png", "scan2.png"},
+         "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,27 +72,27 @@ TEST_F(FormatQueryTest, AnswersDecideWhatIsWrittenAndWhatIsStored) {
         setOutput(outputFolder(), "rdbOverwrite");
         runToEnd();
         EXPECT_EQ(script.labelsShown.size(), c.questions);
-        for (const QString& label : script.labelsShown)
-            EXPECT_EQ(label, "\".tga\"");
+        for (const QString& label : script.labelsShown) EXPECT_EQ(label, "\".tga\"");
         EXPECT_EQ(statuses(), c.statuses);
         EXPECT_EQ(FilesIn(outputFolder()), c.written);
         EXPECT_EQ(readSetting("Default", "Nevershow"), c.neverShow);
         EXPECT_TRUE(windowControl<QWidget>("btnCancel2")->isVisible());
         clickInWindow("btnCancel2");
         // Each test starts with the question on; the tick stays only within this window's life.
-        gui::FormatQueryDialog::of(&form()).findChild<QAbstractButton*>("chkNevershow")->setChecked(false);
+        gui::FormatQueryDialog::of(&form(), form().outputOptions())
+            .findChild<QAbstractButton*>("chkNevershow")
+            ->setChecked(false);
     }
     EXPECT_EQ(readSetting("Default", "DefaultExtname"), ".png");
 }
 
 TEST_F(FormatQueryTest, RefusedSettingsWriteKeepsTheDialogOpen) {
     QDir(home()).mkpath("Option.ini");  // a folder where the file should be: every write fails
-    auto& dialog = gui::FormatQueryDialog::of(&form());
+    auto& dialog = gui::FormatQueryDialog::of(&form(), form().outputOptions());
     int step = 0;
     QTimer poke;
     QObject::connect(&poke, &QTimer::timeout, [&] {
-        if (!dialog.isVisible())
-            return;
+        if (!dialog.isVisible()) return;
         if (step == 0) {
             dialog.findChild<QAbstractButton*>("btnOK")->click();
             step = 1;

@@ -1,13 +1,5 @@
 #include "SingleModeFixture.h"
 
-#include "core/platform/ProgramFolder.h"
-#include "core/settings/IniFile.h"
-#include "gui/app/TaskList.h"
-#include "gui/common/BatchRunner.h"
-#include "gui/common/FormatQueryDialog.h"
-#include "gui/common/ProgressPanel.h"
-#include "support/TestFiles.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +7,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+
+#include "core/platform/ProgramFolder.h"
+#include "core/settings/IniFile.h"
+#include "gui/app/TaskList.h"
+#include "gui/common/BatchRunner.h"
+#include "gui/common/FormatQueryDialog.h"
+#include "gui/common/ProgressPanel.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::test {
 
@@ -25,30 +25,33 @@ FormatQueryScript::FormatQueryScript(std::vector<Answer> answers) : answers_(std
 
 void FormatQueryScript::poll() {
     auto* dialog = qobject_cast<gui::FormatQueryDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible() || next_ >= answers_.size())
-        return;
+    if (!dialog || !dialog->isVisible() || next_ >= answers_.size()) return;
     const Answer answer = answers_[next_++];
     labelsShown << dialog->findChild<QLabel*>(QStringLiteral("labFormat"))->text();
     dialog->findChild<QComboBox*>(QStringLiteral("cmbOutFormat"))->setCurrentIndex(answer.formatIndex);
     dialog->findChild<QCheckBox*>(QStringLiteral("chkNevershow"))->setChecked(answer.neverShow);
     switch (answer.kind) {
-    case Answer::Ok: dialog->findChild<QAbstractButton*>(QStringLiteral("btnOK"))->click(); break;
-    case Answer::Cancel: dialog->findChild<QAbstractButton*>(QStringLiteral("btnCancel"))->click(); break;
-    case Answer::CloseFrame: dialog->close(); break;
+        case Answer::Ok:
+            dialog->findChild<QAbstractButton*>(QStringLiteral("btnOK"))->click();
+            break;
+        case Answer::Cancel:
+            dialog->findChild<QAbstractButton*>(QStringLiteral("btnCancel"))->click();
+            break;
+        case Answer::CloseFrame:
+            dialog->close();
+            break;
     }
 }
 
 gui::SingleModeWindow& SingleModeTest::open(gui::SingleOperation operation, const QStringList& files) {
-    for (const QString& file : files)
-        EXPECT_TRUE(form().taskList()->AddFileToTaskList(file)) << file.toStdString();
+    for (const QString& file : files) EXPECT_TRUE(form().taskList()->AddFileToTaskList(file)) << file.toStdString();
     form().OpenSingleMode(static_cast<int>(operation));
     return window();
 }
 
 gui::SingleModeWindow& SingleModeTest::window() {
     auto* found = form().findChild<gui::SingleModeWindow*>();
-    if (!found)
-        throw std::runtime_error("the single-mode window is not open");
+    if (!found) throw std::runtime_error("the single-mode window is not open");
     return *found;
 }
 
@@ -75,8 +78,7 @@ bool SingleModeTest::waitForRunEnd(int timeoutMs) {
 QStringList SingleModeTest::statuses() {
     QStringList result;
     gui::ProgressPanel* progress = window().progress();
-    for (int row = 0; row < progress->rowCount(); ++row)
-        result << progress->rowStatus(row);
+    for (int row = 0; row < progress->rowCount(); ++row) result << progress->rowStatus(row);
     return result;
 }
 

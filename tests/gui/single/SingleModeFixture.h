@@ -3,10 +3,10 @@
 // folder, with helpers to fill the task list, set the output options, answer the format
 // question and wait for a run.
 
+#include <QTimer>
+
 #include "MainFormFixture.h"
 #include "gui/single/SingleModeWindow.h"
-
-#include <QTimer>
 
 namespace tolvane::test {
 

@@ -1,15 +1,6 @@
 // The settings pages: what restoring saved settings selects, the checks before a run, the
 // watermark weight controls, and the previews (zoom, and equality with the run's output).
 
-#include "SingleModeFixture.h"
-#include "core/imaging/ImageFiles.h"
-#include "gui/common/PreviewGroup.h"
-#include "gui/common/PreviewRenderer.h"
-#include "gui/common/PreviewView.h"
-#include "gui/single/DateTimePage.h"
-#include "gui/single/WatermarkPage.h"
-#include "support/TestFiles.h"
-
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
@@ -19,6 +10,15 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include "SingleModeFixture.h"
+#include "core/imaging/ImageFiles.h"
+#include "gui/common/PreviewGroup.h"
+#include "gui/common/PreviewRenderer.h"
+#include "gui/common/PreviewView.h"
+#include "gui/single/DateTimePage.h"
+#include "gui/single/WatermarkPage.h"
+#include "support/TestFiles.h"
+
 namespace tolvane::test {
 namespace {
 
@@ -27,8 +27,9 @@ using gui::SingleOperation;
 class SingleModePagesTest : public SingleModeTest {};
 
 TEST_F(SingleModePagesTest, SavedSettingsRestoreSelectionsWithoutSideEffects) {
-    writeSettings("[Preference]\nResizePreserveRatio=1\nResizeMode=0\nRoate=0\nRotateAngle=45\nRotateClock=0\n"
-                  "MirrorHorizontal=0\nWatermarkCenter=0\nWatermarkTransparency=77\n");
+    writeSettings(
+        "[Preference]\nResizePreserveRatio=1\nResizeMode=0\nRoate=0\nRotateAngle=45\nRotateClock=0\n"
+        "MirrorHorizontal=0\nWatermarkCenter=0\nWatermarkTransparency=77\n");
     open(SingleOperation::Resize, {makePicture("a.png")});
     EXPECT_TRUE(windowControl<QLabel>("labPreserveRatio")->isVisible());
     EXPECT_FALSE(windowControl<QLabel>("labHeight")->isVisible());
@@ -72,8 +73,7 @@ TEST_F(SingleModePagesTest, WindowLayoutFollowsTheOperation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
         form().OpenSingleMode(static_cast<int>(c.operation));
-        if (c.operation == SingleOperation::Convert)
-            open(c.operation, {picture});
+        if (c.operation == SingleOperation::Convert) open(c.operation, {picture});
         EXPECT_EQ(window().windowTitle(), c.caption);
         EXPECT_EQ(window().width(), 399);
         auto* page = windowControl<QWidget>(c.page);

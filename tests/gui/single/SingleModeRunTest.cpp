@@ -2,18 +2,18 @@
 // operation writes, the progress display, Pause, Stop, closing, the overwrite question
 // and a file that cannot be read.
 
-#include "SingleModeFixture.h"
-#include "core/imaging/ImageFiles.h"
-#include "gui/app/TaskList.h"
-#include "gui/common/ProgressPanel.h"
-#include "support/TestFiles.h"
-
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+
+#include "SingleModeFixture.h"
+#include "core/imaging/ImageFiles.h"
+#include "gui/app/TaskList.h"
+#include "gui/common/ProgressPanel.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::test {
 namespace {
@@ -161,6 +161,13 @@ protected:
         setOutput(outputFolder(), "rdbOverwrite");
         return sources;
     }
+    // Runs `action` as soon as the first row is reported, while the run goes on.
+    void afterFirstRow(std::function<void()> action) {
+        auto* runner = window().findChild<gui::BatchRunner*>();
+        QObject::connect(runner, &gui::BatchRunner::rowReported, &window(), [action](int row) {
+            if (row == 0) action();
+        });
+    }
     // The statuses make a prefix of handled rows followed only by "Ready" rows, and the
     // output folder holds exactly the written files (no temporary left behind).
     int checkCleanEnd() {
@@ -168,8 +175,7 @@ protected:
         const int handled = static_cast<int>(rows.indexOf("Ready"));
         EXPECT_GT(handled, 0);
         EXPECT_LT(handled, rows.size());
-        for (int i = 0; i < rows.size(); ++i)
-            EXPECT_EQ(rows[i], i < handled ? "Done" : "Ready") << i;
+        for (int i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], i < handled ? "Done" : "Ready") << i;
         EXPECT_EQ(FilesIn(outputFolder()).size(), handled);
         EXPECT_FALSE(window().progress()->isRunning());  // the elapsed time has stopped
         return handled;
@@ -178,11 +184,7 @@ protected:
 
 TEST_F(InterruptedRunTest, StopAfterTheFirstFileLeavesTheRestReady) {
     startLongRun();
-    auto* runner = window().findChild<gui::BatchRunner*>();
-    QObject::connect(runner, &gui::BatchRunner::rowReported, &window(), [this](int row) {
-        if (row == 0)
-            clickInWindow("btnStop");
-    });
+    afterFirstRow([this] { clickInWindow("btnStop"); });
     clickInWindow("btnApply");
     ASSERT_TRUE(waitForRunEnd());
     checkCleanEnd();
@@ -192,11 +194,7 @@ TEST_F(InterruptedRunTest, StopAfterTheFirstFileLeavesTheRestReady) {
 
 TEST_F(InterruptedRunTest, PauseHoldsTheRunAndStopEndsIt) {
     startLongRun();
-    auto* runner = window().findChild<gui::BatchRunner*>();
-    QObject::connect(runner, &gui::BatchRunner::rowReported, &window(), [this](int row) {
-        if (row == 0)
-            clickInWindow("btnPause");
-    });
+    afterFirstRow([this] { clickInWindow("btnPause"); });
     clickInWindow("btnApply");
     ASSERT_TRUE(WaitUntil([this] { return windowControl<QAbstractButton>("btnPause")->text() == "&Resume"; }));
     WaitUntil([] { return false; }, 300);  // rows already in hand finish
@@ -212,15 +210,29 @@ TEST_F(InterruptedRunTest, PauseHoldsTheRunAndStopEndsIt) {
 
 TEST_F(InterruptedRunTest, ClosingTheWindowStopsTheRun) {
     startLongRun();
-    auto* runner = window().findChild<gui::BatchRunner*>();
-    QObject::connect(runner, &gui::BatchRunner::rowReported, &window(), [this](int row) {
-        if (row == 0)
-            window().close();
-    });
+    afterFirstRow([this] { window().close(); });
     clickInWindow("btnApply");
     ASSERT_TRUE(waitForRunEnd());
     EXPECT_FALSE(window().isVisible());
     checkCleanEnd();
+}
+
+// The program ending during a run: the window goes while its worker is busy. The run stops
+// without hanging the window's thread, and every file it leaves is complete.
+TEST_F(InterruptedRunTest, DestroyingTheWindowDuringARunLeavesOnlyCompleteFiles) {
+    startLongRun();
+    afterFirstRow([this] { window().deleteLater(); });
+    clickInWindow("btnApply");
+    ASSERT_TRUE(WaitUntil([this] { return form().findChild<gui::SingleModeWindow*>() == nullptr; }));
+    // The worker finishes the file in hand on its own, without the window.
+    ASSERT_TRUE(batch::RunController::WaitForDetachedRuns(std::chrono::seconds(20)));
+    const QStringList written = FilesIn(outputFolder());
+    EXPECT_GT(written.size(), 0);
+    EXPECT_LT(written.size(), 40);
+    for (const QString& name : written) {
+        EXPECT_TRUE(name.startsWith('p') && name.endsWith(".png")) << name.toStdString();
+        EXPECT_EQ(imaging::LoadImageByExtension(QDir(outputFolder()).filePath(name)).size(), QSize(600, 450));
+    }
 }
 
 TEST_F(SingleModeRunTest, OverwriteQuestionSkipsOnNoAndWritesOnYes) {

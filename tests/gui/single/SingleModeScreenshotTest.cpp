@@ -2,14 +2,14 @@
 // single-mode window, its progress layout and the format question, so that a person can
 // look at the layout. Skipped otherwise.
 
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
 #include "SingleModeFixture.h"
 #include "gui/common/FormatQueryDialog.h"
 #include "gui/common/PreviewRenderer.h"
 #include "support/TestFiles.h"
-
-#include <QDir>
-#include <QLabel>
-#include <QLineEdit>
 
 namespace tolvane::test {
 namespace {
@@ -18,31 +18,26 @@ using gui::SingleOperation;
 
 TEST_F(SingleModeTest, Screenshots) {
     const QString out = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (out.isEmpty())
-        GTEST_SKIP() << "set TOLVANE_SCREENSHOT_DIR to save screenshots";
+    if (out.isEmpty()) GTEST_SKIP() << "set TOLVANE_SCREENSHOT_DIR to save screenshots";
     const QString mark = QDir(home()).filePath("mark.png");
     MakeTestPicture(60, 40, 5).save(mark, "PNG");
     QStringList files;
-    for (int i = 0; i < 4; ++i)
-        files << makePicture(QStringLiteral("holiday_photo_%1.png").arg(i), 320, 240);
+    for (int i = 0; i < 4; ++i) files << makePicture(QStringLiteral("holiday_photo_%1.png").arg(i), 320, 240);
     const char* names[] = {"convert", "resize", "rotate", "rename", "date-time", "watermark"};
     for (int code = 0; code < 6; ++code) {
         if (code == 0)
             open(SingleOperation::Convert, files);
         else
             form().OpenSingleMode(code);
-        if (code == 5)
-            windowControl<QLineEdit>("edtMarkBmp")->setText(mark);
+        if (code == 5) windowControl<QLineEdit>("edtMarkBmp")->setText(mark);
         WaitUntil([this] {
             for (auto* renderer : window().findChildren<gui::PreviewRenderer*>())
-                if (renderer->isBusy())
-                    return false;
+                if (renderer->isBusy()) return false;
             return true;
         });
         WaitUntil([] { return false; }, 200);
         ASSERT_TRUE(window().grab().save(QStringLiteral("%1/single-%2.png").arg(out, names[code])));
-        if (code != 5)
-            window().close();
+        if (code != 5) window().close();
     }
     setOutput(QDir(home()).filePath("out"), "rdbOverwrite");
     clickInWindow("btnApply");
@@ -50,7 +45,7 @@ TEST_F(SingleModeTest, Screenshots) {
     WaitUntil([] { return false; }, 200);
     ASSERT_TRUE(window().grab().save(out + "/single-progress.png"));
 
-    auto& query = gui::FormatQueryDialog::of(&form());
+    auto& query = gui::FormatQueryDialog::of(&form(), form().outputOptions());
     query.findChild<QLabel*>("labFormat")->setText("\".tga\"");
     query.show();
     WaitUntil([] { return false; }, 200);
