@@ -97,7 +97,8 @@ void TMainForm::btnAddFileClick() {
     AddingScope scope(adding_);
     if (!scope.entered())
         return;
-    const QStringList files = Dialogs().openFiles(this, QStringLiteral("Open"), FormatFilterDialogFilters());
+    const QStringList files =
+        Dialogs().openFilesIn(this, QStringLiteral("Open"), FormatFilterDialogFilters(), dirlist_->selectedPath());
     if (files.isEmpty())
         return;
     addFilesInOrder(files);

@@ -26,6 +26,7 @@ public:
     std::deque<bool> answers;  // for questions, in order; No when none is left
     QStringList filesToOpen;
     QString folderToBrowse;
+    QStringList startFolders;  // where each file or folder dialog opened, in order
 
     void information(QWidget*, const QString& text, const QString& caption) override {
         shown.push_back({QStringLiteral("information"), caption, text});
@@ -39,7 +40,14 @@ public:
     }
     void error(QWidget*, const QString& text) override { shown.push_back({QStringLiteral("error"), {}, text}); }
     QStringList openFiles(QWidget*, const QString&, const QStringList&) override { return filesToOpen; }
-    QString browseFolder(QWidget*, const QString&, const QString&) override { return folderToBrowse; }
+    QStringList openFilesIn(QWidget*, const QString&, const QStringList&, const QString& startFolder) override {
+        startFolders << startFolder;
+        return filesToOpen;
+    }
+    QString browseFolder(QWidget*, const QString&, const QString& startFolder) override {
+        startFolders << startFolder;
+        return folderToBrowse;
+    }
 };
 
 // Drags `data` onto the task list and drops it there, as a user would.
