@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -155,15 +156,9 @@ void TMainForm::buildPopups() {
     cmiRemove_->setObjectName(QStringLiteral("cmiRemove"));
     cmiClear_->setObjectName(QStringLiteral("cmiClear"));
     connect(ppmList_, &QMenu::aboutToShow, this, &TMainForm::ppmListPopup);
-    // Delete removes the selected rows while the task list has the focus. The popup's
-    // enabling lasts only while it is open, so that the key keeps working afterwards.
-    cmiRemove_->setShortcut(QKeySequence::Delete);
-    cmiRemove_->setShortcutContext(Qt::WidgetShortcut);
-    ltvList_->addAction(cmiRemove_);
-    connect(ppmList_, &QMenu::aboutToHide, this, [this]() {
-        for (QAction* item : {cmiUp_, cmiDown_, cmiRemove_, cmiClear_})
-            item->setEnabled(true);
-    });
+    // Delete removes the selected rows while the task list has the focus.
+    auto* removeKey = new QShortcut(QKeySequence::Delete, ltvList_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(removeKey, &QShortcut::activated, this, &TMainForm::btnRemoveClick);
 
     ppmThumb_ = new QMenu(this);
     ppmThumb_->setObjectName(QStringLiteral("ppmThumb"));

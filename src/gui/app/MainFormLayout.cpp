@@ -277,7 +277,8 @@ QWidget* TMainForm::buildRightPanel() {
     rightSplitter_->setChildrenCollapsible(false);
     rightSplitter_->addWidget(gpbFile_);
     rightSplitter_->addWidget(panList);
-    rightSplitter_->setStretchFactor(0, 0);
+    // A taller window shows more thumbnails as well as more of the task list.
+    rightSplitter_->setStretchFactor(0, 1);
     rightSplitter_->setStretchFactor(1, 1);
     layout->addWidget(rightSplitter_);
     return panRight;

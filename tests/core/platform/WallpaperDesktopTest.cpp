@@ -1,7 +1,7 @@
 // Setting the wallpaper on each desktop we know: the command lines the desktop's tools get,
 // and what happens on a desktop we cannot set.
 
-#include "RecordingRunner.h"
+#include "support/RecordingRunner.h"
 #include "core/common/Error.h"
 #include "core/platform/Wallpaper.h"
 #include "support/TestFiles.h"

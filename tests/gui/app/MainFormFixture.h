@@ -61,8 +61,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A fresh window (the previous one is deleted); Option.ini is read at this point.
+    // The window, made (and Option.ini read) on first use.
     gui::TMainForm& form();
+    // Closes the window as the user would (it stores what it remembers) and deletes it; the
+    // next form() starts a new one.
+    void closeForm();
     QString home() const { return home_.path(); }
     QString pictures() const { return pictures_.path(); }
     // Writes a small PNG of `width` x `height` into the pictures folder, returns its path.
