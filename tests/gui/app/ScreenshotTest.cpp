@@ -6,6 +6,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QScreen>
 
 namespace tolvane::test {
 namespace {
@@ -26,6 +27,14 @@ TEST_F(MainFormTest, Screenshots) {
     click("btnDetail");
     WaitUntil([] { return false; }, 200);
     ASSERT_TRUE(form().grab().save(out + "/main-details.png"));
+    click("btnThumb");
+    form().showMaximized();
+    // Without a window manager (a bare virtual display) maximising does nothing: fill the screen.
+    if (!form().isMaximized())
+        form().setGeometry(form().screen()->availableGeometry());
+    WaitUntil([] { return false; }, 800);
+    ASSERT_TRUE(form().grab().save(out + "/main-maximized.png"));
+    form().showNormal();
     form().btnAboutClick();
     WaitUntil([] { return false; }, 200);
     auto* about = form().findChild<QWidget*>("AboutForm");
