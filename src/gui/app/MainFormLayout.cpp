@@ -52,6 +52,21 @@ void FitGroupTitle(QGroupBox* box, int width) {
     box->setFont(font);
 }
 
+// Two panes with a 3-pixel handle between them; neither can be squeezed away. Extra room
+// goes to the panes by their stretch factors.
+QSplitter* Splitter(Qt::Orientation orientation, const char* name, QWidget* first, int firstStretch, QWidget* second,
+                    int secondStretch) {
+    auto* splitter = new QSplitter(orientation);
+    splitter->setObjectName(QLatin1String(name));
+    splitter->setHandleWidth(3);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(first);
+    splitter->addWidget(second);
+    splitter->setStretchFactor(0, firstStretch);
+    splitter->setStretchFactor(1, secondStretch);
+    return splitter;
+}
+
 // The drop-down list shows each entry whole, however narrow the panel is.
 void WidenPopupToLongestItem(QComboBox* box) {
     const QFontMetrics metrics(box->view()->font());
@@ -128,15 +143,9 @@ void TMainForm::buildLayout() {
     menuBar()->setObjectName(QStringLiteral("MenuMain"));
     menuBar()->setFixedHeight(22);
 
-    mainSplitter_ = new QSplitter(Qt::Horizontal, this);
-    mainSplitter_->setObjectName(QStringLiteral("SeSkinSplitter1"));
-    mainSplitter_->setHandleWidth(3);
-    mainSplitter_->setChildrenCollapsible(false);
-    mainSplitter_->addWidget(buildLeftPanel());
-    mainSplitter_->addWidget(buildRightPanel());
-    // A larger window gives its room to the file views and the task list.
-    mainSplitter_->setStretchFactor(0, 0);
-    mainSplitter_->setStretchFactor(1, 1);
+    // A wider window gives its room to the file views and the task list.
+    QWidget* left = buildLeftPanel();
+    mainSplitter_ = Splitter(Qt::Horizontal, "SeSkinSplitter1", left, 0, buildRightPanel(), 1);
     setCentralWidget(mainSplitter_);
 
     stbInfo_ = new StatusPanels(this);
@@ -221,14 +230,8 @@ QWidget* TMainForm::buildLeftPanel() {
     ImageEn1_->setAccessibleName(QStringLiteral("Preview"));
     previewLayout->addWidget(ImageEn1_);
 
-    leftSplitter_ = new QSplitter(Qt::Vertical);
-    leftSplitter_->setObjectName(QStringLiteral("splLeft"));
-    leftSplitter_->setHandleWidth(3);
-    leftSplitter_->setChildrenCollapsible(false);
-    leftSplitter_->addWidget(browse);
-    leftSplitter_->addWidget(gpbPreview_);
-    leftSplitter_->setStretchFactor(0, 1);
-    leftSplitter_->setStretchFactor(1, 0);
+    // A taller window gives its room to the folder tree.
+    leftSplitter_ = Splitter(Qt::Vertical, "splLeft", browse, 1, gpbPreview_, 0);
     layout->addWidget(leftSplitter_);
     return panLeft;
 }
@@ -274,15 +277,8 @@ QWidget* TMainForm::buildRightPanel() {
     ltvList_->setAccessibleName(QStringLiteral("Task List"));
     listLayout->addWidget(ltvList_, 1);
 
-    rightSplitter_ = new QSplitter(Qt::Vertical);
-    rightSplitter_->setObjectName(QStringLiteral("splRight"));
-    rightSplitter_->setHandleWidth(3);
-    rightSplitter_->setChildrenCollapsible(false);
-    rightSplitter_->addWidget(gpbFile_);
-    rightSplitter_->addWidget(panList);
     // A taller window shows more thumbnails as well as more of the task list.
-    rightSplitter_->setStretchFactor(0, 1);
-    rightSplitter_->setStretchFactor(1, 1);
+    rightSplitter_ = Splitter(Qt::Vertical, "splRight", gpbFile_, 1, panList, 1);
     layout->addWidget(rightSplitter_);
     return panRight;
 }
