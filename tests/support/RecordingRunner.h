@@ -2,17 +2,17 @@
 // A command runner that runs nothing: it records each command line and gives canned
 // answers, so tests see what the program would ask of the desktop.
 
-#include "core/platform/CommandRunner.h"
-
 #include <QMap>
+
+#include "core/platform/CommandRunner.h"
 
 namespace tolvane::test {
 
 class RecordingRunner : public platform::CommandRunner {
 public:
-    QStringList installed;                         // the programs isAvailable() finds
+    QStringList installed;                           // the programs isAvailable() finds
     QMap<QString, platform::CommandResult> answers;  // by command line joined with spaces, prefix match
-    std::vector<QStringList> lines;                // program followed by its arguments
+    std::vector<QStringList> lines;                  // program followed by its arguments
 
     bool isAvailable(const QString& program) const override { return installed.contains(program); }
 
@@ -31,8 +31,7 @@ private:
         lines.push_back(line);
         const QString joined = line.join(QLatin1Char(' '));
         for (auto it = answers.cbegin(); it != answers.cend(); ++it)
-            if (joined.startsWith(it.key()))
-                return it.value();
+            if (joined.startsWith(it.key())) return it.value();
         platform::CommandResult ok;
         ok.started = true;
         ok.exitCode = 0;

@@ -25,8 +25,7 @@ CommandResult CommandRunner::run(const QString& program, const QStringList& argu
     CommandResult result;
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForStarted(kTimeoutMs))
-        return result;
+    if (!process.waitForStarted(kTimeoutMs)) return result;
     result.started = true;
     process.closeWriteChannel();
     if (!process.waitForFinished(kTimeoutMs)) {
@@ -55,17 +54,15 @@ void CommandRunner::start(const QString& program, const QStringList& arguments, 
                          CommandResult result;
                          result.started = true;
                          result.exitCode = status == QProcess::NormalExit ? exitCode : -1;
-                         if (guard)
-                             finished(result);
+                         if (guard) finished(result);
                          process->deleteLater();
                      });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, guard, finished](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;  // a crash is reported through finished()
-        if (guard)
-            finished(CommandResult{});
-        process->deleteLater();
-    });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, guard, finished](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart) return;  // a crash is reported through finished()
+                         if (guard) finished(CommandResult{});
+                         process->deleteLater();
+                     });
     process->start(program, arguments);
 }
 

@@ -1,10 +1,10 @@
 #include "core/platform/DesktopOpen.h"
 
-#include "core/platform/CommandRunner.h"
-
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
+
+#include "core/platform/CommandRunner.h"
 
 namespace tolvane::platform {
 
@@ -16,9 +16,7 @@ constexpr int kXdgFileNotFound = 2;
 
 }  // namespace
 
-QString NoProgramMessage(const QString& path) {
-    return QStringLiteral("No program is set up to open %1.").arg(path);
-}
+QString NoProgramMessage(const QString& path) { return QStringLiteral("No program is set up to open %1.").arg(path); }
 
 void OpenWithDesktop(const QString& path, QObject* context, std::function<void(const QString& message)> failed) {
     if (!QFileInfo::exists(path)) {
@@ -29,13 +27,11 @@ void OpenWithDesktop(const QString& path, QObject* context, std::function<void(c
     // detached and so never learns that it failed.
     CommandRunner& commands = Commands();
     if (!commands.isAvailable(QStringLiteral("xdg-open"))) {
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-            failed(NoProgramMessage(path));
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) failed(NoProgramMessage(path));
         return;
     }
     commands.start(QStringLiteral("xdg-open"), {path}, context, [path, failed](const CommandResult& result) {
-        if (result.started && result.exitCode == 0)
-            return;
+        if (result.started && result.exitCode == 0) return;
         failed(result.exitCode == kXdgFileNotFound ? QStringLiteral("%1 was not found.").arg(path)
                                                    : NoProgramMessage(path));
     });

@@ -4,7 +4,6 @@
 // can show (the desktop itself only writes its reason to the terminal).
 
 #include <QString>
-
 #include <functional>
 
 class QObject;

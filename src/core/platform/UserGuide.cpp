@@ -1,9 +1,9 @@
 #include "core/platform/UserGuide.h"
 
-#include "core/platform/ProgramFolder.h"
-
 #include <QDir>
 #include <QFileInfo>
+
+#include "core/platform/ProgramFolder.h"
 
 namespace tolvane::platform {
 
@@ -23,16 +23,14 @@ QStringList UserGuideCandidates() {
     QStringList candidates;
     for (const QString& folder : folders) {
         const QString candidate = QDir::cleanPath(folder + kGuide);
-        if (!candidates.contains(candidate))
-            candidates << candidate;
+        if (!candidates.contains(candidate)) candidates << candidate;
     }
     return candidates;
 }
 
 QString FindUserGuide() {
     for (const QString& candidate : UserGuideCandidates())
-        if (QFileInfo(candidate).isFile())
-            return candidate;
+        if (QFileInfo(candidate).isFile()) return candidate;
     return {};
 }
 

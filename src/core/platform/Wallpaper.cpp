@@ -1,13 +1,13 @@
 #include "core/platform/Wallpaper.h"
 
-#include "core/common/Error.h"
-#include "core/imaging/ImageFiles.h"
-#include "core/platform/CommandRunner.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include "core/common/Error.h"
+#include "core/imaging/ImageFiles.h"
+#include "core/platform/CommandRunner.h"
 
 namespace tolvane::platform {
 
@@ -30,9 +30,9 @@ bool ReportsFailure(const CommandResult& result) {
 CommandResult RunOrThrow(const QString& program, const QStringList& arguments, const QString& what) {
     CommandResult result = Commands().run(program, arguments);
     if (ReportsFailure(result))
-        throw Error(NotSetMessage(QStringLiteral("%1 could not change %2 (%3).")
-                                      .arg(program, what,
-                                           result.errors.isEmpty() ? QStringLiteral("no reason given") : result.errors)));
+        throw Error(NotSetMessage(
+            QStringLiteral("%1 could not change %2 (%3).")
+                .arg(program, what, result.errors.isEmpty() ? QStringLiteral("no reason given") : result.errors)));
     return result;
 }
 
@@ -60,16 +60,22 @@ struct GsettingsDesktop {
 
 GsettingsDesktop GsettingsFor(DesktopKind kind) {
     switch (kind) {
-    case DesktopKind::Cinnamon:
-        return {QStringLiteral("Cinnamon"), QStringLiteral("org.cinnamon.desktop.background"),
-                {QStringLiteral("picture-uri")}, true};
-    case DesktopKind::Mate:
-        return {QStringLiteral("MATE"), QStringLiteral("org.mate.background"), {QStringLiteral("picture-filename")},
-                false};
-    default:
-        // Older GNOME releases have no dark-theme key; the light one then serves both.
-        return {QStringLiteral("GNOME"), QStringLiteral("org.gnome.desktop.background"),
-                {QStringLiteral("picture-uri"), QStringLiteral("picture-uri-dark")}, true};
+        case DesktopKind::Cinnamon:
+            return {QStringLiteral("Cinnamon"),
+                    QStringLiteral("org.cinnamon.desktop.background"),
+                    {QStringLiteral("picture-uri")},
+                    true};
+        case DesktopKind::Mate:
+            return {QStringLiteral("MATE"),
+                    QStringLiteral("org.mate.background"),
+                    {QStringLiteral("picture-filename")},
+                    false};
+        default:
+            // Older GNOME releases have no dark-theme key; the light one then serves both.
+            return {QStringLiteral("GNOME"),
+                    QStringLiteral("org.gnome.desktop.background"),
+                    {QStringLiteral("picture-uri"), QStringLiteral("picture-uri-dark")},
+                    true};
     }
 }
 
@@ -78,8 +84,9 @@ QStringList GsettingsKeys(const GsettingsDesktop& desktop) {
     RequireTool(kGsettings, desktop.name);
     const CommandResult listed = Commands().run(kGsettings, {QStringLiteral("list-keys"), desktop.schema});
     if (!listed.started || listed.exitCode != 0)
-        throw Error(NotSetMessage(QStringLiteral("%1 keeps its wallpaper in the settings schema %2, which is not installed.")
-                                      .arg(desktop.name, desktop.schema)));
+        throw Error(
+            NotSetMessage(QStringLiteral("%1 keeps its wallpaper in the settings schema %2, which is not installed.")
+                              .arg(desktop.name, desktop.schema)));
     return listed.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -107,16 +114,18 @@ QStringList XfceBackdrops() {
         if (property.startsWith(QLatin1String("/backdrop/")) && property.endsWith(suffix))
             backdrops << property.chopped(suffix.size());
     }
-    if (backdrops.isEmpty())
-        throw Error(NotSetMessage(QStringLiteral("XFCE lists no desktop backdrop to change.")));
+    if (backdrops.isEmpty()) throw Error(NotSetMessage(QStringLiteral("XFCE lists no desktop backdrop to change.")));
     return backdrops;
 }
 
 int XfceImageStyle(WallpaperStyle style) {
     switch (style) {
-    case WallpaperStyle::Centered: return 1;
-    case WallpaperStyle::Tiled: return 2;
-    case WallpaperStyle::Stretched: return 3;
+        case WallpaperStyle::Centered:
+            return 1;
+        case WallpaperStyle::Tiled:
+            return 2;
+        case WallpaperStyle::Stretched:
+            return 3;
     }
     return 1;
 }
@@ -127,20 +136,23 @@ void SetThroughXfconf(const QStringList& backdrops, const QString& path, Wallpap
         const QString image = backdrop + QStringLiteral("/last-image");
         const QString styleKey = backdrop + QStringLiteral("/image-style");
         RunOrThrow(kXfconf, channel + QStringList{QStringLiteral("-p"), image, QStringLiteral("-s"), path}, image);
-        RunOrThrow(kXfconf,
-                   channel + QStringList{QStringLiteral("-p"), styleKey, QStringLiteral("-n"), QStringLiteral("-t"),
-                                         QStringLiteral("int"), QStringLiteral("-s"),
-                                         QString::number(XfceImageStyle(style))},
-                   styleKey);
+        RunOrThrow(
+            kXfconf,
+            channel + QStringList{QStringLiteral("-p"), styleKey, QStringLiteral("-n"), QStringLiteral("-t"),
+                                  QStringLiteral("int"), QStringLiteral("-s"), QString::number(XfceImageStyle(style))},
+            styleKey);
     }
 }
 
 // Plasma's image wallpaper fill modes.
 int PlasmaFillMode(WallpaperStyle style) {
     switch (style) {
-    case WallpaperStyle::Centered: return 6;   // pad
-    case WallpaperStyle::Tiled: return 3;      // tile
-    case WallpaperStyle::Stretched: return 0;  // stretch
+        case WallpaperStyle::Centered:
+            return 6;  // pad
+        case WallpaperStyle::Tiled:
+            return 3;  // tile
+        case WallpaperStyle::Stretched:
+            return 0;  // stretch
     }
     return 6;
 }
@@ -161,8 +173,7 @@ QString PlasmaScript(const QString& path, WallpaperStyle style) {
 }
 
 QString PlasmaTool() {
-    if (Commands().isAvailable(kDbusSend))
-        return kDbusSend;
+    if (Commands().isAvailable(kDbusSend)) return kDbusSend;
     RequireTool(kQdbus, QStringLiteral("KDE Plasma"));
     return kQdbus;
 }
@@ -194,14 +205,10 @@ void WriteBitmap(const QImage& image, const QString& path) {
 DesktopKind DesktopFromName(const QString& xdgCurrentDesktop) {
     for (const QString& part : xdgCurrentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         const QString name = part.trimmed().toLower();
-        if (name == QLatin1String("x-cinnamon") || name == QLatin1String("cinnamon"))
-            return DesktopKind::Cinnamon;
-        if (name == QLatin1String("mate"))
-            return DesktopKind::Mate;
-        if (name == QLatin1String("xfce"))
-            return DesktopKind::Xfce;
-        if (name == QLatin1String("kde"))
-            return DesktopKind::KdePlasma;
+        if (name == QLatin1String("x-cinnamon") || name == QLatin1String("cinnamon")) return DesktopKind::Cinnamon;
+        if (name == QLatin1String("mate")) return DesktopKind::Mate;
+        if (name == QLatin1String("xfce")) return DesktopKind::Xfce;
+        if (name == QLatin1String("kde")) return DesktopKind::KdePlasma;
         // Budgie, Unity and Pantheon keep the GNOME background keys.
         if (name == QLatin1String("gnome") || name == QLatin1String("gnome-classic") ||
             name == QLatin1String("gnome-flashback") || name == QLatin1String("budgie") ||
@@ -219,9 +226,12 @@ QString WallpaperFilePath() {
 
 QString PictureOptionFor(WallpaperStyle style) {
     switch (style) {
-    case WallpaperStyle::Centered: return QStringLiteral("centered");
-    case WallpaperStyle::Tiled: return QStringLiteral("wallpaper");
-    case WallpaperStyle::Stretched: return QStringLiteral("stretched");
+        case WallpaperStyle::Centered:
+            return QStringLiteral("centered");
+        case WallpaperStyle::Tiled:
+            return QStringLiteral("wallpaper");
+        case WallpaperStyle::Stretched:
+            return QStringLiteral("stretched");
     }
     return QStringLiteral("centered");
 }
@@ -232,28 +242,29 @@ void SetDesktopWallpaper(const QImage& image, WallpaperStyle style) {
     // Each branch asks the desktop first, so that a desktop we cannot set leaves no stray
     // bitmap behind.
     switch (const DesktopKind kind = DesktopFromName(desktopName)) {
-    case DesktopKind::Gnome:
-    case DesktopKind::Cinnamon:
-    case DesktopKind::Mate: {
-        const GsettingsDesktop desktop = GsettingsFor(kind);
-        const QStringList keys = GsettingsKeys(desktop);
-        WriteBitmap(image, path);
-        SetThroughGsettings(desktop, keys, path, style);
-        return;
-    }
-    case DesktopKind::Xfce: {
-        const QStringList backdrops = XfceBackdrops();
-        WriteBitmap(image, path);
-        SetThroughXfconf(backdrops, path, style);
-        return;
-    }
-    case DesktopKind::KdePlasma: {
-        const QString tool = PlasmaTool();
-        WriteBitmap(image, path);
-        SetThroughPlasma(tool, path, style);
-        return;
-    }
-    case DesktopKind::Unknown: break;
+        case DesktopKind::Gnome:
+        case DesktopKind::Cinnamon:
+        case DesktopKind::Mate: {
+            const GsettingsDesktop desktop = GsettingsFor(kind);
+            const QStringList keys = GsettingsKeys(desktop);
+            WriteBitmap(image, path);
+            SetThroughGsettings(desktop, keys, path, style);
+            return;
+        }
+        case DesktopKind::Xfce: {
+            const QStringList backdrops = XfceBackdrops();
+            WriteBitmap(image, path);
+            SetThroughXfconf(backdrops, path, style);
+            return;
+        }
+        case DesktopKind::KdePlasma: {
+            const QString tool = PlasmaTool();
+            WriteBitmap(image, path);
+            SetThroughPlasma(tool, path, style);
+            return;
+        }
+        case DesktopKind::Unknown:
+            break;
     }
     throw Error(NotSetMessage(
         QStringLiteral("Tolvane can set the wallpaper of GNOME, Budgie, Cinnamon, MATE, XFCE and KDE Plasma, and this "

@@ -35,13 +35,11 @@ S LoadMainWindowState(const IniFile& file) { return ReadFields(file.snapshot(), 
 void SaveMainWindowState(IniFile& file, const S& state) { WriteFields(file, MainWindowStateFields(), state); }
 
 QRect PlaceOnScreens(const QRect& stored, const QList<QRect>& screens) {
-    if (screens.isEmpty())
-        return stored;
+    if (screens.isEmpty()) return stored;
     const QRect titleStrip(stored.left(), stored.top(), stored.width(), kGrabHeight);
     for (const QRect& screen : screens) {
         const QRect onScreen = screen.intersected(titleStrip);
-        if (onScreen.width() >= std::min(kGrabWidth, stored.width()) && onScreen.height() >= kGrabHeight)
-            return stored;
+        if (onScreen.width() >= std::min(kGrabWidth, stored.width()) && onScreen.height() >= kGrabHeight) return stored;
     }
     const QRect& primary = screens.first();
     const QSize size(std::min(stored.width(), primary.width()), std::min(stored.height(), primary.height()));

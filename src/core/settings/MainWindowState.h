@@ -4,29 +4,28 @@
 // Option.ini, apart from the sections the other settings use. Each value is checked when
 // it is restored, never when it is stored.
 
-#include "core/settings/IniFile.h"
-#include "core/settings/SettingFields.h"
-
 #include <QList>
 #include <QRect>
 #include <QString>
-
 #include <span>
+
+#include "core/settings/IniFile.h"
+#include "core/settings/SettingFields.h"
 
 namespace tolvane::settings {
 
 struct MainWindowState {
-    QString folder;                                 // Folder: the folder shown in the browser
-    QString view = QStringLiteral("Thumbnails");    // View: "Thumbnails" or "Details"
-    int formatFilter = 0;                           // FormatFilter: index of the format filter
-    int left = 0;                                   // Left, Top, Width, Height: the window's
-    int top = 0;                                    //   normal (not maximised) frame; a width
-    int width = 0;                                  //   or height of 0 means never stored
+    QString folder;                               // Folder: the folder shown in the browser
+    QString view = QStringLiteral("Thumbnails");  // View: "Thumbnails" or "Details"
+    int formatFilter = 0;                         // FormatFilter: index of the format filter
+    int left = 0;                                 // Left, Top, Width, Height: the window's
+    int top = 0;                                  //   normal (not maximised) frame; a width
+    int width = 0;                                //   or height of 0 means never stored
     int height = 0;
-    bool maximized = false;                         // Maximized
-    int leftPanelWidth = 0;                         // LeftPanelWidth: folder tree and preview
-    int previewHeight = 0;                          // PreviewHeight
-    int fileViewHeight = 0;                         // FileViewHeight: details or thumbnails
+    bool maximized = false;  // Maximized
+    int leftPanelWidth = 0;  // LeftPanelWidth: folder tree and preview
+    int previewHeight = 0;   // PreviewHeight
+    int fileViewHeight = 0;  // FileViewHeight: details or thumbnails
 
     friend bool operator==(const MainWindowState&, const MainWindowState&) = default;
 };

@@ -1,19 +1,19 @@
 // What the main window remembers between runs (section MainWindow of Option.ini): each
 // value is put back only when it still makes sense.
 
-#include "core/platform/ProgramFolder.h"
-#include "core/settings/MainWindowState.h"
-#include "gui/app/FileListView.h"
-#include "gui/app/FolderTree.h"
-#include "gui/app/FormatFilter.h"
-#include "gui/app/MainForm.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
 #include <QSplitter>
+
+#include "core/platform/ProgramFolder.h"
+#include "core/settings/MainWindowState.h"
+#include "gui/app/FileListView.h"
+#include "gui/app/FolderTree.h"
+#include "gui/app/FormatFilter.h"
+#include "gui/app/MainForm.h"
 
 namespace tolvane::gui {
 
@@ -31,11 +31,9 @@ int StoredOr(int stored, int fallback) { return stored > 0 ? stored : fallback; 
 
 QList<QRect> AvailableScreenAreas() {
     QList<QRect> areas;
-    if (const QScreen* primary = QApplication::primaryScreen())
-        areas << primary->availableGeometry();
+    if (const QScreen* primary = QApplication::primaryScreen()) areas << primary->availableGeometry();
     for (const QScreen* screen : QApplication::screens())
-        if (screen != QApplication::primaryScreen())
-            areas << screen->availableGeometry();
+        if (screen != QApplication::primaryScreen()) areas << screen->availableGeometry();
     return areas;
 }
 
@@ -53,17 +51,14 @@ void TMainForm::restoreWindowState() {
         const QSize size = QSize(state.width, state.height).expandedTo(minimumSizeHint());
         setGeometry(settings::PlaceOnScreens(QRect(QPoint(state.left, state.top), size), AvailableScreenAreas()));
     }
-    if (state.maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    if (state.maximized) setWindowState(windowState() | Qt::WindowMaximized);
 
     if (state.formatFilter > 0 && state.formatFilter < cmbFormat_->count())
         cmbFormat_->setCurrentIndex(state.formatFilter);
-    if (state.view == kDetailsView)
-        btnDetailClick();
+    if (state.view == kDetailsView) btnDetailClick();
 
     // A folder that is gone gives the home folder; none stored keeps the start-up folder.
-    if (state.folder.isEmpty())
-        return;
+    if (state.folder.isEmpty()) return;
     openFolder(QFileInfo(state.folder).isDir() ? state.folder : QDir::homePath());
 }
 

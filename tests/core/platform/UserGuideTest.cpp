@@ -1,15 +1,15 @@
 // Where the Help command finds the user guide: the program folder first, then the
 // executable's folder, then the installed data folder.
 
-#include "core/platform/ProgramFolder.h"
-#include "core/platform/UserGuide.h"
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "core/platform/ProgramFolder.h"
+#include "core/platform/UserGuide.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::test {
 namespace {
@@ -38,8 +38,7 @@ TEST(UserGuide, SearchedInTheProgramFolderThenBesideTheExecutableThenWhereInstal
     ASSERT_TRUE(QDir().mkpath(home.path() + "/docs"));
     WriteBytes(candidates[0], "<html></html>");
     EXPECT_EQ(platform::FindUserGuide(), candidates[0]);
-    if (!besideExecutable)
-        QDir(exeFolder + "docs").removeRecursively();
+    if (!besideExecutable) QDir(exeFolder + "docs").removeRecursively();
     qunsetenv("TOLVANE_HOME");
 }
 

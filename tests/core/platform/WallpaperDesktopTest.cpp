@@ -1,16 +1,16 @@
 // Setting the wallpaper on each desktop we know: the command lines the desktop's tools get,
 // and what happens on a desktop we cannot set.
 
-#include "support/RecordingRunner.h"
-#include "core/common/Error.h"
-#include "core/platform/Wallpaper.h"
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <gtest/gtest.h>
+#include "core/common/Error.h"
+#include "core/platform/Wallpaper.h"
+#include "support/RecordingRunner.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::test {
 namespace {
@@ -51,8 +51,7 @@ protected:
     // The recorded lines, each joined with spaces.
     QStringList recorded() const {
         QStringList joined;
-        for (const QStringList& line : runner_->lines)
-            joined << line.join(QLatin1Char(' '));
+        for (const QStringList& line : runner_->lines) joined << line.join(QLatin1Char(' '));
         return joined;
     }
 
@@ -65,11 +64,11 @@ TEST_F(WallpaperDesktop, DesktopNamesAreRecognised) {
     const struct {
         const char* name;
         DesktopKind kind;
-    } cases[] = {{"GNOME", DesktopKind::Gnome},          {"ubuntu:GNOME", DesktopKind::Gnome},
-                 {"Budgie:GNOME", DesktopKind::Gnome},   {"Unity", DesktopKind::Gnome},
-                 {"X-Cinnamon", DesktopKind::Cinnamon},  {"MATE", DesktopKind::Mate},
-                 {"XFCE", DesktopKind::Xfce},            {"KDE", DesktopKind::KdePlasma},
-                 {"LXQt", DesktopKind::Unknown},         {"", DesktopKind::Unknown}};
+    } cases[] = {{"GNOME", DesktopKind::Gnome},         {"ubuntu:GNOME", DesktopKind::Gnome},
+                 {"Budgie:GNOME", DesktopKind::Gnome},  {"Unity", DesktopKind::Gnome},
+                 {"X-Cinnamon", DesktopKind::Cinnamon}, {"MATE", DesktopKind::Mate},
+                 {"XFCE", DesktopKind::Xfce},           {"KDE", DesktopKind::KdePlasma},
+                 {"LXQt", DesktopKind::Unknown},        {"", DesktopKind::Unknown}};
     for (const auto& row : cases)
         EXPECT_EQ(platform::DesktopFromName(QString::fromLatin1(row.name)), row.kind) << row.name;
 }
@@ -81,7 +80,8 @@ TEST_F(WallpaperDesktop, EachDesktopIsSetItsOwnWay) {
     runner_->installed = {"gsettings", "xfconf-query", "dbus-send"};
     runner_->answers["gsettings list-keys org.gnome.desktop.background"] =
         Answer(0, "picture-options\npicture-uri\npicture-uri-dark\n");
-    runner_->answers["gsettings list-keys org.cinnamon.desktop.background"] = Answer(0, "picture-options\npicture-uri\n");
+    runner_->answers["gsettings list-keys org.cinnamon.desktop.background"] =
+        Answer(0, "picture-options\npicture-uri\n");
     runner_->answers["gsettings list-keys org.mate.background"] = Answer(0, "picture-filename\npicture-options\n");
     runner_->answers["xfconf-query -c xfce4-desktop -l"] =
         Answer(0, monitor + "0/last-image\n" + monitor + "0/image-style\n" + monitor + "1/last-image\n");
@@ -91,19 +91,24 @@ TEST_F(WallpaperDesktop, EachDesktopIsSetItsOwnWay) {
         WallpaperStyle style;
         QStringList expected;
     } cases[] = {
-        {"ubuntu:GNOME", WallpaperStyle::Tiled,
+        {"ubuntu:GNOME",
+         WallpaperStyle::Tiled,
          {"gsettings list-keys org.gnome.desktop.background",
           "gsettings set org.gnome.desktop.background picture-uri '" + uri + "'",
           "gsettings set org.gnome.desktop.background picture-uri-dark '" + uri + "'",
           "gsettings set org.gnome.desktop.background picture-options 'wallpaper'"}},
-        {"X-Cinnamon", WallpaperStyle::Centered,
+        {"X-Cinnamon",
+         WallpaperStyle::Centered,
          {"gsettings list-keys org.cinnamon.desktop.background",
           "gsettings set org.cinnamon.desktop.background picture-uri '" + uri + "'",
           "gsettings set org.cinnamon.desktop.background picture-options 'centered'"}},
-        {"MATE", WallpaperStyle::Stretched,
-         {"gsettings list-keys org.mate.background", "gsettings set org.mate.background picture-filename '" + path + "'",
+        {"MATE",
+         WallpaperStyle::Stretched,
+         {"gsettings list-keys org.mate.background",
+          "gsettings set org.mate.background picture-filename '" + path + "'",
           "gsettings set org.mate.background picture-options 'stretched'"}},
-        {"XFCE", WallpaperStyle::Tiled,
+        {"XFCE",
+         WallpaperStyle::Tiled,
          {"xfconf-query -c xfce4-desktop -l", "xfconf-query -c xfce4-desktop -p " + monitor + "0/last-image -s " + path,
           "xfconf-query -c xfce4-desktop -p " + monitor + "0/image-style -n -t int -s 2",
           "xfconf-query -c xfce4-desktop -p " + monitor + "1/last-image -s " + path,

@@ -1,10 +1,10 @@
-#include "core/settings/MainWindowState.h"
-#include "core/settings/Version.h"
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "core/settings/MainWindowState.h"
+#include "core/settings/Version.h"
+#include "support/TestFiles.h"
 
 using namespace tolvane::settings;
 

@@ -1,13 +1,6 @@
 // Driving the main window without a mouse: access keys, shortcuts, the thumbnail and file
 // views' keys, the focus chain, and the names a screen reader announces.
 
-#include "MainFormFixture.h"
-#include "gui/app/FileListView.h"
-#include "gui/app/PreviewImage.h"
-#include "gui/app/TaskList.h"
-#include "gui/app/ThumbnailView.h"
-#include "support/TestFiles.h"
-
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -16,16 +9,21 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "MainFormFixture.h"
+#include "gui/app/FileListView.h"
+#include "gui/app/PreviewImage.h"
+#include "gui/app/TaskList.h"
+#include "gui/app/ThumbnailView.h"
+#include "support/TestFiles.h"
+
 namespace tolvane::test {
 namespace {
 
 // The access key of a caption ("&&" is a plain ampersand), lower-cased; null when none.
 QChar AccessKey(const QString& caption) {
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&'))
-            continue;
-        if (caption[i + 1] != QLatin1Char('&'))
-            return caption[i + 1].toLower();
+        if (caption[i] != QLatin1Char('&')) continue;
+        if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toLower();
         ++i;
     }
     return {};
@@ -35,16 +33,14 @@ QChar AccessKey(const QString& caption) {
 void ExpectDistinctAccessKeys(const QMenu* menu) {
     QMap<QChar, QString> taken;
     for (const QAction* action : menu->actions()) {
-        if (action->isSeparator())
-            continue;
+        if (action->isSeparator()) continue;
         const QChar key = AccessKey(action->text());
         EXPECT_FALSE(key.isNull()) << "no access key: " << action->text().toStdString();
         if (taken.contains(key))
             ADD_FAILURE() << "'" << action->text().toStdString() << "' and '" << taken[key].toStdString()
                           << "' share an access key";
         taken.insert(key, action->text());
-        if (action->menu())
-            ExpectDistinctAccessKeys(action->menu());
+        if (action->menu()) ExpectDistinctAccessKeys(action->menu());
     }
 }
 
@@ -64,22 +60,20 @@ TEST_F(KeyboardTest, AccessKeysAreThereAndDoNotClash) {
     // The window's own scope: the menu bar and the buttons above the task list.
     QMap<QChar, QString> windowKeys;
     QStringList captions;
-    for (const QAction* title : form().menuBar()->actions())
-        captions << title->text();
+    for (const QAction* title : form().menuBar()->actions()) captions << title->text();
     for (const char* name : {"btnAdd", "btnAddAll", "btnUp", "btnDown", "btnRemove", "btnClear"})
         captions << control<QPushButton>(name)->text();
     for (const QString& caption : captions) {
         const QChar key = AccessKey(caption);
         EXPECT_FALSE(key.isNull()) << caption.toStdString();
         if (windowKeys.contains(key))
-            ADD_FAILURE() << caption.toStdString() << " and " << windowKeys[key].toStdString() << " share Alt+" << QString(key).toStdString();
+            ADD_FAILURE() << caption.toStdString() << " and " << windowKeys[key].toStdString() << " share Alt+"
+                          << QString(key).toStdString();
         windowKeys.insert(key, caption);
     }
     for (const QAction* title : form().menuBar()->actions())
-        if (title->menu())
-            ExpectDistinctAccessKeys(title->menu());
-    for (const char* popup : {"ppmList", "ppmThumb", "ppmWallpaper"})
-        ExpectDistinctAccessKeys(control<QMenu>(popup));
+        if (title->menu()) ExpectDistinctAccessKeys(title->menu());
+    for (const char* popup : {"ppmList", "ppmThumb", "ppmWallpaper"}) ExpectDistinctAccessKeys(control<QMenu>(popup));
 }
 
 TEST_F(KeyboardTest, StandardShortcuts) {
@@ -119,8 +113,7 @@ TEST_F(KeyboardTest, StandardShortcuts) {
 }
 
 TEST_F(KeyboardTest, ThumbnailKeysMoveTheHighlightAndThePreviewFollows) {
-    for (int i = 0; i < 8; ++i)
-        makePicture(QStringLiteral("p%1.png").arg(i));
+    for (int i = 0; i < 8; ++i) makePicture(QStringLiteral("p%1.png").arg(i));
     openFolderAndWait(pictures());
     gui::ThumbnailView* view = form().thumbnails();
     ASSERT_EQ(view->count(), 8);
@@ -197,8 +190,7 @@ TEST_F(KeyboardTest, ButtonsAndFieldsHaveNames) {
     const auto buttons = control<QToolBar>("tlbMain")->findChildren<QToolButton*>();
     int named = 0;
     for (const QToolButton* button : buttons) {
-        if (button->objectName().startsWith("qt_"))
-            continue;  // the toolbar's own extension button
+        if (button->objectName().startsWith("qt_")) continue;  // the toolbar's own extension button
         EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
         EXPECT_EQ(button->accessibleName(), button->toolTip()) << button->objectName().toStdString();
         ++named;

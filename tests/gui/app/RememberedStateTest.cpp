@@ -1,18 +1,18 @@
 // What the main window remembers between runs, and what it does with values that no longer
 // make sense.
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QScreen>
+#include <QSplitter>
+
 #include "MainFormFixture.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/settings/IniFile.h"
 #include "gui/app/FileListView.h"
 #include "gui/app/FolderTree.h"
 #include "support/TestFiles.h"
-
-#include <QComboBox>
-#include <QDir>
-#include <QApplication>
-#include <QScreen>
-#include <QSplitter>
 
 namespace tolvane::test {
 namespace {
