@@ -28,13 +28,12 @@ TEST_F(MainFormTest, Screenshots) {
     WaitUntil([] { return false; }, 200);
     ASSERT_TRUE(form().grab().save(out + "/main-details.png"));
     click("btnThumb");
-    form().showMaximized();
-    // Without a window manager (a bare virtual display) maximising does nothing: fill the screen.
-    if (!form().isMaximized())
-        form().setGeometry(form().screen()->availableGeometry());
+    // The whole screen, as maximising gives it (a bare virtual display has no window
+    // manager to maximise the window).
+    form().setGeometry(form().screen()->availableGeometry());
     WaitUntil([] { return false; }, 800);
     ASSERT_TRUE(form().grab().save(out + "/main-maximized.png"));
-    form().showNormal();
+
     form().btnAboutClick();
     WaitUntil([] { return false; }, 200);
     auto* about = form().findChild<QWidget*>("AboutForm");
