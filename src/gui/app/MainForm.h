@@ -150,6 +150,9 @@ private:
     void handleDrop(const QMimeData* data);
     void addDroppedUrls(const QStringList& localPaths);
     void ltvListClick(const QString& fullPath);
+    // Blanks the preview when its file was in the task list (`wasListed`) and is not now.
+    void clearPreviewIfUnlisted(bool wasListed);
+    bool previewIsListed() const;
     // Opens a file with the desktop's program for it; says so when there is none.
     void openWithDesktop(const QString& fullPath);
 

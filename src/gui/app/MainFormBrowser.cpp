@@ -160,8 +160,7 @@ void TMainForm::cmiAddClick() {
     if (index < 0 || adding_)
         return;
     scbList_->checkBoxAt(index)->setChecked(true);
-    ltvList_->AddThumbToTaskList(scbList_->fullPathAt(index), scbList_->sizeTextAt(index),
-                                 scbList_->fileSizeTextAt(index));
+    ltvList_->AddThumbToTaskList(scbList_->fullPathAt(index), scbList_->sizeTextAt(index));
     ShowTaskListCount();
 }
 

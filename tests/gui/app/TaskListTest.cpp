@@ -70,10 +70,20 @@ TEST_F(MainFormTest, AddFilesDialogFillsEveryCell) {
     EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:2");
     const QStringList captions = {"File Name", "Path", "Size", "File Size ", "Status"};
     const int widths[] = {130, 230, 100, 120, 70};
+    int total = 0;
     for (int column = 0; column < 5; ++column) {
         EXPECT_EQ(list->horizontalHeaderItem(column)->text(), captions[column]);
-        EXPECT_EQ(list->columnWidth(column), widths[column]);
+        // Path takes the width the others leave, never less than its own.
+        if (column == TaskList::kPath)
+            EXPECT_GE(list->columnWidth(column), widths[column]);
+        else
+            EXPECT_EQ(list->columnWidth(column), widths[column]);
+        total += list->columnWidth(column);
     }
+    EXPECT_EQ(total, std::max(list->viewport()->width(), 650));
+    form().resize(form().width() + 200, form().height());
+    QApplication::processEvents();
+    EXPECT_EQ(list->columnWidth(TaskList::kPath), list->viewport()->width() - 420);
 }
 
 TEST_F(MainFormTest, SameFileFromSeveralAddPathsIsListedOnce) {
@@ -81,8 +91,7 @@ TEST_F(MainFormTest, SameFileFromSeveralAddPathsIsListedOnce) {
     ASSERT_TRUE(QFile::link(a, pictures() + "/link.png"));
     TaskList* list = form().taskList();
     EXPECT_TRUE(list->AddFileToTaskList(a));
-    EXPECT_FALSE(list->AddThumbToTaskList(pictures() + "/../" + QFileInfo(pictures()).fileName() + "/a.png", "1 * 1",
-                                          "1 KB"));
+    EXPECT_FALSE(list->AddThumbToTaskList(pictures() + "/../" + QFileInfo(pictures()).fileName() + "/a.png", "1 * 1"));
     EXPECT_FALSE(list->AddFileToTaskList(pictures() + "/link.png"));
     dialogs_->filesToOpen = {a};
     click("btnAddFile");
@@ -147,7 +156,7 @@ TEST_F(MainFormTest, UpDownRemoveSequences) {
         TaskList* list = form().taskList();
         list->clearEntries();
         for (int i = 0; i < 4; ++i)
-            list->AddThumbToTaskList(QStringLiteral("%1/%2").arg(pictures()).arg(i), "", "");
+            list->AddThumbToTaskList(QStringLiteral("%1/%2").arg(pictures()).arg(i), "");
         list->clearSelection();
         for (int row : c.selected)
             list->selectionModel()->select(list->model()->index(row, 0),
@@ -182,7 +191,7 @@ TEST_F(MainFormTest, ClearAsksAndHonoursTheAnswer) {
     click("btnClear");
     EXPECT_TRUE(dialogs_->shown.empty());  // an empty list asks nothing
 
-    form().taskList()->AddThumbToTaskList(pictures() + "/a.png", "", "");
+    form().taskList()->AddThumbToTaskList(pictures() + "/a.png", "");
     form().taskList()->setCurrentTaskRow(0);
     dialogs_->answers = {false, true};
     click("btnClear");
@@ -217,7 +226,7 @@ TEST_F(MainFormTest, TaskListPopupEnabling) {
         TaskList* list = form().taskList();
         list->clearEntries();
         for (int i = 0; i < c.rows; ++i)
-            list->AddThumbToTaskList(QStringLiteral("%1/%2").arg(pictures()).arg(i), "", "");
+            list->AddThumbToTaskList(QStringLiteral("%1/%2").arg(pictures()).arg(i), "");
         for (int row : c.selected)
             list->selectionModel()->select(list->model()->index(row, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
