@@ -23,13 +23,11 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QAbstractItemView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -65,16 +63,6 @@ QSplitter* Splitter(Qt::Orientation orientation, const char* name, QWidget* firs
     splitter->setStretchFactor(0, firstStretch);
     splitter->setStretchFactor(1, secondStretch);
     return splitter;
-}
-
-// The drop-down list shows each entry whole, however narrow the panel is.
-void WidenPopupToLongestItem(QComboBox* box) {
-    const QFontMetrics metrics(box->view()->font());
-    int widest = 0;
-    for (int i = 0; i < box->count(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
-    box->view()->setMinimumWidth(widest + 2 * box->view()->frameWidth() + 24 +
-                                 box->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 QPushButton* StripButton(QWidget* strip, const char* name, const QString& caption, int left) {
@@ -219,7 +207,6 @@ QWidget* TMainForm::buildLeftPanel() {
     formatLayout->addWidget(label);
     formatLayout->addWidget(cmbFormat_, 1);
     browseLayout->addWidget(panFormat);
-    WidenPopupToLongestItem(cmbFormat_);
 
     gpbPreview_ = new QGroupBox(QStringLiteral("Preview"));
     gpbPreview_->setObjectName(QStringLiteral("gpbPreview"));
