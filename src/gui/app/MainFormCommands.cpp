@@ -156,7 +156,10 @@ void TMainForm::buildPopups() {
     cmiRemove_->setObjectName(QStringLiteral("cmiRemove"));
     cmiClear_->setObjectName(QStringLiteral("cmiClear"));
     connect(ppmList_, &QMenu::aboutToShow, this, &TMainForm::ppmListPopup);
-    // Delete removes the selected rows while the task list has the focus.
+    // Delete removes the selected rows while the task list has the focus; the popup's item
+    // shows the key (and answers it while the popup is open).
+    cmiRemove_->setShortcut(QKeySequence::Delete);
+    cmiRemove_->setShortcutContext(Qt::WidgetShortcut);
     auto* removeKey = new QShortcut(QKeySequence::Delete, ltvList_, nullptr, nullptr, Qt::WidgetShortcut);
     connect(removeKey, &QShortcut::activated, this, &TMainForm::btnRemoveClick);
 
