@@ -102,7 +102,7 @@ TEST_F(AdvancedModeRunTest, EachStepWritesWhatItsControlsSay) {
         runToEnd();
         EXPECT_EQ(statuses(), QStringList{"Done"});
         c.check(Load24(source), Load24(QDir(out).filePath("a.bmp")));
-        resetForm();  // the next case starts a new program run
+        closeForm();  // the next case starts a new program run
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(AdvancedModeRunTest, TwoSourcesConvertedToOneNameMeetThePolicy) {
         const QString last = QDir(out).filePath(c.written.last());
         EXPECT_EQ(Load24(last), Load24(secondWrote ? png : jpeg));
         dialogs_->shown.clear();
-        resetForm();
+        closeForm();
     }
 }
 

@@ -38,7 +38,7 @@ TEST_F(AdvancedModeTest, Screenshots) {
         runToEnd();
         WaitUntil([] { return false; }, 200);
         ASSERT_TRUE(window().grab().save(QStringLiteral("%1/advanced-progress-%2.png").arg(out, name)));
-        resetForm();
+        closeForm();
     }
     qApp->setStyleSheet(QString());
 }

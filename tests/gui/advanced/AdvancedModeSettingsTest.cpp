@@ -3,7 +3,6 @@
 // keep each other consistent, and what each opening resets.
 
 #include "AdvancedModeFixture.h"
-#include "core/settings/OutputOptions.h"
 #include "gui/advanced/AdvancedSettingsPage.h"
 #include "gui/common/ProgressPanel.h"
 #include "gui/single/DateTimePage.h"
@@ -11,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -123,7 +123,7 @@ TEST_F(AdvancedModeSettingsTest, RestoresEachValueAsItsKeySays) {
             writeSettings(c.ini);
         open({makePicture("a.png")});
         c.check(*this);
-        resetForm();
+        closeForm();
     }
 }
 
@@ -157,13 +157,18 @@ TEST_F(AdvancedModeSettingsTest, ApplyStoresEverythingEvenWhenTheCheckRefuses) {
     EXPECT_EQ(readSetting("Default", "Rename"), "1");
     EXPECT_EQ(readSetting("Default", "Watermark"), "/nowhere/mark.png");
 
-    // What the options dialog shows is the store, which now holds the window's choices.
-    const settings::BatchOutputDefaults shared = form().outputOptions().batchDefaults();
-    EXPECT_EQ(shared.outputFolder, outputFolder());
-    EXPECT_EQ(shared.overwritePolicy, settings::OverwritePolicy::Rename);
-    EXPECT_EQ(shared.collisionPattern, "no pattern");
-    EXPECT_EQ(shared.watermark, "/nowhere/mark.png");
-    EXPECT_FALSE(shared.autoPreview);
+    // The options dialog, opened next, shows the window's output options.
+    clickInWindow("btnCancel");
+    click("btnOptions");
+    auto* options = form().findChild<QDialog*>("TOptionForm");
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->isVisible());
+    EXPECT_EQ(options->findChild<QLineEdit*>("edtOutputDir")->text(), outputFolder());
+    EXPECT_TRUE(options->findChild<QRadioButton*>("rdbRename")->isChecked());
+    EXPECT_EQ(options->findChild<QLineEdit*>("edtRename")->text(), "no pattern");
+    EXPECT_EQ(options->findChild<QLineEdit*>("edtMarkBmp")->text(), "/nowhere/mark.png");
+    EXPECT_FALSE(options->findChild<QCheckBox*>("chkPreview")->isChecked());
+    options->reject();
 }
 
 TEST_F(AdvancedModeSettingsTest, AnUnwritableSettingsFileStopsApplyWithItsMessage) {
