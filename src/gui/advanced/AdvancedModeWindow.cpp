@@ -1,5 +1,7 @@
 #include "gui/advanced/AdvancedModeWindow.h"
 
+#include <QCloseEvent>
+
 #include "core/batch/RunChecks.h"
 #include "core/common/Error.h"
 #include "core/settings/OutputOptions.h"
@@ -11,8 +13,6 @@
 #include "gui/common/PreviewRenderer.h"
 #include "gui/common/ProgressPanel.h"
 #include "gui/single/WatermarkPage.h"
-
-#include <QCloseEvent>
 
 namespace tolvane::gui {
 
@@ -29,13 +29,15 @@ constexpr QSize kProgressSize(399, 343 - kFrameHeight);
 AdvancedModeWindow::AdvancedModeWindow(QWidget* mainWindow, std::function<QStringList()> taskFiles,
                                        settings::OutputOptions& options)
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      mainWindow_(mainWindow), taskFiles_(std::move(taskFiles)), options_(options), questions_(this, mainWindow, options) {
+      mainWindow_(mainWindow),
+      taskFiles_(std::move(taskFiles)),
+      options_(options),
+      questions_(this, mainWindow, options) {
     setObjectName(QStringLiteral("AdvancedModeWindow"));
     setWindowTitle(QStringLiteral("Advanced Mode"));
     // Shown without a modal loop, yet the main window takes no input while it is open.
     setWindowModality(Qt::WindowModal);
-    if (mainWindow_)
-        setFont(mainWindow_->font());
+    if (mainWindow_) setFont(mainWindow_->font());
 
     settings_ = new AdvancedSettingsPage(this);
     progress_ = new ProgressPanel(this);
@@ -71,8 +73,7 @@ AdvancedModeWindow::~AdvancedModeWindow() = default;
 AdvancedModeWindow& AdvancedModeWindow::open(QWidget* mainWindow, std::function<QStringList()> taskFiles,
                                              settings::OutputOptions& options) {
     auto* window = mainWindow->findChild<AdvancedModeWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window)
-        window = new AdvancedModeWindow(mainWindow, std::move(taskFiles), options);
+    if (!window) window = new AdvancedModeWindow(mainWindow, std::move(taskFiles), options);
     window->openWindow();
     return *window;
 }
@@ -113,8 +114,7 @@ void AdvancedModeWindow::openWindow() {
     if (!isRunning()) {
         settings_->untickAll();
         // The first file as it is, whether or not "Preview" is ticked.
-        if (const QString file = firstTaskFile(); !file.isEmpty())
-            settings_->preview()->render(file, {});
+        if (const QString file = firstTaskFile(); !file.isEmpty()) settings_->preview()->render(file, {});
         showSettingsPage();
     }
     centreOverMainWindow();
@@ -132,8 +132,7 @@ void AdvancedModeWindow::showSettingsPage() {
 }
 
 void AdvancedModeWindow::centreOverMainWindow() {
-    if (!mainWindow_)
-        return;
+    if (!mainWindow_) return;
     const QRect main = mainWindow_->geometry();
     move(main.left() + (main.width() - width()) / 2, main.top() + (main.height() - height()) / 2);
 }
@@ -141,8 +140,7 @@ void AdvancedModeWindow::centreOverMainWindow() {
 void AdvancedModeWindow::refreshPreview() {
     PreviewGroup* preview = settings_->preview();
     const QString file = firstTaskFile();
-    if (!preview->isTicked() || file.isEmpty())
-        return;
+    if (!preview->isTicked() || file.isEmpty()) return;
     // The run's own work on the first file; the format conversion does not change pixels.
     batch::AdvancedSteps steps = settings_->steps();
     steps.convertExtension.reset();
@@ -152,15 +150,13 @@ void AdvancedModeWindow::refreshPreview() {
 }
 
 void AdvancedModeWindow::showPreviewError(const QString& message) {
-    if (message == lastPreviewError_)
-        return;
+    if (message == lastPreviewError_) return;
     lastPreviewError_ = message;
     Dialogs().error(this, message);
 }
 
 void AdvancedModeWindow::apply() {
-    if (isRunning() || !saveSettings())
-        return;
+    if (isRunning() || !saveSettings()) return;
     const OutputPanelValues output = settings_->output()->options();
     const batch::RunCheck check = batch::CheckBeforeRun(output.policy, output.collisionPattern, output.folder);
     if (!check.passed()) {

@@ -5,11 +5,11 @@
 // values between openings (the operation ticks excepted); while it is shown the main
 // window takes no input. Apply switches to the progress page and runs on a worker thread.
 
-#include "gui/common/BatchRunner.h"
-#include "gui/common/DialogRunQuestions.h"
-
 #include <QWidget>
 #include <functional>
+
+#include "gui/common/BatchRunner.h"
+#include "gui/common/DialogRunQuestions.h"
 
 namespace tolvane::settings {
 class OutputOptions;

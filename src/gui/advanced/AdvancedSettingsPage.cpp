@@ -1,5 +1,10 @@
 #include "gui/advanced/AdvancedSettingsPage.h"
 
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
 #include "gui/common/OutputPanel.h"
 #include "gui/common/PreviewGroup.h"
 #include "gui/common/PreviewView.h"
@@ -8,11 +13,6 @@
 #include "gui/single/ResizePage.h"
 #include "gui/single/RotatePage.h"
 #include "gui/single/WatermarkPage.h"
-
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace tolvane::gui {
 
@@ -87,8 +87,7 @@ QGroupBox* AdvancedSettingsPage::addGroup(const char* name, const QString& capti
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
     // The group's frame already sets the page off; its own window margins would waste width.
-    if (page->layout())
-        page->layout()->setContentsMargins(3, 2, 3, 4);
+    if (page->layout()) page->layout()->setContentsMargins(3, 2, 3, 4);
     return group;
 }
 
@@ -99,30 +98,26 @@ void AdvancedSettingsPage::loadPreferences(const settings::OperationPreferences&
 }
 
 void AdvancedSettingsPage::storePreferences(settings::OperationPreferences& preferences) const {
-    for (const OperationPage* page : {static_cast<const OperationPage*>(resize_),
-                                      static_cast<const OperationPage*>(rotate_),
-                                      static_cast<const OperationPage*>(dateTime_),
-                                      static_cast<const OperationPage*>(watermark_)})
+    for (const OperationPage* page :
+         {static_cast<const OperationPage*>(resize_), static_cast<const OperationPage*>(rotate_),
+          static_cast<const OperationPage*>(dateTime_), static_cast<const OperationPage*>(watermark_)})
         page->storePreferences(preferences);
 }
 
 batch::AdvancedSteps AdvancedSettingsPage::steps() const {
     batch::AdvancedSteps steps;
-    if (rotateGroup_->isChecked())
-        steps.rotateOrMirror = rotate_->step();
+    if (rotateGroup_->isChecked()) steps.rotateOrMirror = rotate_->step();
     if (resizeGroup_->isChecked()) {
         const imaging::ops::ResizeParams whole = resize_->params();
         steps.resize = imaging::ops::AdvancedResizeParams{whole.mode, double(whole.width), double(whole.height),
                                                           whole.preserveRatio, double(whole.percentage)};
     }
-    if (dateTimeGroup_->isChecked())
-        steps.stamp = dateTime_->params();
+    if (dateTimeGroup_->isChecked()) steps.stamp = dateTime_->params();
     if (watermarkGroup_->isChecked()) {
         const batch::SingleWatermark mark = watermark_->watermark();
         steps.watermark = batch::AdvancedWatermark{mark.file, mark.params};
     }
-    if (convertGroup_->isChecked())
-        steps.convertExtension = convert_->extension();
+    if (convertGroup_->isChecked()) steps.convertExtension = convert_->extension();
     return steps;
 }
 

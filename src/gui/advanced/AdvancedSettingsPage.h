@@ -3,10 +3,10 @@
 // operation groups (each a single-mode page inside a group box whose tick switches its
 // step on), and the output options with Apply and Cancel.
 
+#include <QWidget>
+
 #include "core/batch/ImageSteps.h"
 #include "core/settings/Preferences.h"
-
-#include <QWidget>
 
 class QGroupBox;
 

@@ -1,10 +1,10 @@
 #include "gui/common/DialogRunQuestions.h"
 
-#include "gui/common/DialogService.h"
-#include "gui/common/FormatQueryDialog.h"
-
 #include <QApplication>
 #include <QDialog>
+
+#include "gui/common/DialogService.h"
+#include "gui/common/FormatQueryDialog.h"
 
 namespace tolvane::gui {
 
@@ -13,14 +13,13 @@ batch::FormatAnswer DialogRunQuestions::askOutputFormat(const QString& label) {
 }
 
 batch::OverwriteAnswer DialogRunQuestions::askOverwrite(const QString&) {
-    const bool yes = Dialogs().question(owner_, QStringLiteral("The output file is existent. Do you want to overwrite it?"),
-                                        QStringLiteral("Query"));
+    const bool yes = Dialogs().question(
+        owner_, QStringLiteral("The output file is existent. Do you want to overwrite it?"), QStringLiteral("Query"));
     return yes ? batch::OverwriteAnswer::Yes : batch::OverwriteAnswer::No;
 }
 
 void DialogRunQuestions::cancelOpenQuestion() {
-    if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-        open->reject();
+    if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
 }
 
 }  // namespace tolvane::gui

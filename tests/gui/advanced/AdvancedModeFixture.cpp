@@ -1,5 +1,12 @@
 #include "AdvancedModeFixture.h"
 
+#include <QAbstractButton>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+
 #include "core/imaging/ImageFiles.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/settings/IniFile.h"
@@ -10,13 +17,6 @@
 #include "gui/common/ProgressPanel.h"
 #include "support/TestFiles.h"
 
-#include <QAbstractButton>
-#include <QDir>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QSpinBox>
-#include <QTest>
-
 namespace tolvane::test {
 
 QImage Load24(const QString& path) {
@@ -24,24 +24,21 @@ QImage Load24(const QString& path) {
 }
 
 gui::AdvancedModeWindow& AdvancedModeTest::open(const QStringList& files) {
-    for (const QString& file : files)
-        EXPECT_TRUE(form().taskList()->AddFileToTaskList(file)) << file.toStdString();
+    for (const QString& file : files) EXPECT_TRUE(form().taskList()->AddFileToTaskList(file)) << file.toStdString();
     click("btnAdvanced");
     return window();
 }
 
 gui::AdvancedModeWindow& AdvancedModeTest::window() {
     auto* found = form().findChild<gui::AdvancedModeWindow*>();
-    if (!found)
-        throw std::runtime_error("the advanced window is not open");
+    if (!found) throw std::runtime_error("the advanced window is not open");
     return *found;
 }
 
 void AdvancedModeTest::tick(const char* groupName, bool on) {
     auto* group = windowControl<QGroupBox>(groupName);
     ASSERT_NE(group, nullptr);
-    if (group->isChecked() != on)
-        QTest::keyClick(group, Qt::Key_Space);  // the keyboard's click on the tick
+    if (group->isChecked() != on) QTest::keyClick(group, Qt::Key_Space);  // the keyboard's click on the tick
     EXPECT_EQ(group->isChecked(), on) << groupName;
 }
 
@@ -76,8 +73,7 @@ void AdvancedModeTest::runToEnd() {
 QStringList AdvancedModeTest::statuses() {
     QStringList result;
     gui::ProgressPanel* progress = window().progress();
-    for (int row = 0; row < progress->rowCount(); ++row)
-        result << progress->rowStatus(row);
+    for (int row = 0; row < progress->rowCount(); ++row) result << progress->rowStatus(row);
     return result;
 }
 

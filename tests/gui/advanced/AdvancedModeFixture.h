@@ -2,10 +2,10 @@
 // The main window with the advanced window opened from it, over a private program folder,
 // with helpers to reach its controls, run it and wait for its preview.
 
+#include <QImage>
+
 #include "MainFormFixture.h"
 #include "gui/advanced/AdvancedModeWindow.h"
-
-#include <QImage>
 
 namespace tolvane::test {
 

@@ -1,16 +1,16 @@
 // The advanced window's preview of the first file: which changes redraw it, that each
 // redraw starts again from the file and equals what the run writes, and its zoom.
 
-#include "AdvancedModeFixture.h"
-#include "core/imaging/ImageFiles.h"
-#include "gui/common/PreviewView.h"
-#include "support/TestFiles.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QSpinBox>
 #include <QTest>
+
+#include "AdvancedModeFixture.h"
+#include "core/imaging/ImageFiles.h"
+#include "gui/common/PreviewView.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::test {
 namespace {
@@ -32,15 +32,13 @@ TEST_F(AdvancedModePreviewTest, EqualsTheRunsOutputAfterABurstOfAngleEdits) {
     open({first});
     EXPECT_EQ(view()->size(), QSize(175, 119));
     EXPECT_EQ(settledPreview(), Load24(first));  // opening shows the file as it is
-    for (const char* group : {"gpbRotate", "gpbResize", "gpbDateTime", "gpbWatermark", "gpbConvert"})
-        tick(group);
+    for (const char* group : {"gpbRotate", "gpbResize", "gpbDateTime", "gpbWatermark", "gpbConvert"}) tick(group);
     setValue("edtPercentage", 80);
     setText("edtMarkBmp", mark);
     setValue("edtTran", 200);
     windowControl<QComboBox>("cmbOutFormat")->setCurrentIndex(0);  // ".bmp", lossless
     auto* angle = windowControl<QSpinBox>("edtAngle");
-    for (int degrees : {10, 20, 30, 40, 45})
-        angle->setValue(degrees);
+    for (int degrees : {10, 20, 30, 40, 45}) angle->setValue(degrees);
     const QImage preview = settledPreview();
 
     setOutput(outputFolder(), "rdbOverwrite");

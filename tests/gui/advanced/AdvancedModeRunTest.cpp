@@ -2,15 +2,15 @@
 // writes, the overwrite policy between files of one run, and a run with every step against
 // the command line's one-pass pipeline.
 
-#include "AdvancedModeFixture.h"
-#include "core/imaging/ImageFiles.h"
-#include "support/TestFiles.h"
-
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <deque>
+
+#include "AdvancedModeFixture.h"
+#include "core/imaging/ImageFiles.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::test {
 namespace {
@@ -41,20 +41,23 @@ TEST_F(AdvancedModeRunTest, EachStepWritesWhatItsControlsSay) {
     const QColor markColour(10, 200, 30);
     const QString folder = pictures();
     const std::vector<Case> cases = {
-        {"preserved ratio: 1000 x 751 at width 400", {1000, 751},
+        {"preserved ratio: 1000 x 751 at width 400",
+         {1000, 751},
          [](AdvancedModeRunTest& t) {
              t.tick("gpbResize");
              t.setValue("edtWidth", 400);
              t.clickInWindow("chkPreserveRatio");
          },
          [](const QImage&, const QImage& result) { EXPECT_EQ(result.size(), QSize(400, 300)); }},
-        {"percentage: 333 x 201 at 50 %", {333, 201},
+        {"percentage: 333 x 201 at 50 %",
+         {333, 201},
          [](AdvancedModeRunTest& t) {
              t.tick("gpbResize");
              t.setValue("edtPercentage", 50);
          },
          [](const QImage&, const QImage& result) { EXPECT_EQ(result.size(), QSize(166, 100)); }},
-        {"a quarter turn clockwise", {40, 30},
+        {"a quarter turn clockwise",
+         {40, 30},
          [](AdvancedModeRunTest& t) {
              t.tick("gpbRotate");
              t.setValue("edtAngle", 90);
@@ -65,13 +68,15 @@ TEST_F(AdvancedModeRunTest, EachStepWritesWhatItsControlsSay) {
              EXPECT_EQ(result.pixel(0, 0), source.pixel(0, 29));
              EXPECT_EQ(result.pixel(29, 39), source.pixel(39, 0));
          }},
-        {"a vertical mirror", {40, 30},
+        {"a vertical mirror",
+         {40, 30},
          [](AdvancedModeRunTest& t) {
              t.tick("gpbRotate");
              t.clickInWindow("rdbMirrorV");
          },
          [](const QImage& source, const QImage& result) { EXPECT_EQ(result, source.mirrored(false, true)); }},
-        {"a centred watermark: 100 x 50 on 301 x 200 at 100, 75", {301, 200},
+        {"a centred watermark: 100 x 50 on 301 x 200 at 100, 75",
+         {301, 200},
          [markColour, folder](AdvancedModeRunTest& t) {
              t.tick("gpbWatermark");
              t.setText("edtMarkBmp", SaveSolid(folder, "mark.bmp", {100, 50}, markColour));
@@ -84,7 +89,8 @@ TEST_F(AdvancedModeRunTest, EachStepWritesWhatItsControlsSay) {
              for (const QPoint outside : {QPoint(99, 75), QPoint(100, 74), QPoint(200, 124), QPoint(199, 125)})
                  EXPECT_EQ(result.pixel(outside), source.pixel(outside)) << outside.x() << "," << outside.y();
          }},
-        {"a missing watermark file skips the step and still writes", {40, 30},
+        {"a missing watermark file skips the step and still writes",
+         {40, 30},
          [folder](AdvancedModeRunTest& t) {
              t.tick("gpbWatermark");
              t.setText("edtMarkBmp", QDir(folder).filePath("none.bmp"));
@@ -176,17 +182,40 @@ TEST_F(AdvancedModeRunTest, EveryStepAtOnceWritesWhatTheCommandLineWrites) {
 
     const QString fromCli = outputFolder("cli");
     QByteArray out, err;
-    QStringList arguments = {"process",        "--rotate",         "30",         "--anticlockwise",
-                             "--resize-percent", "150",            "--stamp-date", "2007-05-21",
-                             "--stamp-time",   "21:44:20",         "--stamp-size", "14",
-                             "--stamp-color",  "FF0000",           "--stamp-x",    "3",
-                             "--stamp-y",      "5",                "--watermark",  mark,
-                             "--watermark-weight", "120",          "--watermark-x", "7",
-                             "--watermark-y",  "9",                "--convert",    ".bmp",
-                             "-o",             fromCli,            "--overwrite",  "overwrite",
+    QStringList arguments = {"process",
+                             "--rotate",
+                             "30",
+                             "--anticlockwise",
+                             "--resize-percent",
+                             "150",
+                             "--stamp-date",
+                             "2007-05-21",
+                             "--stamp-time",
+                             "21:44:20",
+                             "--stamp-size",
+                             "14",
+                             "--stamp-color",
+                             "FF0000",
+                             "--stamp-x",
+                             "3",
+                             "--stamp-y",
+                             "5",
+                             "--watermark",
+                             mark,
+                             "--watermark-weight",
+                             "120",
+                             "--watermark-x",
+                             "7",
+                             "--watermark-y",
+                             "9",
+                             "--convert",
+                             ".bmp",
+                             "-o",
+                             fromCli,
+                             "--overwrite",
+                             "overwrite",
                              "--quiet"};
-    if (!family.isEmpty())
-        arguments << "--stamp-font" << family;
+    if (!family.isEmpty()) arguments << "--stamp-font" << family;
     ASSERT_EQ(RunCli(arguments + sources, &out, &err), 0) << err.toStdString();
     EXPECT_EQ(FilesIn(fromWindow), (QStringList{"first.bmp", "second.bmp"}));
     for (const QString& name : FilesIn(fromCli))

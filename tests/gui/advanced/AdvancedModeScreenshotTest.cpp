@@ -2,26 +2,24 @@
 // advanced window without a skin and in every shipped skin, so that a person can look at
 // the layout. Skipped otherwise.
 
-#include "AdvancedModeFixture.h"
-#include "gui/common/PreviewGroup.h"
-#include "gui/common/PreviewRenderer.h"
-#include "support/TestFiles.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+
+#include "AdvancedModeFixture.h"
+#include "gui/common/PreviewGroup.h"
+#include "gui/common/PreviewRenderer.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::test {
 namespace {
 
 TEST_F(AdvancedModeTest, Screenshots) {
     const QString out = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (out.isEmpty())
-        GTEST_SKIP() << "set TOLVANE_SCREENSHOT_DIR to save screenshots";
+    if (out.isEmpty()) GTEST_SKIP() << "set TOLVANE_SCREENSHOT_DIR to save screenshots";
     QStringList files;
-    for (int i = 0; i < 4; ++i)
-        files << makePicture(QStringLiteral("holiday_photo_%1.png").arg(i), 320, 240);
+    for (int i = 0; i < 4; ++i) files << makePicture(QStringLiteral("holiday_photo_%1.png").arg(i), 320, 240);
     QStringList skins = {QString()};
     for (const QFileInfo& skin : QDir(QStringLiteral(TOLVANE_SOURCE_DIR "/skins")).entryInfoList({"*.mskn"}))
         skins << skin.absoluteFilePath();

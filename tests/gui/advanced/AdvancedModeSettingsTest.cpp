@@ -2,11 +2,6 @@
 // creation, what Apply stores (also when a check then refuses the run), how the controls
 // keep each other consistent, and what each opening resets.
 
-#include "AdvancedModeFixture.h"
-#include "gui/advanced/AdvancedSettingsPage.h"
-#include "gui/common/ProgressPanel.h"
-#include "gui/single/DateTimePage.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +14,11 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+
+#include "AdvancedModeFixture.h"
+#include "gui/advanced/AdvancedSettingsPage.h"
+#include "gui/common/ProgressPanel.h"
+#include "gui/single/DateTimePage.h"
 
 namespace tolvane::test {
 namespace {
@@ -42,8 +42,7 @@ public:  // for the case tables
     QStringList fontFamilies() {
         auto* list = windowControl<QComboBox>("cmbFont");
         QStringList families;
-        for (int i = 0; i < list->count(); ++i)
-            families << list->itemText(i);
+        for (int i = 0; i < list->count(); ++i) families << list->itemText(i);
         return families;
     }
 };
@@ -55,7 +54,8 @@ TEST_F(AdvancedModeSettingsTest, RestoresEachValueAsItsKeySays) {
         std::function<void(AdvancedModeSettingsTest&)> check;
     };
     const std::vector<Case> cases = {
-        {"no settings file", {},
+        {"no settings file",
+         {},
          [](AdvancedModeSettingsTest& t) {
              EXPECT_EQ(t.value("edtWidth"), 800);
              EXPECT_EQ(t.value("edtHeight"), 600);
@@ -66,8 +66,8 @@ TEST_F(AdvancedModeSettingsTest, RestoresEachValueAsItsKeySays) {
              EXPECT_TRUE(t.checked("rdbClock"));
              EXPECT_EQ(t.value("edtAngle"), 90);
              EXPECT_TRUE(t.checked("rdbMirrorH"));
-             EXPECT_EQ(t.fontIndex(), gui::DateTimePage::RestoredFontIndex(t.fontFamilies(), -1,
-                                                                             QApplication::font().family()));
+             EXPECT_EQ(t.fontIndex(),
+                       gui::DateTimePage::RestoredFontIndex(t.fontFamilies(), -1, QApplication::font().family()));
              EXPECT_EQ(t.windowControl<QLineEdit>("edtColor")->styleSheet(),
                        "QLineEdit { background-color: #ff0000; }");
              EXPECT_EQ(t.value("edtSize"), 12);
@@ -119,8 +119,7 @@ TEST_F(AdvancedModeSettingsTest, RestoresEachValueAsItsKeySays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(QDir(home()).filePath("Option.ini"));
-        if (!c.ini.isEmpty())
-            writeSettings(c.ini);
+        if (!c.ini.isEmpty()) writeSettings(c.ini);
         open({makePicture("a.png")});
         c.check(*this);
         closeForm();
@@ -148,10 +147,9 @@ TEST_F(AdvancedModeSettingsTest, ApplyStoresEverythingEvenWhenTheCheckRefuses) {
     EXPECT_TRUE(windowControl<QLineEdit>("edtRename")->hasFocus() || !QApplication::focusWidget());
 
     const std::vector<std::pair<const char*, const char*>> preference = {
-        {"ResizeWidth", "640"}, {"RotateAngle", "33"}, {"RotateClock", "0"}, {"WatermarkTransparency", "77"},
-        {"ResizeHeight", "600"}, {"Roate", "1"}, {"WatermarkCenter", "1"}, {"DateTimeSize", "12"}};
-    for (const auto& [key, text] : preference)
-        EXPECT_EQ(readSetting("Preference", key), text) << key;
+        {"ResizeWidth", "640"},  {"RotateAngle", "33"}, {"RotateClock", "0"},     {"WatermarkTransparency", "77"},
+        {"ResizeHeight", "600"}, {"Roate", "1"},        {"WatermarkCenter", "1"}, {"DateTimeSize", "12"}};
+    for (const auto& [key, text] : preference) EXPECT_EQ(readSetting("Preference", key), text) << key;
     EXPECT_EQ(readSetting("Preference", "RenamePattern"), "<missing>");
     EXPECT_EQ(readSetting("Default", "AutoRename"), "no pattern");
     EXPECT_EQ(readSetting("Default", "Rename"), "1");
@@ -207,7 +205,8 @@ TEST_F(AdvancedModeSettingsTest, ControlsKeepEachOtherConsistent) {
              t.setValue("edtHeight", 70);
          },
          [](AdvancedModeSettingsTest& t) { EXPECT_TRUE(t.checked("rdbWidthHeight")); }},
-        {"the slider moves the number", [](AdvancedModeSettingsTest& t) { t.windowControl<QSlider>("tkbWaterMark")->setValue(200); },
+        {"the slider moves the number",
+         [](AdvancedModeSettingsTest& t) { t.windowControl<QSlider>("tkbWaterMark")->setValue(200); },
          [](AdvancedModeSettingsTest& t) { EXPECT_EQ(t.value("edtTran"), 200); }},
         {"a typed number moves the slider, and no digit takes it past 255",
          [](AdvancedModeSettingsTest& t) {
@@ -226,8 +225,7 @@ TEST_F(AdvancedModeSettingsTest, ControlsKeepEachOtherConsistent) {
     };
     open({makePicture("a.png")});
     EXPECT_FALSE(windowControl<QWidget>("edtMarkBmp")->isEnabled());
-    for (const char* group : {"gpbRotate", "gpbResize", "gpbWatermark"})
-        tick(group);
+    for (const char* group : {"gpbRotate", "gpbResize", "gpbWatermark"}) tick(group);
     EXPECT_TRUE(windowControl<QWidget>("edtMarkBmp")->isEnabled());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,8 +242,7 @@ TEST_F(AdvancedModeSettingsTest, TheColourDialogOpensWithTheColourLastChosenInIt
     dialogs_ = colours;
     open({makePicture("a.png")});
     tick("gpbDateTime");
-    for (int i = 0; i < 3; ++i)
-        clickInWindow("btnColor");
+    for (int i = 0; i < 3; ++i) clickInWindow("btnColor");
     ASSERT_EQ(colours->openedWith.size(), 3);
     EXPECT_EQ(colours->openedWith[0], QColor(Qt::black));  // not the red of the text
     EXPECT_EQ(colours->openedWith[1], QColor(0, 128, 0));
@@ -257,8 +254,7 @@ TEST_F(AdvancedModeSettingsTest, EveryOpeningShowsTheSettingsPageWithNothingTick
     open({makePicture("a.png")});
     EXPECT_EQ(window().windowTitle(), "Advanced Mode");
     const QSize settingsSize = window().size();
-    for (const char* group : {"gpbRotate", "gpbResize", "gpbDateTime", "gpbWatermark", "gpbConvert"})
-        tick(group);
+    for (const char* group : {"gpbRotate", "gpbResize", "gpbDateTime", "gpbWatermark", "gpbConvert"}) tick(group);
     setValue("edtWidth", 123);
     setOutput(outputFolder(), "rdbOverwrite");
     runToEnd();
