@@ -1,6 +1,7 @@
 #include "gui/advanced/AdvancedModeWindow.h"
 
 #include <QCloseEvent>
+#include <mutex>
 
 #include "core/batch/RunChecks.h"
 #include "core/common/Error.h"
@@ -32,7 +33,8 @@ AdvancedModeWindow::AdvancedModeWindow(QWidget* mainWindow, std::function<QStrin
       mainWindow_(mainWindow),
       taskFiles_(std::move(taskFiles)),
       options_(options),
-      questions_(this, mainWindow, options) {
+      questions_(this, mainWindow, options),
+      fixedStepsCache_(std::make_shared<FixedStepsCache>()) {
     setObjectName(QStringLiteral("AdvancedModeWindow"));
     setWindowTitle(QStringLiteral("Advanced Mode"));
     // Shown without a modal loop, yet the main window takes no input while it is open.
@@ -137,16 +139,38 @@ void AdvancedModeWindow::centreOverMainWindow() {
     move(main.left() + (main.width() - width()) / 2, main.top() + (main.height() - height()) / 2);
 }
 
+struct AdvancedModeWindow::FixedStepsCache {
+    std::mutex mutex;
+    qint64 source = 0;  // the decoded file's QImage::cacheKey()
+    QByteArray key;
+    QImage image;
+};
+
 void AdvancedModeWindow::refreshPreview() {
     PreviewGroup* preview = settings_->preview();
     const QString file = firstTaskFile();
     if (!preview->isTicked() || file.isEmpty()) return;
     // The run's own work on the first file; the format conversion does not change pixels.
-    batch::AdvancedSteps steps = settings_->steps();
-    steps.convertExtension.reset();
-    batch::RunPlan plan;
-    batch::UseAdvancedSteps(plan, steps);
-    preview->render(file, std::move(plan.work));
+    batch::AdvancedPipeline pipeline = batch::MakeAdvancedPipeline(settings_->steps());
+    preview->render(file, [cache = fixedStepsCache_, pipeline = std::move(pipeline)](QImage& image) {
+        const qint64 source = image.cacheKey();
+        bool kept = false;
+        {
+            const std::lock_guard lock(cache->mutex);
+            if (cache->source == source && cache->key == pipeline.fixedKey && !cache->image.isNull()) {
+                image = cache->image;
+                kept = true;
+            }
+        }
+        if (!kept) {
+            pipeline.fixedSteps(image);
+            const std::lock_guard lock(cache->mutex);
+            cache->source = source;
+            cache->key = pipeline.fixedKey;
+            cache->image = image;
+        }
+        if (pipeline.watermark) pipeline.watermark(image);
+    });
 }
 
 void AdvancedModeWindow::showPreviewError(const QString& message) {

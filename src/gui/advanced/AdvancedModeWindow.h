@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "gui/common/BatchRunner.h"
 #include "gui/common/DialogRunQuestions.h"
@@ -67,6 +68,10 @@ private:
     ProgressPanel* progress_ = nullptr;
     BatchRunner* runner_ = nullptr;
     QString lastPreviewError_;  // said once, not at every keystroke
+    // The first file after the steps before the watermark, as the last refresh computed them:
+    // a change of the watermark alone (a drag of its slider) only blends again.
+    struct FixedStepsCache;
+    std::shared_ptr<FixedStepsCache> fixedStepsCache_;
 };
 
 }  // namespace tolvane::gui

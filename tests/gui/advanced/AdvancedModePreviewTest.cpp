@@ -8,7 +8,9 @@
 #include <QTest>
 
 #include "AdvancedModeFixture.h"
+#include "core/batch/ImageSteps.h"
 #include "core/imaging/ImageFiles.h"
+#include "gui/advanced/AdvancedSettingsPage.h"
 #include "gui/common/PreviewView.h"
 #include "support/TestFiles.h"
 
@@ -25,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(AdvancedModePreviewTest, EqualsTheRunsOutputAfterABurstOfAngleEdits) {
+TEST_F(AdvancedModePreviewTest, FollowsEveryChangeAndEqualsTheRunsOutput) {
     const QString mark = QDir(pictures()).filePath("mark.bmp");
     imaging::SaveImageByExtension(MakeTestPicture(20, 10, 9), mark);
     const QString first = firstFile();
@@ -38,8 +40,27 @@ TEST_F(AdvancedModePreviewTest, EqualsTheRunsOutputAfterABurstOfAngleEdits) {
     setValue("edtTran", 200);
     windowControl<QComboBox>("cmbOutFormat")->setCurrentIndex(0);  // ".bmp", lossless
     auto* angle = windowControl<QSpinBox>("edtAngle");
-    for (int degrees : {10, 20, 30, 40, 45}) angle->setValue(degrees);
-    const QImage preview = settledPreview();
+    // Each change, the previous ones kept; after each the picture is the pipeline's work on
+    // the file as it is now (the watermark alone may reuse the steps before it).
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"five angle edits in a row", [angle] { for (int degrees : {10, 20, 30, 40, 45}) angle->setValue(degrees); }},
+        {"the transparency", [this] { setValue("edtTran", 90); }},
+        {"the stamp's place", [this] { setValue("edtOffsetY2", 7); }},
+        {"the transparency again", [this] { setValue("edtTran", 160); }},
+        {"a mirror instead", [this] { clickInWindow("rdbMirrorV"); }},
+        {"back to the turn", [this] { clickInWindow("rdbCir"); }},
+    };
+    QImage preview;
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        preview = settledPreview();
+        batch::RunPlan plan;
+        batch::UseAdvancedSteps(plan, window().settingsPage()->steps());
+        QImage expected = imaging::LoadImageByExtension(first);
+        plan.work(expected);
+        EXPECT_EQ(preview, expected.convertToFormat(QImage::Format_RGB888));
+    }
 
     setOutput(outputFolder(), "rdbOverwrite");
     runToEnd();
