@@ -2,13 +2,18 @@
 // watermark weight controls, and the previews (zoom, and equality with the run's output).
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
+#include "gui/common/FormatQueryDialog.h"
 
 #include "SingleModeFixture.h"
 #include "core/imaging/ImageFiles.h"
@@ -86,6 +91,47 @@ TEST_F(SingleModePagesTest, WindowLayoutFollowsTheOperation) {
             EXPECT_EQ(output->y(), page->height() - 2);
         }
         window().close();
+    }
+}
+
+// Assistive technology finds a name for every control: buttons by their caption or their
+// accessible name (picture buttons), fields by their accessible name (set with their label).
+// The parts of the calendar and of the lists are the toolkit's.
+TEST_F(SingleModePagesTest, EveryControlHasANameForAssistiveTechnology) {
+    open(SingleOperation::Convert, {makePicture("a.png")});
+    const QList<QWidget*> windows = {&window(), &gui::FormatQueryDialog::of(&form(), form().outputOptions())};
+    for (QWidget* top : windows) {
+        const auto ours = [](QWidget* control) {
+            for (QWidget* up = control; up; up = up->parentWidget())
+                if (qobject_cast<QCalendarWidget*>(up) || qobject_cast<QAbstractItemView*>(up))
+                    return false;
+            return true;
+        };
+        for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
+            if (!ours(button))
+                continue;
+            const QString name = button->accessibleName().isEmpty() ? button->text() : button->accessibleName();
+            EXPECT_FALSE(name.isEmpty() || name == "..." || name == "+" || name == "-")
+                << button->objectName().toStdString();
+        }
+        QList<QWidget*> fields;
+        for (auto* each : top->findChildren<QLineEdit*>())
+            if (!qobject_cast<QSpinBox*>(each->parentWidget()) && !qobject_cast<QComboBox*>(each->parentWidget()))
+                fields << each;
+        for (auto* each : top->findChildren<QAbstractSpinBox*>())
+            fields << each;
+        for (auto* each : top->findChildren<QComboBox*>())
+            fields << each;
+        for (auto* each : top->findChildren<QSlider*>())
+            fields << each;
+        for (QWidget* field : fields) {
+            if (!ours(field))
+                continue;
+            bool labelled = !field->accessibleName().isEmpty();
+            for (QLabel* label : top->findChildren<QLabel*>())
+                labelled = labelled || label->buddy() == field;
+            EXPECT_TRUE(labelled) << field->objectName().toStdString();
+        }
     }
 }
 
