@@ -258,6 +258,26 @@ TEST_F(SingleModePagesTest, PreviewEqualsTheRunsOutput) {
     }
 }
 
+// The preview keeps the decoded first file between redraws, yet shows a file that changed on
+// disk, or another first file, as it is now.
+TEST_F(SingleModePagesTest, PreviewRereadsAFileThatChanged) {
+    gui::PreviewRenderer renderer;
+    QImage shown;
+    QObject::connect(&renderer, &gui::PreviewRenderer::rendered, [&shown](const QImage& image) { shown = image; });
+    const auto show = [&](const QString& file) {
+        shown = QImage();
+        renderer.render(file, {});
+        EXPECT_TRUE(WaitUntil([&] { return !renderer.isBusy(); }));
+        return shown.convertToFormat(QImage::Format_RGB888);
+    };
+    const QString first = makePicture("first.png", 30, 20);
+    const QString other = makePicture("other.png", 12, 12);
+    EXPECT_EQ(show(first), MakeTestPicture(30, 20).convertToFormat(QImage::Format_RGB888));
+    MakeTestPicture(30, 20, 9).save(first, "PNG");  // same name and size, new content
+    EXPECT_EQ(show(first), MakeTestPicture(30, 20, 9).convertToFormat(QImage::Format_RGB888));
+    EXPECT_EQ(show(other).size(), QSize(12, 12));
+}
+
 TEST_F(SingleModePagesTest, UntickedPreviewWaitsAndTickingRedraws) {
     const QString mark = QDir(home()).filePath("mark.png");
     MakeTestPicture(8, 8, 3).save(mark, "PNG");
