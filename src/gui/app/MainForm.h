@@ -27,7 +27,9 @@ namespace tolvane::gui {
 class AboutForm;
 class FileListView;
 class FolderTree;
+class OptionsDialog;
 class PreviewImage;
+class SkinEngine;
 class StatusPanels;
 class TaskList;
 class ThumbnailBuilder;
@@ -49,6 +51,9 @@ public:
     // The program's output options (run defaults, never-ask, default extension, skin name),
     // read from Option.ini at start-up. Batch windows copy from it and write back to it.
     settings::OutputOptions& outputOptions() const { return *outputOptions_; }
+    // The one skin engine every window takes its look from, and the Options dialog.
+    SkinEngine& skinEngine() const { return *skinEngine_; }
+    OptionsDialog* optionsDialog() const { return optionsDialog_; }
 
     // Controls other windows and tests reach.
     TaskList* taskList() const { return ltvList_; }
@@ -157,6 +162,8 @@ private:
     QString versionText_;
     QString helpFilePath_;
     settings::OutputOptions* outputOptions_ = nullptr;
+    SkinEngine* skinEngine_ = nullptr;
+    OptionsDialog* optionsDialog_ = nullptr;
 
     QToolBar* tlbMain_ = nullptr;
     QGroupBox* gpbDir_ = nullptr;

@@ -11,6 +11,7 @@
 #include "gui/app/ThumbnailBuilder.h"
 #include "gui/app/ThumbnailView.h"
 #include "gui/common/DialogService.h"
+#include "gui/settings/OptionsDialog.h"
 #include "gui/single/SingleModeWindow.h"
 
 #include <QComboBox>
@@ -220,7 +221,11 @@ void TMainForm::btnPackClick() { emit packageWindowRequested(0); }
 
 void TMainForm::btnUnpackClick() { emit packageWindowRequested(1); }
 
-void TMainForm::btnOptionsClick() { emit optionsRequested(); }
+void TMainForm::btnOptionsClick() {
+    optionsDialog_->show();
+    optionsDialog_->raise();
+    optionsDialog_->activateWindow();
+}
 
 void TMainForm::btnAboutClick() {
     if (!about_) {

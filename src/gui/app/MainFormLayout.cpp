@@ -14,6 +14,8 @@
 #include "gui/app/TaskList.h"
 #include "gui/app/ThumbnailBuilder.h"
 #include "gui/app/ThumbnailView.h"
+#include "gui/settings/OptionsDialog.h"
+#include "gui/settings/SkinEngine.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -90,8 +92,10 @@ void TMainForm::FormCreate() {
     helpFilePath_ = programFolder_ + QStringLiteral("docs/index.html");
     versionText_ = settings::ReadVersionText(settings::IniFile(platform::SettingsFilePath()));
     setWindowTitle(productName_ + QStringLiteral(" V") + versionText_);
+    // The options dialog reads Option.ini into the store and applies the saved skin.
     outputOptions_ = new settings::OutputOptions(platform::SettingsFilePath(), this);
-    outputOptions_->load();
+    skinEngine_ = new SkinEngine(this);
+    optionsDialog_ = new OptionsDialog(*outputOptions_, *skinEngine_, this);
 
     FileList_->setMasks(FormatFilterMasks(kAllSupportFilesIndex));
     cmbFormat_->setToolTip(QLatin1String(FormatFilterAt(kAllSupportFilesIndex).caption));

@@ -147,6 +147,25 @@ bool ThumbnailView::eventFilter(QObject* watched, QEvent* event) {
     return QScrollArea::eventFilter(watched, event);
 }
 
+void ThumbnailView::changeEvent(QEvent* event) {
+    QScrollArea::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange)
+        return;
+    // After the whole restyle: a new style sheet gives the items back the palettes they had
+    // before the previous one, so colours set now would be lost.
+    if (recolourQueued_)
+        return;
+    recolourQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            recolourQueued_ = false;
+            for (size_t i = 0; i < items_.size(); ++i)
+                paintItem(items_[i], isNavy(static_cast<int>(i)));
+        },
+        Qt::QueuedConnection);
+}
+
 void ThumbnailView::paintItem(const Item& item, bool navy) {
     const QColor face = palette().color(QPalette::Button);
     const QColor background = navy ? kNavy : face;

@@ -69,6 +69,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A new skin or palette: the items take its colours (they hold colours of their own).
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Item {
@@ -91,6 +93,7 @@ private:
     std::vector<Item> items_;
     int columns_ = 1;
     int highlighted_ = -1;
+    bool recolourQueued_ = false;  // a new skin's colours are about to be given to the items
 };
 
 }  // namespace tolvane::gui
