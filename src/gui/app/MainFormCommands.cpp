@@ -13,6 +13,7 @@
 #include "gui/app/ThumbnailView.h"
 #include "gui/common/DialogService.h"
 #include "gui/settings/OptionsDialog.h"
+#include "gui/single/SingleModeWindow.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -218,6 +219,9 @@ void TMainForm::OpenSingleMode(int operationCode) {
         return;
     }
     emit singleModeRequested(operationCode);
+    if (operationCode >= 0 && operationCode < kSingleOperationCount)
+        SingleModeWindow::open(this, outputOptions(), [this] { return ltvList_->fullPaths(); },
+                               static_cast<SingleOperation>(operationCode));
 }
 
 void TMainForm::btnAdvancedClick() {

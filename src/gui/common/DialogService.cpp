@@ -1,5 +1,6 @@
 #include "gui/common/DialogService.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -56,6 +57,10 @@ QString DialogService::saveFile(QWidget* owner, const QString& caption, const QS
 
 QString DialogService::browseFolder(QWidget* owner, const QString& caption, const QString& startFolder) {
     return QFileDialog::getExistingDirectory(owner, caption, startFolder, QFileDialog::ShowDirsOnly);
+}
+
+QColor DialogService::chooseColor(QWidget* owner, const QColor& initial) {
+    return QColorDialog::getColor(initial, owner);
 }
 
 DialogService& Dialogs() { return *CurrentService(); }
