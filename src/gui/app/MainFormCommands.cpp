@@ -13,8 +13,8 @@
 #include "gui/app/ThumbnailView.h"
 #include "gui/common/DialogService.h"
 #include "gui/advanced/AdvancedModeWindow.h"
-#include "gui/single/SingleModeWindow.h"
 #include "gui/settings/OptionsDialog.h"
+#include "gui/single/SingleModeWindow.h"
 
 #include <QComboBox>
 #include <QMenu>

@@ -1,18 +1,37 @@
 #include "gui/common/PreviewRenderer.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
+#include <sys/stat.h>
 
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 
 namespace tolvane::gui {
 
+namespace {
+
+// What tells a rewritten file from the one decoded: a replaced file (as every writer of this
+// program leaves it) has another identity, an edited one another size or time.
+struct FileStamp {
+    long long size = -1, modifiedNs = -1, inode = -1, device = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const QString& file) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
+        return {};
+    return {static_cast<long long>(info.st_size),
+            static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec,
+            static_cast<long long>(info.st_ino), static_cast<long long>(info.st_dev)};
+}
+
+}  // namespace
+
 struct PreviewRenderer::Decoded {
     QString file;
-    qint64 size = -1;
-    QDateTime modified;
+    FileStamp stamp;
     QImage image;
 };
 
@@ -36,14 +55,13 @@ void PreviewRenderer::start(Request request) {
     watcher_.setFuture(QtConcurrent::run([decoded = decoded_, request = std::move(request)]() {
         Result result;
         try {
-            const QFileInfo info(request.file);
-            if (decoded->file != request.file || decoded->size != info.size() ||
-                decoded->modified != info.lastModified() || decoded->image.isNull()) {
+            const FileStamp stamp = StampOf(request.file);
+            if (decoded->file != request.file || decoded->stamp != stamp || decoded->image.isNull()) {
                 decoded->image = QImage();
+                decoded->file.clear();
                 decoded->image = imaging::LoadImageByExtension(request.file);
                 decoded->file = request.file;
-                decoded->size = info.size();
-                decoded->modified = info.lastModified();
+                decoded->stamp = stamp;
             }
             result.image = decoded->image;
             if (request.effect) request.effect(result.image);

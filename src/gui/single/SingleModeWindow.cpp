@@ -3,11 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QDialog>
 
 #include "core/batch/ImageSteps.h"
 #include "core/batch/RunChecks.h"
-#include "core/imaging/FileNames.h"
 #include "core/settings/OutputOptions.h"
 #include "core/settings/Preferences.h"
 #include "gui/common/DialogService.h"
@@ -28,8 +27,8 @@ namespace tolvane::gui {
 namespace {
 
 constexpr int kWidth = 399;
-// The heights the layout rules give include the original frame's title bar and borders;
-// here the frame lies outside the window's own area.
+// The window heights of the layout (343 for the progress layout, page + output panel + 33)
+// count 33 pixels of title bar and borders; here the frame lies outside the window's area.
 constexpr int kFrameHeight = 33;
 constexpr int kProgressHeight = 343 - kFrameHeight;
 // The output panel's top overlaps the page's last two rows of pixels.

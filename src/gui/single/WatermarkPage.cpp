@@ -13,9 +13,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "gui/app/FormatFilter.h"
 #include "gui/common/Controls.h"
 #include "gui/common/DialogService.h"
+#include "gui/common/PictureFilter.h"
 #include "gui/common/PreviewGroup.h"
 
 namespace tolvane::gui {
@@ -149,7 +149,7 @@ void WatermarkPage::refreshPreview(bool force) {
 }
 
 void WatermarkPage::browse() {
-    const QString chosen = Dialogs().openFile(window(), QStringLiteral("Watermark File"), FormatFilterDialogFilters());
+    const QString chosen = Dialogs().openFile(window(), QStringLiteral("Watermark File"), PictureFilters());
     if (!chosen.isEmpty()) file_->setText(chosen);
 }
 

@@ -2,13 +2,18 @@
 // watermark weight controls, and the previews (zoom, and equality with the run's output).
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
+#include "gui/common/FormatQueryDialog.h"
 
 #include "SingleModeFixture.h"
 #include "core/imaging/ImageFiles.h"
@@ -86,6 +91,47 @@ TEST_F(SingleModePagesTest, WindowLayoutFollowsTheOperation) {
             EXPECT_EQ(output->y(), page->height() - 2);
         }
         window().close();
+    }
+}
+
+// Assistive technology finds a name for every control: buttons by their caption or their
+// accessible name (picture buttons), fields by their accessible name (set with their label).
+// The parts of the calendar and of the lists are the toolkit's.
+TEST_F(SingleModePagesTest, EveryControlHasANameForAssistiveTechnology) {
+    open(SingleOperation::Convert, {makePicture("a.png")});
+    const QList<QWidget*> windows = {&window(), &gui::FormatQueryDialog::of(&form(), form().outputOptions())};
+    for (QWidget* top : windows) {
+        const auto ours = [](QWidget* control) {
+            for (QWidget* up = control; up; up = up->parentWidget())
+                if (qobject_cast<QCalendarWidget*>(up) || qobject_cast<QAbstractItemView*>(up))
+                    return false;
+            return true;
+        };
+        for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
+            if (!ours(button))
+                continue;
+            const QString name = button->accessibleName().isEmpty() ? button->text() : button->accessibleName();
+            EXPECT_FALSE(name.isEmpty() || name == "..." || name == "+" || name == "-")
+                << button->objectName().toStdString();
+        }
+        QList<QWidget*> fields;
+        for (auto* each : top->findChildren<QLineEdit*>())
+            if (!qobject_cast<QSpinBox*>(each->parentWidget()) && !qobject_cast<QComboBox*>(each->parentWidget()))
+                fields << each;
+        for (auto* each : top->findChildren<QAbstractSpinBox*>())
+            fields << each;
+        for (auto* each : top->findChildren<QComboBox*>())
+            fields << each;
+        for (auto* each : top->findChildren<QSlider*>())
+            fields << each;
+        for (QWidget* field : fields) {
+            if (!ours(field))
+                continue;
+            bool labelled = !field->accessibleName().isEmpty();
+            for (QLabel* label : top->findChildren<QLabel*>())
+                labelled = labelled || label->buddy() == field;
+            EXPECT_TRUE(labelled) << field->objectName().toStdString();
+        }
     }
 }
 
@@ -210,6 +256,26 @@ TEST_F(SingleModePagesTest, PreviewEqualsTheRunsOutput) {
                   imaging::LoadImageByExtension(first).convertToFormat(QImage::Format_RGB888));
         clickInWindow("btnCancel2");
     }
+}
+
+// The preview keeps the decoded first file between redraws, yet shows a file that changed on
+// disk, or another first file, as it is now.
+TEST_F(SingleModePagesTest, PreviewRereadsAFileThatChanged) {
+    gui::PreviewRenderer renderer;
+    QImage shown;
+    QObject::connect(&renderer, &gui::PreviewRenderer::rendered, [&shown](const QImage& image) { shown = image; });
+    const auto show = [&](const QString& file) {
+        shown = QImage();
+        renderer.render(file, {});
+        EXPECT_TRUE(WaitUntil([&] { return !renderer.isBusy(); }));
+        return shown.convertToFormat(QImage::Format_RGB888);
+    };
+    const QString first = makePicture("first.png", 30, 20);
+    const QString other = makePicture("other.png", 12, 12);
+    EXPECT_EQ(show(first), MakeTestPicture(30, 20).convertToFormat(QImage::Format_RGB888));
+    MakeTestPicture(30, 20, 9).save(first, "PNG");  // same name and size, new content
+    EXPECT_EQ(show(first), MakeTestPicture(30, 20, 9).convertToFormat(QImage::Format_RGB888));
+    EXPECT_EQ(show(other).size(), QSize(12, 12));
 }
 
 TEST_F(SingleModePagesTest, UntickedPreviewWaitsAndTickingRedraws) {
