@@ -10,6 +10,7 @@
 
 #include "AdvancedModeFixture.h"
 #include "core/imaging/ImageFiles.h"
+#include "gui/common/BatchRunner.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::test {
@@ -149,6 +150,27 @@ TEST_F(AdvancedModeRunTest, TwoSourcesConvertedToOneNameMeetThePolicy) {
         dialogs_->shown.clear();
         closeForm();
     }
+}
+
+TEST_F(AdvancedModeRunTest, ClosingTheWindowStopsTheRun) {
+    QStringList sources;
+    for (int i = 0; i < 40; ++i)
+        sources << SavePicture(pictures(), QStringLiteral("p%1.bmp").arg(i, 2, 10, QChar('0')), {300, 200}, i);
+    open(sources);
+    tick("gpbRotate");
+    setValue("edtAngle", 33);
+    setOutput(outputFolder(), "rdbOverwrite");
+    auto* runner = window().findChild<gui::BatchRunner*>();
+    ASSERT_NE(runner, nullptr);
+    QObject::connect(
+        runner, &gui::BatchRunner::rowReported, &window(), [this] { window().close(); }, Qt::SingleShotConnection);
+    clickInWindow("btnApply");
+    ASSERT_TRUE(WaitUntil([this] { return !window().isRunning(); }));
+    EXPECT_FALSE(window().isVisible());
+    const QStringList rows = statuses();
+    EXPECT_EQ(rows.last(), "Ready");
+    // What was written is complete: one whole file per Done row, nothing else.
+    EXPECT_EQ(FilesIn(outputFolder()).size(), rows.count("Done"));
 }
 
 TEST_F(AdvancedModeRunTest, EveryStepAtOnceWritesWhatTheCommandLineWrites) {
