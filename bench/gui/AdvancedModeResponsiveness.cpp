@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSlider>
@@ -26,8 +27,8 @@
 namespace {
 
 void Report(const char* what, const tolvane::bench::Figures& figures) {
-    std::printf("%-44s longest stall %lld ms (handler %lld ms), preview settled %lld ms after the last change\n",
-                what, (long long)figures.longestStall, (long long)figures.longestHandler, (long long)figures.settle);
+    std::printf("%-44s longest stall %lld ms (handler %lld ms), preview settled %lld ms after the last change\n", what,
+                (long long)figures.longestStall, (long long)figures.longestHandler, (long long)figures.settle);
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
         window->findChild<QGroupBox*>(group)->setChecked(true);
     window->findChild<QSpinBox*>("edtPercentage")->setValue(50);
     window->findChild<QLineEdit*>("edtMarkBmp")->setText(mark);
-    auto* angle = window->findChild<QSpinBox*>("edtAngle");
+    auto* angle = window->findChild<QDoubleSpinBox*>("edtAngle");
     angle->setValue(30);
 
     auto* slider = window->findChild<QSlider*>("tkbWaterMark");

@@ -84,7 +84,7 @@ struct Figures {
 
 // Makes `changes` changes `intervalMs` apart through `change`, then waits for the preview.
 inline Figures Measure(gui::PreviewRenderer* renderer, int changes, int intervalMs,
-                const std::function<void(int)>& change) {
+                       const std::function<void(int)>& change) {
     Wait([renderer] { return !renderer->isBusy(); });
     Figures figures;
     StallMeter stalls;

@@ -27,7 +27,7 @@ AdvancedSettingsPage::AdvancedSettingsPage(QWidget* parent) : QWidget(parent) {
 
     preview_ = new PreviewGroup({"ImageEnPreview", "chkPreview", "btnZoomIn", "btnZoomOut"}, this);
     preview_->view()->setFixedSize(kPreviewSize);
-    rotate_ = new RotatePage(this);
+    rotate_ = new RotatePage(this, RotatePage::AngleField::Fractional);
     resize_ = new ResizePage(this);
     dateTime_ = new DateTimePage(this, PagePreview::None);
     watermark_ = new WatermarkPage(this, PagePreview::None);

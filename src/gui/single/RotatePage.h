@@ -4,6 +4,8 @@
 #include "core/batch/ImageSteps.h"
 #include "gui/single/OperationPage.h"
 
+class QAbstractSpinBox;
+class QDoubleSpinBox;
 class QRadioButton;
 class QSpinBox;
 
@@ -13,7 +15,10 @@ class RotatePage : public OperationPage {
     Q_OBJECT
 
 public:
-    explicit RotatePage(QWidget* parent = nullptr);
+    // The single-mode angle is a whole number of degrees; the advanced window's keeps its
+    // fraction.
+    enum class AngleField { Whole, Fractional };
+    explicit RotatePage(QWidget* parent = nullptr, AngleField field = AngleField::Whole);
 
     void loadPreferences(const settings::OperationPreferences& preferences) override;
     void storePreferences(settings::OperationPreferences& preferences) const override;
@@ -24,11 +29,14 @@ public:
     batch::RotateOrMirror step() const;
 
 private:
+    double angle() const;
+
     QRadioButton* rotate_ = nullptr;
     QRadioButton* mirror_ = nullptr;
     QRadioButton* clockwise_ = nullptr;
     QRadioButton* anticlockwise_ = nullptr;
-    QSpinBox* angle_ = nullptr;
+    QSpinBox* wholeAngle_ = nullptr;  // one of the two, as the field was made
+    QDoubleSpinBox* fractionalAngle_ = nullptr;
     QRadioButton* horizontal_ = nullptr;
     QRadioButton* vertical_ = nullptr;
 };

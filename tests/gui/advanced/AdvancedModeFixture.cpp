@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -42,10 +43,18 @@ void AdvancedModeTest::tick(const char* groupName, bool on) {
     EXPECT_EQ(group->isChecked(), on) << groupName;
 }
 
-void AdvancedModeTest::setValue(const char* spinBoxName, int value) {
+void AdvancedModeTest::setValue(const char* spinBoxName, double value) {
+    if (auto* fractional = window().findChild<QDoubleSpinBox*>(QLatin1String(spinBoxName)))
+        return fractional->setValue(value);
     auto* box = windowControl<QSpinBox>(spinBoxName);
     ASSERT_NE(box, nullptr);
-    box->setValue(value);
+    box->setValue(static_cast<int>(value));
+}
+
+double AdvancedModeTest::numberIn(const char* spinBoxName) {
+    if (auto* fractional = window().findChild<QDoubleSpinBox*>(QLatin1String(spinBoxName))) return fractional->value();
+    auto* box = windowControl<QSpinBox>(spinBoxName);
+    return box ? box->value() : -1;
 }
 
 void AdvancedModeTest::setText(const char* lineEditName, const QString& text) {

@@ -21,7 +21,9 @@ public:  // the case tables configure the window through these
         return found;
     }
     void tick(const char* groupName, bool on = true);
-    void setValue(const char* spinBoxName, int value);
+    // A number field, whole or fractional.
+    void setValue(const char* spinBoxName, double value);
+    double numberIn(const char* spinBoxName);
     void setText(const char* lineEditName, const QString& text);
     void clickInWindow(const char* buttonName);
     // Output folder and policy ("rdbQuery", "rdbOverwrite", "rdbRename", "rdbIgnore").

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QTest>
 
@@ -39,11 +40,14 @@ TEST_F(AdvancedModePreviewTest, FollowsEveryChangeAndEqualsTheRunsOutput) {
     setText("edtMarkBmp", mark);
     setValue("edtTran", 200);
     windowControl<QComboBox>("cmbOutFormat")->setCurrentIndex(0);  // ".bmp", lossless
-    auto* angle = windowControl<QSpinBox>("edtAngle");
+    auto* angle = windowControl<QDoubleSpinBox>("edtAngle");
     // Each change, the previous ones kept; after each the picture is the pipeline's work on
     // the file as it is now (the watermark alone may reuse the steps before it).
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"five angle edits in a row", [angle] { for (int degrees : {10, 20, 30, 40, 45}) angle->setValue(degrees); }},
+        {"five angle edits in a row",
+         [angle] {
+             for (double degrees : {10.0, 20.0, 30.0, 40.0, 45.5}) angle->setValue(degrees);
+         }},
         {"the transparency", [this] { setValue("edtTran", 90); }},
         {"the stamp's place", [this] { setValue("edtOffsetY2", 7); }},
         {"the transparency again", [this] { setValue("edtTran", 160); }},

@@ -155,7 +155,7 @@ TEST_F(AdvancedModeRunTest, TwoSourcesConvertedToOneNameMeetThePolicy) {
 TEST_F(AdvancedModeRunTest, ClosingTheWindowStopsTheRun) {
     QStringList sources;
     for (int i = 0; i < 40; ++i)
-        sources << SavePicture(pictures(), QStringLiteral("p%1.bmp").arg(i, 2, 10, QChar('0')), {300, 200}, i);
+        sources << SavePicture(pictures(), QStringLiteral("p%1.bmp").arg(i, 2, 10, QChar('0')), {800, 600}, i);
     open(sources);
     tick("gpbRotate");
     setValue("edtAngle", 33);
@@ -179,7 +179,7 @@ TEST_F(AdvancedModeRunTest, EveryStepAtOnceWritesWhatTheCommandLineWrites) {
                                  SavePicture(pictures(), "second.jpg", {64, 80}, 4)};
     open(sources);
     tick("gpbRotate");
-    setValue("edtAngle", 30);
+    setValue("edtAngle", 30.5);
     clickInWindow("rdbAnticlock");
     tick("gpbResize");
     setValue("edtPercentage", 150);
@@ -204,39 +204,30 @@ TEST_F(AdvancedModeRunTest, EveryStepAtOnceWritesWhatTheCommandLineWrites) {
 
     const QString fromCli = outputFolder("cli");
     QByteArray out, err;
-    QStringList arguments = {"process",
-                             "--rotate",
-                             "30",
-                             "--anticlockwise",
-                             "--resize-percent",
-                             "150",
-                             "--stamp-date",
-                             "2007-05-21",
-                             "--stamp-time",
-                             "21:44:20",
-                             "--stamp-size",
-                             "14",
-                             "--stamp-color",
-                             "FF0000",
-                             "--stamp-x",
-                             "3",
-                             "--stamp-y",
-                             "5",
-                             "--watermark",
-                             mark,
-                             "--watermark-weight",
-                             "120",
-                             "--watermark-x",
-                             "7",
-                             "--watermark-y",
-                             "9",
-                             "--convert",
-                             ".bmp",
-                             "-o",
-                             fromCli,
-                             "--overwrite",
-                             "overwrite",
-                             "--quiet"};
+    QStringList arguments = {"process", "--rotate", "30.5", "--anticlockwise", "--resize-percent", "150"};
+    arguments << "--stamp-date"
+              << "2007-05-21"
+              << "--stamp-time"
+              << "21:44:20"
+              << "--stamp-size"
+              << "14";
+    arguments << "--stamp-color"
+              << "FF0000"
+              << "--stamp-x"
+              << "3"
+              << "--stamp-y"
+              << "5";
+    arguments << "--watermark" << mark << "--watermark-weight"
+              << "120"
+              << "--watermark-x"
+              << "7"
+              << "--watermark-y"
+              << "9";
+    arguments << "--convert"
+              << ".bmp"
+              << "-o" << fromCli << "--overwrite"
+              << "overwrite"
+              << "--quiet";
     if (!family.isEmpty()) arguments << "--stamp-font" << family;
     ASSERT_EQ(RunCli(arguments + sources, &out, &err), 0) << err.toStdString();
     EXPECT_EQ(FilesIn(fromWindow), (QStringList{"first.bmp", "second.bmp"}));

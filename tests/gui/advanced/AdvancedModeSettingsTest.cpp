@@ -37,7 +37,7 @@ public:
 class AdvancedModeSettingsTest : public AdvancedModeTest {
 public:  // for the case tables
     bool checked(const char* name) { return windowControl<QAbstractButton>(name)->isChecked(); }
-    int value(const char* name) { return windowControl<QSpinBox>(name)->value(); }
+    double value(const char* name) { return numberIn(name); }
     int fontIndex() { return windowControl<QComboBox>("cmbFont")->currentIndex(); }
     QStringList fontFamilies() {
         auto* list = windowControl<QComboBox>("cmbFont");
@@ -88,6 +88,8 @@ TEST_F(AdvancedModeSettingsTest, RestoresEachValueAsItsKeySays) {
              EXPECT_TRUE(t.checked("rdbMirror"));
              EXPECT_EQ(t.value("edtAngle"), 45);
          }},
+        {"an angle with a fraction", "[Preference]\nRotateAngle=12.5\n",
+         [](AdvancedModeSettingsTest& t) { EXPECT_EQ(t.value("edtAngle"), 12.5); }},
         {"a width with percentage mode", "[Preference]\nResizeWidth=321\nResizeMode=0\nResizePreserveRatio=1\n",
          [](AdvancedModeSettingsTest& t) {
              EXPECT_EQ(t.value("edtWidth"), 321);
@@ -130,7 +132,7 @@ TEST_F(AdvancedModeSettingsTest, ApplyStoresEverythingEvenWhenTheCheckRefuses) {
     open({makePicture("a.png")});
     tick("gpbRotate");
     setValue("edtWidth", 640);
-    setValue("edtAngle", 33);
+    setValue("edtAngle", 33.5);
     clickInWindow("rdbAnticlock");
     setValue("edtTran", 77);
     setText("edtMarkBmp", "/nowhere/mark.png");
@@ -147,8 +149,8 @@ TEST_F(AdvancedModeSettingsTest, ApplyStoresEverythingEvenWhenTheCheckRefuses) {
     EXPECT_TRUE(windowControl<QLineEdit>("edtRename")->hasFocus() || !QApplication::focusWidget());
 
     const std::vector<std::pair<const char*, const char*>> preference = {
-        {"ResizeWidth", "640"},  {"RotateAngle", "33"}, {"RotateClock", "0"},     {"WatermarkTransparency", "77"},
-        {"ResizeHeight", "600"}, {"Roate", "1"},        {"WatermarkCenter", "1"}, {"DateTimeSize", "12"}};
+        {"ResizeWidth", "640"},  {"RotateAngle", "33.5"}, {"RotateClock", "0"},     {"WatermarkTransparency", "77"},
+        {"ResizeHeight", "600"}, {"Roate", "1"},          {"WatermarkCenter", "1"}, {"DateTimeSize", "12"}};
     for (const auto& [key, text] : preference) EXPECT_EQ(readSetting("Preference", key), text) << key;
     EXPECT_EQ(readSetting("Preference", "RenamePattern"), "<missing>");
     EXPECT_EQ(readSetting("Default", "AutoRename"), "no pattern");
