@@ -19,6 +19,7 @@
 #include "gui/advanced/AdvancedSettingsPage.h"
 #include "gui/common/ProgressPanel.h"
 #include "gui/single/DateTimePage.h"
+#include "gui/single/SingleModeWindow.h"
 
 namespace tolvane::test {
 namespace {
@@ -169,6 +170,33 @@ TEST_F(AdvancedModeSettingsTest, ApplyStoresEverythingEvenWhenTheCheckRefuses) {
     EXPECT_EQ(options->findChild<QLineEdit*>("edtMarkBmp")->text(), "/nowhere/mark.png");
     EXPECT_FALSE(options->findChild<QCheckBox*>("chkPreview")->isChecked());
     options->reject();
+}
+
+// The two windows share the operation settings through the file, each reading them once,
+// when it is created.
+TEST_F(AdvancedModeSettingsTest, SharesTheFileWithTheSingleModeWindowCreatedAfterIt) {
+    open({makePicture("a.png")});
+    tick("gpbRotate");
+    setValue("edtAngle", 33.5);
+    setValue("edtWidth", 640);
+    setOutput(outputFolder(), "rdbOverwrite");
+    clickInWindow("btnApply");
+    ASSERT_TRUE(WaitUntil([this] { return !window().isRunning(); }));
+    clickInWindow("btnCancel2");
+
+    form().OpenSingleMode(static_cast<int>(gui::SingleOperation::Rotate));
+    auto* single = form().findChild<gui::SingleModeWindow*>();
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->findChild<QSpinBox*>("edtAngle")->value(), 33);  // a whole-number field: the whole part
+    single->findChild<QSpinBox*>("edtWidth")->setValue(1234);
+    single->findChild<QAbstractButton*>("btnApply")->click();
+    ASSERT_TRUE(WaitUntil([single] { return !single->isRunning(); }));
+    single->close();
+    EXPECT_EQ(readSetting("Preference", "ResizeWidth"), "1234");
+
+    click("btnAdvanced");  // the advanced window was made before: it keeps its own values
+    EXPECT_EQ(value("edtWidth"), 640);
+    EXPECT_EQ(value("edtAngle"), 33.5);
 }
 
 TEST_F(AdvancedModeSettingsTest, AnUnwritableSettingsFileStopsApplyWithItsMessage) {
