@@ -1,0 +1,27 @@
+#pragma once
+// Convert: the output format every file is written in.
+
+#include "gui/single/OperationPage.h"
+
+class QComboBox;
+
+namespace tolvane::gui {
+
+class ConvertPage : public OperationPage {
+    Q_OBJECT
+
+public:
+    // The 26 output formats, and with `CustomEntry::Offered` "All files (custom extension)"
+    // after them.
+    enum class CustomEntry { Offered, LeftOut };
+    explicit ConvertPage(QWidget* parent = nullptr, CustomEntry custom = CustomEntry::Offered);
+
+    // The selected entry's extension; empty for "All files (custom extension)".
+    QString extension() const;
+    QComboBox* formatList() const { return formats_; }
+
+private:
+    QComboBox* formats_ = nullptr;
+};
+
+}  // namespace tolvane::gui
