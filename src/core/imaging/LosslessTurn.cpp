@@ -52,6 +52,27 @@ int TransformOp(Turn turn) {
     return TJXOP_NONE;
 }
 
+// Whether the turn moves no partial edge block (one cut by the right or bottom edge of a
+// size that is not a whole number of blocks) to where a block must be whole: the test of
+// libjpeg's own "perfect" option, made before any coefficient is read.
+bool IsExact(Turn turn, int width, int height, int subsampling) {
+    if (subsampling < 0 || subsampling >= TJ_NUMSAMP)
+        return false;
+    const bool wholeColumns = width % tjMCUWidth[subsampling] == 0;
+    const bool wholeRows = height % tjMCUHeight[subsampling] == 0;
+    switch (turn) {
+    case Turn::None:
+    case Turn::Transpose: return true;
+    case Turn::MirrorHorizontal:
+    case Turn::Anticlockwise: return wholeColumns;
+    case Turn::MirrorVertical:
+    case Turn::Clockwise: return wholeRows;
+    case Turn::Transverse:
+    case Turn::Half: return wholeColumns && wholeRows;
+    }
+    return false;
+}
+
 // The thread's transformer and the buffer it writes into, grown as needed and kept: a
 // fresh buffer for every 12-megapixel photo would cost more in first-touch page faults
 // than the transform saves.
@@ -120,6 +141,8 @@ std::optional<QByteArray> TurnJpegLosslessly(Bytes jpeg, Turn turn, const Decode
     } catch (const CodecError&) {
         return std::nullopt;  // the pixel path reports it
     }
+    if (!IsExact(turn, width, height, subsampling))
+        return std::nullopt;
     tjtransform transform{};
     transform.op = TransformOp(turn);
     transform.options = TJXOPT_PERFECT | TJXOPT_COPYNONE;
