@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -43,6 +44,13 @@ struct RunPlan {
     // finish always goes). 0 = DefaultMemoryBudget().
     qint64 memoryBudget = 0;
     bool keepGoing = false;  // a failed file is marked Failed and the run goes on
+    // Each written temporary is read back by our own reader, and must hold an image of the
+    // size written, before it replaces anything; a file that does not read back fails its row
+    // and its target is left as it was.
+    bool verify = false;
+    // For tests only: called on a worker with each encoded temporary (its stream, positioned
+    // at its end) before the check, so a test can stand in for a writer that goes wrong.
+    std::function<void(std::FILE* temporary)> afterEncode;
 };
 
 }  // namespace tolvane::batch
