@@ -26,6 +26,7 @@ void ReadSettings(RunOptions& options, Arguments& arguments) {
     options.defaults = settings::LoadRunDefaults(settings::IniFile(options.settingsPath));
     options.keepGoing = arguments.flag(QStringLiteral("--keep-going"));
     options.quiet = arguments.flag(QStringLiteral("--quiet"));
+    options.json = arguments.flag(QStringLiteral("--json"));
 }
 
 // Larger than any image a reader accepts (at most 2^29 pixels a side).
@@ -77,6 +78,8 @@ RunOptions ReadRunOptions(Arguments& arguments) {
         options.jobs = *jobs;
     }
     ReadPixelLimit(options, arguments);
+    options.dryRun = arguments.flag(QStringLiteral("--dry-run"));
+    options.verify = arguments.flag(QStringLiteral("--verify"));
     return options;
 }
 
@@ -99,9 +102,16 @@ QString RunOptionsHelp() {
         "                          Limits/MaxPixels, else 178956970)\n"
         "  --keep-going            a file that fails is marked Failed and the run goes on\n"
         "  --settings FILE         read defaults from this INI file instead of Option.ini\n"
-        "  --quiet                 no progress bar\n"
+        "  --quiet                 no progress line\n"
+        "  --verify                read every written file back before it replaces anything; a file\n"
+        "                          that does not read back fails and its target is left as it was\n"
+        "  --dry-run               print what would happen to each file (Would-write, Would-overwrite,\n"
+        "                          Would-rename, Would-skip, Would-ask-format, Would-ask-overwrite)\n"
+        "                          and touch nothing; files are not read, so read errors do not show\n"
+        "  --json                  one JSON object per line on stdout instead of the tab-separated lines\n"
         "\n"
-        "Prints STATUS<TAB>SOURCE<TAB>OUTPUT per file and a summary. Exit status: 0 when every\n"
+        "Prints STATUS<TAB>SOURCE<TAB>OUTPUT per file and a summary. Without a terminal, a run that\n"
+        "would ask a question is refused before any file is touched. Exit status: 0 when every\n"
         "file is Done or Skipped, 1 when a file failed or the run was stopped, 2 for a usage error.\n");
 }
 

@@ -24,14 +24,18 @@ struct RunOptions {
     std::int64_t maxPixels = 0;  // the pixel limit in force for this run
     bool keepGoing = false;
     bool quiet = false;
+    bool json = false;    // one JSON object per line on stdout
+    bool dryRun = false;  // print what would happen, touch nothing
+    bool verify = false;  // read every written file back before it replaces anything
 };
 
 // Takes the shared options out of `arguments` (-o/--output, --overwrite, --rename-pattern,
-// --default-format, --jobs, --max-pixels, --keep-going, --settings, --quiet) and sets the
+// --default-format, --jobs, --max-pixels, --keep-going, --settings, --quiet, --json,
+// --dry-run, --verify) and sets the
 // reader's pixel limit. UsageError for bad values.
 RunOptions ReadRunOptions(Arguments& arguments);
 
-// Only the options that rename uses (--keep-going, --quiet, --settings).
+// Only the options that rename uses (--keep-going, --quiet, --json, --settings).
 RunOptions ReadRenameOptions(Arguments& arguments);
 
 // An output extension given on the command line: one of the output extensions with its dot

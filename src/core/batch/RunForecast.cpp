@@ -55,6 +55,10 @@ RunForecast ForecastRun(const RunPlan& plan) {
                                                                           : Action::Rename;
             break;
         }
+        // Under the rename policy the collision name is written without a look, so an earlier
+        // row's output there is replaced: a collision too.
+        if (planned.earlierRow < 0 && planned.action == Action::Rename)
+            planned.earlierRow = claims.value(SameFileKey(planned.output), -1);
         // A question answered Yes claims the path too; it exists already, so later rows see
         // the same either way.
         if (planned.writes() || planned.action == Action::AskOverwrite)

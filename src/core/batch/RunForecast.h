@@ -34,8 +34,8 @@ struct ForecastRow {
     // Write, Overwrite, Rename: the path written. Skip, AskOverwrite: the existing file.
     // AskFormat: empty.
     QString output;
-    // The earlier row of this run that writes this row's output name (a collision within the
-    // run), or -1.
+    // The earlier row of this run that writes this row's output name, or the collision name
+    // it is renamed to (a collision within the run), or -1.
     int earlierRow = -1;
 
     bool asks() const { return action == Action::AskFormat || action == Action::AskOverwrite; }
