@@ -96,6 +96,7 @@ protected:
     void SetUp() override {
         root_ = dir_.path();
         qputenv("TOLVANE_HOME", root_.toLocal8Bit());
+        qputenv("XDG_DATA_HOME", data_.path().toLocal8Bit());  // journals and Trash of this test alone
         QDir(root_).mkpath("in");
         QDir(root_).mkpath("out");
     }
@@ -111,6 +112,7 @@ protected:
     }
 
     QTemporaryDir dir_;
+    QTemporaryDir data_;
     QString root_;
 };
 
@@ -238,6 +240,34 @@ TEST_F(TrustedRuns, TheProgressLineIsForTerminalsOnly) {
     EXPECT_EQ(RunCli(arguments, &stdoutBytes, &err), 0);
     EXPECT_FALSE(err.contains("images/s")) << err.toStdString();
     EXPECT_FALSE(err.contains('\r'));
+}
+
+// A run with --trash and a rename run, taken back one after the other by undo: the folder is
+// as it was, byte for byte; then there is nothing left to undo.
+TEST_F(TrustedRuns, UndoTakesRunsBack) {
+    makePicture(in("a.bmp"));
+    makePicture(in("b.bmp"), 2);
+    makePicture(out("a.png"), 3);
+    const auto before = Snapshot(root_);
+    int status = -1;
+    run({"convert", "--format", ".png", "--trash", "--overwrite", "overwrite", "-o", out(), in("a.bmp"), in("b.bmp")},
+        &status);
+    ASSERT_EQ(status, 0);
+    run({"rename", "--pattern", "Shot(*).(Extension)", in("a.bmp")}, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(FilesIn(root_ + "/in"), QStringList({"Shot1.bmp", "b.bmp"}));
+
+    QStringList lines = run({"undo"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lines, QStringList({"Renamed-back\t" + in("Shot1.bmp") + "\t" + in("a.bmp")}));
+    lines = run({"undo"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lines, QStringList({"Removed\t" + out("b.png") + "\t", "Restored\t" + out("a.png") + "\t"}));
+    EXPECT_EQ(Snapshot(root_), before);
+    QByteArray err;
+    run({"undo"}, &status, &err);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(err.contains("there is no run to undo")) << err.toStdString();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "core/batch/RunChecks.h"
 #include "core/batch/RunEngine.h"
 #include "core/batch/RunForecast.h"
+#include "core/batch/RunJournal.h"
+#include "core/common/Error.h"
 
 #include <QTextStream>
 
@@ -118,6 +120,16 @@ int PrintDryRun(const QString& command, const batch::RunPlan& plan, const RunOpt
     return 0;
 }
 
+// The files are written whatever becomes of the journal: a journal that cannot be saved is
+// told, and only undo is lost.
+void SaveJournal(const QString& command, const batch::RunJournal& journal) {
+    try {
+        journal.save();
+    } catch (const Error& e) {
+        QTextStream(stderr) << "tolvane-cli " << command << ": the run cannot be undone: " << e.message() << "\n";
+    }
+}
+
 // Every thread allocates its frames from the one main heap, which keeps freed memory (the
 // thresholds main() raises); a thread's own arena would hand whole frames back to the
 // system and touch fresh pages for the next file, which costs far more here than the
@@ -140,19 +152,25 @@ int ExecuteRun(const QString& command, batch::RunPlan plan, const RunOptions& op
     ThrowIfRefused(batch::CheckBeforeRun(plan.policy, plan.collisionPattern, plan.outputFolder), plan);
 
     ShareOneHeap();
+    batch::RunJournal journal(command, options.trash);
+    plan.journal = &journal;
     batch::RunControl control;
     TerminalHost host(command, plan.sources, options.settingsPath, !options.quiet, options.json, control);
     InterruptAsStop interrupt(control);
     const batch::RunSummary summary = batch::RunBatch(plan, control, host);
+    SaveJournal(command, journal);
     return host.finish(summary);
 }
 
 int ExecuteRename(const QString& command, batch::RenamePlan plan, const RunOptions& options) {
     plan.keepGoing = options.keepGoing;
+    batch::RunJournal journal(command, false);
+    plan.journal = &journal;
     batch::RunControl control;
     TerminalHost host(command, plan.sources, options.settingsPath, !options.quiet, options.json, control);
     InterruptAsStop interrupt(control);
     const batch::RunSummary summary = batch::RunRename(plan, control, host);
+    SaveJournal(command, journal);
     return host.finish(summary);
 }
 

@@ -80,6 +80,7 @@ RunOptions ReadRunOptions(Arguments& arguments) {
     ReadPixelLimit(options, arguments);
     options.dryRun = arguments.flag(QStringLiteral("--dry-run"));
     options.verify = arguments.flag(QStringLiteral("--verify"));
+    options.trash = arguments.flag(QStringLiteral("--trash"));
     return options;
 }
 
@@ -109,9 +110,12 @@ QString RunOptionsHelp() {
         "                          Would-rename, Would-skip, Would-ask-format, Would-ask-overwrite)\n"
         "                          and touch nothing; files are not read, so read errors do not show\n"
         "  --json                  one JSON object per line on stdout instead of the tab-separated lines\n"
+        "  --trash                 keep each replaced file in the desktop Trash, so that\n"
+        "                          'tolvane-cli undo' can put it back\n"
         "\n"
         "Prints STATUS<TAB>SOURCE<TAB>OUTPUT per file and a summary. Without a terminal, a run that\n"
-        "would ask a question is refused before any file is touched. Exit status: 0 when every\n"
+        "would ask a question is refused before any file is touched. Every run is journalled;\n"
+        "'tolvane-cli undo' takes the last one back. Exit status: 0 when every\n"
         "file is Done or Skipped, 1 when a file failed or the run was stopped, 2 for a usage error.\n");
 }
 

@@ -27,11 +27,12 @@ struct RunOptions {
     bool json = false;    // one JSON object per line on stdout
     bool dryRun = false;  // print what would happen, touch nothing
     bool verify = false;  // read every written file back before it replaces anything
+    bool trash = false;   // keep replaced files in the desktop Trash (for undo)
 };
 
 // Takes the shared options out of `arguments` (-o/--output, --overwrite, --rename-pattern,
 // --default-format, --jobs, --max-pixels, --keep-going, --settings, --quiet, --json,
-// --dry-run, --verify) and sets the
+// --dry-run, --verify, --trash) and sets the
 // reader's pixel limit. UsageError for bad values.
 RunOptions ReadRunOptions(Arguments& arguments);
 

@@ -2,6 +2,7 @@
 
 #include "core/batch/MemoryBudget.h"
 #include "core/batch/RunDecisions.h"
+#include "core/batch/RunJournal.h"
 #include "core/batch/SameFile.h"
 #include "core/batch/WorkerPool.h"
 #include "core/common/AtomicFile.h"
@@ -352,10 +353,16 @@ BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
         std::unique_ptr<AtomicFile> output = std::move(head.output);
         lock.unlock();
         try {
+            if (plan_.journal)
+                plan_.journal->beforeWrite(head.target);
             output->commit();
             written = head.target;
+            if (plan_.journal)
+                plan_.journal->written(head.target);
         } catch (...) {
             error = CurrentErrorText(head.target);
+            if (plan_.journal)
+                plan_.journal->writeFailed(head.target);
         }
         output.reset();
         lock.lock();

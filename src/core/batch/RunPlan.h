@@ -13,6 +13,8 @@
 
 namespace tolvane::batch {
 
+class RunJournal;
+
 // When a run reads its source, relative to the decisions about its output. This is what
 // the runs differ in, and what a user can observe (which errors and questions come first).
 enum class ReadPoint {
@@ -48,6 +50,9 @@ struct RunPlan {
     // size written, before it replaces anything; a file that does not read back fails its row
     // and its target is left as it was.
     bool verify = false;
+    // Set: every file put in place is recorded there (and a file it replaces is kept in the
+    // Trash first when the journal says so), on the thread that runs the engine.
+    RunJournal* journal = nullptr;
     // For tests only: called on a worker with each encoded temporary (its stream, positioned
     // at its end) before the check, so a test can stand in for a writer that goes wrong.
     std::function<void(std::FILE* temporary)> afterEncode;
