@@ -1,5 +1,6 @@
 #include "gui/common/DialogService.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -28,7 +29,12 @@ void DialogService::error(QWidget* owner, const QString& text) {
 }
 
 QStringList DialogService::openFiles(QWidget* owner, const QString& caption, const QStringList& filters) {
-    QFileDialog dialog(owner, caption);
+    return openFilesIn(owner, caption, filters, QString());
+}
+
+QStringList DialogService::openFilesIn(QWidget* owner, const QString& caption, const QStringList& filters,
+                                       const QString& startFolder) {
+    QFileDialog dialog(owner, caption, startFolder);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(filters);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
@@ -51,6 +57,10 @@ QString DialogService::saveFile(QWidget* owner, const QString& caption, const QS
 
 QString DialogService::browseFolder(QWidget* owner, const QString& caption, const QString& startFolder) {
     return QFileDialog::getExistingDirectory(owner, caption, startFolder, QFileDialog::ShowDirsOnly);
+}
+
+QColor DialogService::chooseColor(QWidget* owner, const QColor& initial) {
+    return QColorDialog::getColor(initial, owner);
 }
 
 DialogService& Dialogs() { return *CurrentService(); }

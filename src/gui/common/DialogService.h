@@ -2,6 +2,7 @@
 // Every message box and file dialog of the program goes through one service, so that tests
 // can put a scripted one in its place and never block on a modal dialog.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -23,6 +24,9 @@ public:
 
     // Several existing files; empty when cancelled. `filters` as QFileDialog takes them.
     virtual QStringList openFiles(QWidget* owner, const QString& caption, const QStringList& filters);
+    // The same, opening in `startFolder` (the dialog's own choice when it is empty).
+    virtual QStringList openFilesIn(QWidget* owner, const QString& caption, const QStringList& filters,
+                                    const QString& startFolder);
     // One existing file; empty when cancelled.
     virtual QString openFile(QWidget* owner, const QString& caption, const QStringList& filters);
     // A file to write; empty when cancelled.
@@ -30,6 +34,8 @@ public:
                              const QStringList& filters);
     // An existing folder; empty when cancelled.
     virtual QString browseFolder(QWidget* owner, const QString& caption, const QString& startFolder);
+    // A colour, starting from `initial`; invalid when cancelled.
+    virtual QColor chooseColor(QWidget* owner, const QColor& initial);
 };
 
 // The service in use (the real dialogs unless replaced).

@@ -1,19 +1,19 @@
-// Not a check: with TOLVANE_SCREENSHOT_DIR set, saves pictures of the main window in both
-// views so that a person can look at the layout. Skipped otherwise.
+// Not a check but a tool run by hand (`cmake --build build --target screenshots`): saves
+// pictures of the main window in both views and of the About box, so that a person can look
+// at the layout. They go to the folder TOLVANE_SCREENSHOT_DIR names, else the current one.
 
 #include "MainFormFixture.h"
 #include "gui/app/TaskList.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QScreen>
 
 namespace tolvane::test {
 namespace {
 
 TEST_F(MainFormTest, Screenshots) {
-    const QString out = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (out.isEmpty())
-        GTEST_SKIP() << "set TOLVANE_SCREENSHOT_DIR to save screenshots";
+    const QString out = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR", QDir::currentPath());
     for (int i = 0; i < 14; ++i)
         MakeTestPicture(320 + 40 * i, 240, i).save(QStringLiteral("%1/photo_%2.png").arg(pictures()).arg(i, 2, 10, QChar('0')));
     openFolderAndWait(pictures());
@@ -26,6 +26,13 @@ TEST_F(MainFormTest, Screenshots) {
     click("btnDetail");
     WaitUntil([] { return false; }, 200);
     ASSERT_TRUE(form().grab().save(out + "/main-details.png"));
+    click("btnThumb");
+    // The whole screen, as maximising gives it (a bare virtual display has no window
+    // manager to maximise the window).
+    form().setGeometry(form().screen()->availableGeometry());
+    WaitUntil([] { return false; }, 800);
+    ASSERT_TRUE(form().grab().save(out + "/main-maximized.png"));
+
     form().btnAboutClick();
     WaitUntil([] { return false; }, 200);
     auto* about = form().findChild<QWidget*>("AboutForm");
