@@ -1,8 +1,12 @@
 // What lets a user trust a run before and while it goes: the dry run, refusing without a
 // terminal only a run that would ask, verified outputs, JSON lines and the progress line.
 
-#include "core/imaging/ImageFiles.h"
-#include "support/TestFiles.h"
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,13 +15,10 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <chrono>
-#include <fcntl.h>
 #include <map>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <gtest/gtest.h>
+
+#include "core/imaging/ImageFiles.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::cli {
 namespace {
@@ -43,17 +44,13 @@ std::map<QString, QByteArray> Snapshot(const QString& root) {
 int RunWithStderrOnTerminal(const QStringList& arguments, QByteArray* out, QByteArray* terminal) {
     int master = -1;
     int slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
-        return -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return -1;
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return -1;
+    if (::pipe(pipeFds) != 0) return -1;
     std::vector<QByteArray> owned{QByteArrayLiteral(TOLVANE_CLI_PATH)};
-    for (const QString& argument : arguments)
-        owned.push_back(argument.toLocal8Bit());
+    for (const QString& argument : arguments) owned.push_back(argument.toLocal8Bit());
     std::vector<char*> argv;
-    for (QByteArray& argument : owned)
-        argv.push_back(argument.data());
+    for (QByteArray& argument : owned) argv.push_back(argument.data());
     argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -70,11 +67,9 @@ int RunWithStderrOnTerminal(const QStringList& arguments, QByteArray* out, QByte
     QByteArray* sinks[2] = {out, terminal};
     int open = 2;
     while (open > 0) {
-        if (::poll(fds, 2, 60000) <= 0)
-            break;
+        if (::poll(fds, 2, 60000) <= 0) break;
         for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0)
-                continue;
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
             char buffer[4096];
             const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
             if (got > 0) {
@@ -124,8 +119,8 @@ TEST_F(TrustedRuns, TheDryRunForetellsTheRunAndTouchesNothing) {
     makePicture(in("c.tga"), 3);
     makePicture(out("a.png"), 4);
     const auto before = Snapshot(root_);
-    const QStringList arguments{"mirror", "--vertical", "-o", out(), "--overwrite", "rename", in("a.png"), in("b.bmp"),
-                                in("b.bmp"), in("c.tga")};
+    const QStringList arguments{"mirror", "--vertical", "-o",        out(),       "--overwrite",
+                                "rename", in("a.png"),  in("b.bmp"), in("b.bmp"), in("c.tga")};
     int status = -1;
     QByteArray err;
     QStringList lines = run(QStringList{"mirror", "--dry-run"} + arguments.mid(1), &status, &err);
@@ -157,7 +152,8 @@ TEST_F(TrustedRuns, WithoutATerminalOnlyARunThatWouldAskIsRefused) {
     makePicture(in("c.bmp"), 3);
     makePicture(in("d.tga"), 4);
     int status = -1;
-    QStringList lines = run({"convert", "--format", ".png", "-o", out(), "--overwrite", "ask", in("a.bmp"), in("b.bmp")}, &status);
+    QStringList lines =
+        run({"convert", "--format", ".png", "-o", out(), "--overwrite", "ask", in("a.bmp"), in("b.bmp")}, &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(lines.last(), "2 done, 0 skipped, 0 failed, 0 not reached");
 
@@ -169,8 +165,10 @@ TEST_F(TrustedRuns, WithoutATerminalOnlyARunThatWouldAskIsRefused) {
     EXPECT_EQ(status, 2);
     EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
     EXPECT_TRUE(err.contains("would ask about 2 file(s)")) << err.toStdString();
-    EXPECT_TRUE(err.contains(in("a.png").toUtf8() + ": its output " + out("a.png").toUtf8() + " exists")) << err.toStdString();
-    EXPECT_TRUE(err.contains(in("d.tga").toUtf8() + ": \".tga\" is not an available output format")) << err.toStdString();
+    EXPECT_TRUE(err.contains(in("a.png").toUtf8() + ": its output " + out("a.png").toUtf8() + " exists"))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(in("d.tga").toUtf8() + ": \".tga\" is not an available output format"))
+        << err.toStdString();
     EXPECT_FALSE(err.contains(in("c.bmp").toUtf8())) << err.toStdString();
     EXPECT_EQ(Snapshot(root_), before);
 }
@@ -213,8 +211,7 @@ TEST_F(TrustedRuns, TheProgressLineIsForTerminalsOnly) {
     QStringList arguments{"convert", "--format", ".bmp", "-o", out(), "--overwrite", "overwrite", "--jobs", "1"};
     makePicture(in("0.png"));
     for (int i = 0; i < 300; ++i) {
-        if (i > 0)
-            QFile::copy(in("0.png"), in(QString::number(i) + ".png"));
+        if (i > 0) QFile::copy(in("0.png"), in(QString::number(i) + ".png"));
         arguments << in(QString::number(i) + ".png");
     }
     QByteArray stdoutBytes;

@@ -1,28 +1,20 @@
 // undo: takes the last journalled run back.
 
+#include <QTextStream>
+
 #include "cli/CliCommand.h"
 #include "core/batch/RunJournal.h"
-
-#include <QTextStream>
 
 namespace tolvane::cli {
 
 namespace {
 
-int RunUndoCommand(const QStringList& arguments) {
+int RunUndoCommand(const Arguments& arguments) {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
-        out << "Usage: tolvane-cli undo\n"
-               "Takes the last run back, latest change first: removes the files it created, puts back\n"
-               "the files it replaced (when the run kept them in the Trash with --trash) and renames\n"
-               "back the files it renamed. A file changed since the run is left alone and reported.\n"
-               "Prints STATUS<TAB>PATH<TAB>DETAIL per file, STATUS one of Removed, Restored,\n"
-               "Renamed-back, Refused. Exit status: 0 when everything was taken back, 1 otherwise.\n";
-        return 0;
-    }
-    if (!arguments.isEmpty())
-        throw UsageError(QStringLiteral("undo takes no argument, not \"%1\"").arg(arguments.first()).toStdString());
+    if (!arguments.positional().isEmpty())
+        throw UsageError(
+            QStringLiteral("undo takes no argument, not \"%1\"").arg(arguments.positional().first()).toStdString());
     const batch::UndoReport report = batch::UndoLastRun();
     if (!report.found) {
         err << "tolvane-cli undo: there is no run to undo\n";
@@ -39,7 +31,13 @@ int RunUndoCommand(const QStringList& arguments) {
     return report.refused() == 0 ? 0 : 1;
 }
 
-const CliRegistration kUndo({QStringLiteral("undo"), QStringLiteral("take the last run back"), false, RunUndoCommand});
+const CliRegistration kUndo({"undo", "take the last run back", false, RunUndoCommand, "",
+                             "Takes the last run back, latest change first: removes the files it created, puts back\n"
+                             "the files it replaced (when the run kept them in the Trash with --trash) and renames\n"
+                             "back the files it renamed. A file changed since the run is left alone and reported.\n"
+                             "Prints STATUS<TAB>PATH<TAB>DETAIL per file, STATUS one of Removed, Restored,\n"
+                             "Renamed-back, Refused. Exit status: 0 when everything was taken back, 1 otherwise.",
+                             [] { return OptionTable{}; }});
 
 }  // namespace
 

@@ -15,11 +15,9 @@ QString JsonLine(const QJsonObject& object) {
 
 QString RowLines::row(int row, const QString& status, const QString& source, const QString& output,
                       const QString& error) const {
-    if (!json_)
-        return QStringLiteral("%1\t%2\t%3\n").arg(status, source, output);
+    if (!json_) return QStringLiteral("%1\t%2\t%3\n").arg(status, source, output);
     QJsonObject object{{"row", row}, {"status", status}, {"source", source}, {"output", output}};
-    if (!error.isEmpty())
-        object.insert("error", error);
+    if (!error.isEmpty()) object.insert("error", error);
     return JsonLine(object);
 }
 
@@ -38,11 +36,9 @@ QString RowLines::summary(const batch::RunSummary& summary) const {
 
 QString RowLines::forecastRow(int row, const batch::ForecastRow& forecast, const QString& source) const {
     const QString status = batch::ForecastActionText(forecast.action);
-    if (!json_)
-        return QStringLiteral("%1\t%2\t%3\n").arg(status, source, forecast.output);
+    if (!json_) return QStringLiteral("%1\t%2\t%3\n").arg(status, source, forecast.output);
     QJsonObject object{{"row", row}, {"status", status}, {"source", source}, {"output", forecast.output}};
-    if (forecast.earlierRow >= 0)
-        object.insert("collidesWithRow", forecast.earlierRow);
+    if (forecast.earlierRow >= 0) object.insert("collidesWithRow", forecast.earlierRow);
     return JsonLine(object);
 }
 

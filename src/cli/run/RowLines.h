@@ -2,10 +2,10 @@
 // The lines a run prints on stdout for scripts: STATUS<TAB>SOURCE<TAB>OUTPUT per row and a
 // summary line, or with --json one JSON object per line for each of them.
 
+#include <QString>
+
 #include "core/batch/RunForecast.h"
 #include "core/batch/RunHost.h"
-
-#include <QString>
 
 namespace tolvane::cli {
 

@@ -4,9 +4,9 @@
 
 namespace tolvane::batch {
 
-std::optional<QString> DecideOutputExtension(const RunPlan& plan, const QString& source, const FormatDefaults& defaults) {
-    if (plan.fixedExtension)
-        return *plan.fixedExtension;
+std::optional<QString> DecideOutputExtension(const RunPlan& plan, const QString& source,
+                                             const FormatDefaults& defaults) {
+    if (plan.fixedExtension) return *plan.fixedExtension;
     return ResolveOutputExtension(source, defaults);
 }
 

@@ -1,22 +1,22 @@
 #include "core/batch/RunForecast.h"
 
-#include "core/batch/RunDecisions.h"
-#include "core/batch/SameFile.h"
-
 #include <QHash>
 #include <algorithm>
+
+#include "core/batch/RunDecisions.h"
+#include "core/batch/SameFile.h"
 
 namespace tolvane::batch {
 
 int RunForecast::count(ForecastRow::Action action) const {
-    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](const ForecastRow& row) { return row.action == action; }));
+    return static_cast<int>(
+        std::count_if(rows.begin(), rows.end(), [&](const ForecastRow& row) { return row.action == action; }));
 }
 
 QList<int> RunForecast::askingRows() const {
     QList<int> asking;
     for (size_t row = 0; row < rows.size(); ++row)
-        if (rows[row].asks())
-            asking << static_cast<int>(row);
+        if (rows[row].asks()) asking << static_cast<int>(row);
     return asking;
 }
 
@@ -40,20 +40,20 @@ RunForecast ForecastRun(const RunPlan& plan) {
         const OutputDecision decided = DecideOutput(plan, source, *extension, claimant >= 0);
         planned.earlierRow = claimant;
         switch (decided.decision.kind) {
-        case OverwriteDecision::Ask:
-            planned.action = Action::AskOverwrite;
-            planned.output = decided.decision.path;
-            break;
-        case OverwriteDecision::Skip:
-            planned.action = Action::Skip;
-            planned.output = decided.plainPath;
-            break;
-        case OverwriteDecision::Write:
-            planned.output = decided.decision.path;
-            planned.action = !decided.exists                       ? Action::Write
-                             : decided.decision.path == decided.plainPath ? Action::Overwrite
-                                                                          : Action::Rename;
-            break;
+            case OverwriteDecision::Ask:
+                planned.action = Action::AskOverwrite;
+                planned.output = decided.decision.path;
+                break;
+            case OverwriteDecision::Skip:
+                planned.action = Action::Skip;
+                planned.output = decided.plainPath;
+                break;
+            case OverwriteDecision::Write:
+                planned.output = decided.decision.path;
+                planned.action = !decided.exists                              ? Action::Write
+                                 : decided.decision.path == decided.plainPath ? Action::Overwrite
+                                                                              : Action::Rename;
+                break;
         }
         // Under the rename policy the collision name is written without a look, so an earlier
         // row's output there is replaced: a collision too.
@@ -61,8 +61,7 @@ RunForecast ForecastRun(const RunPlan& plan) {
             planned.earlierRow = claims.value(SameFileKey(planned.output), -1);
         // A question answered Yes claims the path too; it exists already, so later rows see
         // the same either way.
-        if (planned.writes() || planned.action == Action::AskOverwrite)
-            claims.insert(SameFileKey(planned.output), row);
+        if (planned.writes() || planned.action == Action::AskOverwrite) claims.insert(SameFileKey(planned.output), row);
         forecast.rows.push_back(planned);
     }
     return forecast;
@@ -70,12 +69,18 @@ RunForecast ForecastRun(const RunPlan& plan) {
 
 QString ForecastActionText(ForecastRow::Action action) {
     switch (action) {
-    case ForecastRow::Action::Write: return QStringLiteral("Would-write");
-    case ForecastRow::Action::Overwrite: return QStringLiteral("Would-overwrite");
-    case ForecastRow::Action::Rename: return QStringLiteral("Would-rename");
-    case ForecastRow::Action::Skip: return QStringLiteral("Would-skip");
-    case ForecastRow::Action::AskFormat: return QStringLiteral("Would-ask-format");
-    case ForecastRow::Action::AskOverwrite: return QStringLiteral("Would-ask-overwrite");
+        case ForecastRow::Action::Write:
+            return QStringLiteral("Would-write");
+        case ForecastRow::Action::Overwrite:
+            return QStringLiteral("Would-overwrite");
+        case ForecastRow::Action::Rename:
+            return QStringLiteral("Would-rename");
+        case ForecastRow::Action::Skip:
+            return QStringLiteral("Would-skip");
+        case ForecastRow::Action::AskFormat:
+            return QStringLiteral("Would-ask-format");
+        case ForecastRow::Action::AskOverwrite:
+            return QStringLiteral("Would-ask-overwrite");
     }
     return QString();
 }

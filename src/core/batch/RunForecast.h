@@ -13,11 +13,11 @@
 // The windows use it for their "Check" button (fill the progress list without running) and
 // the command line for --dry-run and for refusing, without a terminal, a run that would ask.
 
-#include "core/batch/RunPlan.h"
-
 #include <QList>
 #include <QString>
 #include <vector>
+
+#include "core/batch/RunPlan.h"
 
 namespace tolvane::batch {
 

@@ -1,8 +1,7 @@
 #include "core/batch/RunJournal.h"
 
-#include "core/batch/RenameByPattern.h"
-#include "core/common/AtomicFile.h"
-#include "core/common/Error.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -14,8 +13,10 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <atomic>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "core/batch/RenameByPattern.h"
+#include "core/common/AtomicFile.h"
+#include "core/common/Error.h"
 
 namespace tolvane::batch {
 
@@ -25,9 +26,12 @@ using Kind = JournalEntry::Kind;
 
 const char* KindName(Kind kind) {
     switch (kind) {
-    case Kind::Created: return "created";
-    case Kind::Replaced: return "replaced";
-    case Kind::Renamed: return "renamed";
+        case Kind::Created:
+            return "created";
+        case Kind::Replaced:
+            return "replaced";
+        case Kind::Renamed:
+            return "renamed";
     }
     return "created";
 }
@@ -39,8 +43,7 @@ QJsonObject ToJson(const JournalEntry& entry) {
                        {"size", QString::number(entry.stamp.size)},
                        {"modifiedNs", QString::number(entry.stamp.modifiedNs)},
                        {"inode", QString::number(entry.stamp.inode)}};
-    if (entry.kind == Kind::Renamed)
-        object.insert("from", entry.renamedFrom);
+    if (entry.kind == Kind::Renamed) object.insert("from", entry.renamedFrom);
     if (!entry.kept.file.isEmpty()) {
         object.insert("trashFile", entry.kept.file);
         object.insert("trashInfo", entry.kept.info);
@@ -51,7 +54,7 @@ QJsonObject ToJson(const JournalEntry& entry) {
 JournalEntry FromJson(const QJsonObject& object) {
     JournalEntry entry;
     const QString kind = object.value("kind").toString();
-    entry.kind = kind == QLatin1String("replaced") ? Kind::Replaced
+    entry.kind = kind == QLatin1String("replaced")  ? Kind::Replaced
                  : kind == QLatin1String("renamed") ? Kind::Renamed
                                                     : Kind::Created;
     entry.path = object.value("path").toString();
@@ -65,8 +68,7 @@ JournalEntry FromJson(const QJsonObject& object) {
 
 QByteArray JournalBytes(const QString& command, const std::vector<JournalEntry>& entries) {
     QJsonArray array;
-    for (const JournalEntry& entry : entries)
-        array.append(ToJson(entry));
+    for (const JournalEntry& entry : entries) array.append(ToJson(entry));
     return QJsonDocument(QJsonObject{{"command", command}, {"entries", array}}).toJson(QJsonDocument::Indented);
 }
 
@@ -89,27 +91,24 @@ UndoStep Refuse(const JournalEntry& entry, const QString& reason) {
 
 UndoStep UndoEntry(const JournalEntry& entry) {
     const FileStamp now = StampOf(entry.path);
-    if (now.size < 0)
-        return Refuse(entry, QStringLiteral("it is no longer there"));
-    if (!(now == entry.stamp))
-        return Refuse(entry, QStringLiteral("it has changed since the run"));
+    if (now.size < 0) return Refuse(entry, QStringLiteral("it is no longer there"));
+    if (!(now == entry.stamp)) return Refuse(entry, QStringLiteral("it has changed since the run"));
     try {
         switch (entry.kind) {
-        case Kind::Created:
-            if (!QFile::remove(entry.path))
-                return Refuse(entry, QStringLiteral("it cannot be removed"));
-            return {UndoStep::Outcome::Removed, entry.path, QString()};
-        case Kind::Replaced:
-            if (entry.kept.file.isEmpty())
-                return Refuse(entry, QStringLiteral("the file it replaced was not kept in the Trash"));
-            if (!QFileInfo::exists(entry.kept.file))
-                return Refuse(entry, QStringLiteral("the file it replaced is no longer in the Trash"));
-            RestoreFromTrash(entry.kept, entry.path);
-            return {UndoStep::Outcome::Restored, entry.path, QString()};
-        case Kind::Renamed:
-            if (!RenameWithoutReplacing(entry.path, entry.renamedFrom))
-                return Refuse(entry, QStringLiteral("%1 exists again").arg(entry.renamedFrom));
-            return {UndoStep::Outcome::RenamedBack, entry.path, entry.renamedFrom};
+            case Kind::Created:
+                if (!QFile::remove(entry.path)) return Refuse(entry, QStringLiteral("it cannot be removed"));
+                return {UndoStep::Outcome::Removed, entry.path, QString()};
+            case Kind::Replaced:
+                if (entry.kept.file.isEmpty())
+                    return Refuse(entry, QStringLiteral("the file it replaced was not kept in the Trash"));
+                if (!QFileInfo::exists(entry.kept.file))
+                    return Refuse(entry, QStringLiteral("the file it replaced is no longer in the Trash"));
+                RestoreFromTrash(entry.kept, entry.path);
+                return {UndoStep::Outcome::Restored, entry.path, QString()};
+            case Kind::Renamed:
+                if (!RenameWithoutReplacing(entry.path, entry.renamedFrom))
+                    return Refuse(entry, QStringLiteral("%1 exists again").arg(entry.renamedFrom));
+                return {UndoStep::Outcome::RenamedBack, entry.path, entry.renamedFrom};
         }
     } catch (const Error& e) {
         return Refuse(entry, e.message());
@@ -125,15 +124,16 @@ QString DefaultJournalFolder() {
 
 FileStamp StampOf(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return {};
     return {static_cast<qint64>(info.st_size),
             static_cast<qint64>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
             static_cast<quint64>(info.st_ino)};
 }
 
 RunJournal::RunJournal(QString command, bool keepReplacedInTrash, QString journalFolder, QString trashFolder)
-    : command_(std::move(command)), keepReplaced_(keepReplacedInTrash), folder_(std::move(journalFolder)),
+    : command_(std::move(command)),
+      keepReplaced_(keepReplacedInTrash),
+      folder_(std::move(journalFolder)),
       trash_(std::move(trashFolder)) {}
 
 void RunJournal::beforeWrite(const QString& target) {
@@ -141,26 +141,22 @@ void RunJournal::beforeWrite(const QString& target) {
     pendingEntry_.path = target;
     if (QFileInfo::exists(target)) {
         pendingEntry_.kind = Kind::Replaced;
-        if (keepReplaced_)
-            pendingEntry_.kept = KeepInTrash(target, trash_);
+        if (keepReplaced_) pendingEntry_.kept = KeepInTrash(target, trash_);
     }
     pending_ = true;
 }
 
 void RunJournal::written(const QString& target) {
-    if (!pending_ || pendingEntry_.path != target)
-        return;
+    if (!pending_ || pendingEntry_.path != target) return;
     pending_ = false;
     pendingEntry_.stamp = StampOf(target);
     entries_.push_back(pendingEntry_);
 }
 
 void RunJournal::writeFailed(const QString& target) noexcept {
-    if (!pending_ || pendingEntry_.path != target)
-        return;
+    if (!pending_ || pendingEntry_.path != target) return;
     pending_ = false;
-    if (!pendingEntry_.kept.file.isEmpty())
-        DropFromTrash(pendingEntry_.kept);
+    if (!pendingEntry_.kept.file.isEmpty()) DropFromTrash(pendingEntry_.kept);
 }
 
 void RunJournal::renamed(const QString& from, const QString& to) {
@@ -173,31 +169,29 @@ void RunJournal::renamed(const QString& from, const QString& to) {
 }
 
 void RunJournal::save() const {
-    if (entries_.empty())
-        return;
+    if (entries_.empty()) return;
     if (!QDir().mkpath(folder_))
         throw FileError(folder_, QStringLiteral("cannot create the folder of the run journals"));
     const QByteArray bytes = JournalBytes(command_, entries_);
-    WriteFileAtomically(folder_ + QLatin1Char('/') + NewJournalName(), bytes.constData(), static_cast<size_t>(bytes.size()));
+    WriteFileAtomically(folder_ + QLatin1Char('/') + NewJournalName(), bytes.constData(),
+                        static_cast<size_t>(bytes.size()));
     const QStringList journals = JournalsOldestFirst(folder_);
     for (qsizetype i = 0; i + kKeptJournals < journals.size(); ++i)
         QFile::remove(folder_ + QLatin1Char('/') + journals[i]);
 }
 
 int UndoReport::refused() const {
-    return static_cast<int>(std::count_if(steps.begin(), steps.end(),
-                                          [](const UndoStep& step) { return step.outcome == UndoStep::Outcome::Refused; }));
+    return static_cast<int>(std::count_if(
+        steps.begin(), steps.end(), [](const UndoStep& step) { return step.outcome == UndoStep::Outcome::Refused; }));
 }
 
 UndoReport UndoLastRun(const QString& journalFolder) {
     UndoReport report;
     const QStringList journals = JournalsOldestFirst(journalFolder);
-    if (journals.isEmpty())
-        return report;
+    if (journals.isEmpty()) return report;
     const QString path = journalFolder + QLatin1Char('/') + journals.last();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(path, file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) throw FileError(path, file.errorString());
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     file.close();
@@ -210,8 +204,7 @@ UndoReport UndoLastRun(const QString& journalFolder) {
     for (qsizetype i = entries.size() - 1; i >= 0; --i) {
         const JournalEntry entry = FromJson(entries[i].toObject());
         report.steps.push_back(UndoEntry(entry));
-        if (report.steps.back().outcome == UndoStep::Outcome::Refused)
-            left.insert(left.begin(), entry);
+        if (report.steps.back().outcome == UndoStep::Outcome::Refused) left.insert(left.begin(), entry);
     }
     if (left.empty()) {
         QFile::remove(path);
@@ -224,10 +217,14 @@ UndoReport UndoLastRun(const QString& journalFolder) {
 
 QString UndoOutcomeText(UndoStep::Outcome outcome) {
     switch (outcome) {
-    case UndoStep::Outcome::Removed: return QStringLiteral("Removed");
-    case UndoStep::Outcome::Restored: return QStringLiteral("Restored");
-    case UndoStep::Outcome::RenamedBack: return QStringLiteral("Renamed-back");
-    case UndoStep::Outcome::Refused: return QStringLiteral("Refused");
+        case UndoStep::Outcome::Removed:
+            return QStringLiteral("Removed");
+        case UndoStep::Outcome::Restored:
+            return QStringLiteral("Restored");
+        case UndoStep::Outcome::RenamedBack:
+            return QStringLiteral("Renamed-back");
+        case UndoStep::Outcome::Refused:
+            return QStringLiteral("Refused");
     }
     return QString();
 }

@@ -9,11 +9,11 @@
 // them; the caller saves it when the run is over. The windows' "Undo last run" and the
 // command line's undo call UndoLastRun.
 
-#include "core/common/Trash.h"
-
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+#include "core/common/Trash.h"
 
 namespace tolvane::batch {
 
@@ -35,10 +35,10 @@ FileStamp StampOf(const QString& path);
 struct JournalEntry {
     enum class Kind { Created, Replaced, Renamed };
     Kind kind = Kind::Created;
-    QString path;        // the file the run left (created, replaced or the new name)
-    QString renamedFrom; // Renamed: the old name
-    FileStamp stamp;     // of `path` as the run left it
-    TrashedFile kept;    // Replaced: the old file in the Trash; empty when it was not kept
+    QString path;         // the file the run left (created, replaced or the new name)
+    QString renamedFrom;  // Renamed: the old name
+    FileStamp stamp;      // of `path` as the run left it
+    TrashedFile kept;     // Replaced: the old file in the Trash; empty when it was not kept
 };
 
 class RunJournal {

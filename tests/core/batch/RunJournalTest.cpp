@@ -1,6 +1,14 @@
 // Taking a run back: the journal of what a run created, replaced and renamed, the Trash that
 // keeps replaced files, and undo.
 
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <map>
+
 #include "ScriptedHost.h"
 #include "core/batch/ImageSteps.h"
 #include "core/batch/RenameByPattern.h"
@@ -8,13 +16,6 @@
 #include "core/batch/RunJournal.h"
 #include "core/imaging/ImageFiles.h"
 #include "support/TestFiles.h"
-
-#include <QDir>
-#include <QDirIterator>
-#include <QTemporaryDir>
-#include <QUrl>
-#include <map>
-#include <gtest/gtest.h>
 
 namespace tolvane::batch {
 namespace {
@@ -43,8 +44,7 @@ protected:
         trash_ = root_ + "/Trash";
         QDir(root_).mkpath("work/in");
         QDir(root_).mkpath("work/out");
-        for (int seed : {1, 2, 3})
-            picture(work_ + QStringLiteral("/in/%1.png").arg(seed), seed);
+        for (int seed : {1, 2, 3}) picture(work_ + QStringLiteral("/in/%1.png").arg(seed), seed);
     }
     void picture(const QString& path, int seed) {
         imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(12, 8, seed), path);
@@ -53,8 +53,7 @@ protected:
     QStringList mirror(const QStringList& names, bool keepInTrash) {
         RunJournal journal(QStringLiteral("mirror"), keepInTrash, journals_, trash_);
         RunPlan plan;
-        for (const QString& name : names)
-            plan.sources << work_ + "/in/" + name;
+        for (const QString& name : names) plan.sources << work_ + "/in/" + name;
         plan.outputFolder = work_ + "/out";
         plan.policy = settings::OverwritePolicy::Overwrite;
         plan.work = MirrorWork(imaging::ops::MirrorDirection::Vertical);
@@ -84,8 +83,9 @@ TEST_F(Undo, TakesBackCreationsReplacementsAndRenames) {
     ASSERT_EQ(mirror({"1.png", "2.png", "2.png"}, true), QStringList({"Done", "Done", "Done"}));
     ASSERT_EQ(FilesIn(trash_ + "/info").size(), 2);  // the old 1.png, and the first 2.png
     const QByteArray info = ReadBytes(trash_ + "/info/1.png.trashinfo");
-    EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=" + QUrl::toPercentEncoding(work_ + "/out/1.png", "/") +
-                                "\nDeletionDate=")) << info.toStdString();
+    EXPECT_TRUE(
+        info.startsWith("[Trash Info]\nPath=" + QUrl::toPercentEncoding(work_ + "/out/1.png", "/") + "\nDeletionDate="))
+        << info.toStdString();
 
     {
         RunJournal journal(QStringLiteral("rename"), false, journals_, trash_);
@@ -101,7 +101,8 @@ TEST_F(Undo, TakesBackCreationsReplacementsAndRenames) {
     }
 
     EXPECT_EQ(undo(), QStringList({"Renamed-back /work/in/Photo1.png " + work_ + "/in/3.png"}));
-    EXPECT_EQ(undo(), QStringList({"Restored /work/out/2.png ", "Removed /work/out/2.png ", "Restored /work/out/1.png "}));
+    EXPECT_EQ(undo(),
+              QStringList({"Restored /work/out/2.png ", "Removed /work/out/2.png ", "Restored /work/out/1.png "}));
     EXPECT_EQ(Snapshot(work_), before);
     EXPECT_TRUE(FilesIn(trash_ + "/files").isEmpty());
     EXPECT_TRUE(FilesIn(trash_ + "/info").isEmpty());
@@ -116,7 +117,8 @@ TEST_F(Undo, RefusesFilesChangedSinceAndReplacedFilesNotKept) {
     const QByteArray old = ReadBytes(work_ + "/out/1.png");
     ASSERT_EQ(mirror({"1.png", "2.png"}, true), QStringList({"Done", "Done"}));
     WriteBytes(work_ + "/out/2.png", "edited by the user");
-    EXPECT_EQ(undo(), QStringList({"Refused /work/out/2.png it has changed since the run", "Restored /work/out/1.png "}));
+    EXPECT_EQ(undo(),
+              QStringList({"Refused /work/out/2.png it has changed since the run", "Restored /work/out/1.png "}));
     EXPECT_EQ(ReadBytes(work_ + "/out/2.png"), "edited by the user");
     EXPECT_EQ(ReadBytes(work_ + "/out/1.png"), old);
     EXPECT_EQ(undo(), QStringList({"Refused /work/out/2.png it has changed since the run"}));

@@ -1,14 +1,15 @@
 // Verified runs: every output is read back before it replaces anything.
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "ScriptedHost.h"
 #include "core/batch/RunEngine.h"
 #include "core/imaging/ImageFiles.h"
 #include "support/TestFiles.h"
-
-#include <QDir>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace tolvane::batch {
 namespace {
@@ -46,8 +47,8 @@ protected:
 // Every writer's output reads back through the reader chosen for it, also where the name has
 // no reader of its own (.ico, .scr and no extension are written as Windows bitmaps).
 TEST_F(VerifiedOutput, EveryWriterReadsBack) {
-    for (const char* extension : {".bmp", ".jpg", ".gif", ".tif", ".pcx", ".png", ".pbm", ".pgm", ".ppm", ".targa", ".ico",
-                                  ".scr", ".fax", ""}) {
+    for (const char* extension : {".bmp", ".jpg", ".gif", ".tif", ".pcx", ".png", ".pbm", ".pgm", ".ppm", ".targa",
+                                  ".ico", ".scr", ".fax", ""}) {
         SCOPED_TRACE(extension);
         plan_.fixedExtension = QString::fromLatin1(extension);
         EXPECT_EQ(run(), QStringList({"Done"})) << messages_.join('\n').toStdString();
@@ -67,7 +68,8 @@ TEST_F(VerifiedOutput, AFileThatDoesNotReadBackLeavesTheTargetAlone) {
     };
     EXPECT_EQ(run(), QStringList({"Failed"}));
     ASSERT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].startsWith(target + ": the written file does not read back")) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].startsWith(target + ": the written file does not read back"))
+        << messages_[0].toStdString();
     EXPECT_EQ(ReadBytes(target), before);
     EXPECT_EQ(FilesIn(root_ + "/out"), QStringList({"a.png"}));
 
