@@ -6,8 +6,11 @@
 // kKeptJournals are kept.
 //
 // The engine and the rename run record into the plan's journal on the thread that calls
-// them; the caller saves it when the run is over. The windows' "Undo last run" and the
-// command line's undo call UndoLastRun.
+// them; the caller saves it when the run is over. A window builds one per run with
+// keepReplacedInTrash from its "Keep replaced files in the Trash" option (on by default
+// there; the command line keeps them only with --trash), sets RunPlan::journal (or
+// RenamePlan::journal) and calls save() after RunBatch returns. "Undo last run" and the
+// command line's undo call UndoLastRun and show its steps.
 
 #include <QString>
 #include <QStringList>
