@@ -116,6 +116,9 @@ UndoStep UndoEntry(const JournalEntry& entry) {
     return Refuse(entry, QString());
 }
 
+// Paths are kept absolute: undo may run from another working folder.
+QString Absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+
 }  // namespace
 
 QString DefaultJournalFolder() {
@@ -138,7 +141,7 @@ RunJournal::RunJournal(QString command, bool keepReplacedInTrash, QString journa
 
 void RunJournal::beforeWrite(const QString& target) {
     pendingEntry_ = JournalEntry{};
-    pendingEntry_.path = target;
+    pendingEntry_.path = Absolute(target);
     if (QFileInfo::exists(target)) {
         pendingEntry_.kind = Kind::Replaced;
         if (keepReplaced_) pendingEntry_.kept = KeepInTrash(target, trash_);
@@ -147,14 +150,14 @@ void RunJournal::beforeWrite(const QString& target) {
 }
 
 void RunJournal::written(const QString& target) {
-    if (!pending_ || pendingEntry_.path != target) return;
+    if (!pending_ || pendingEntry_.path != Absolute(target)) return;
     pending_ = false;
     pendingEntry_.stamp = StampOf(target);
     entries_.push_back(pendingEntry_);
 }
 
 void RunJournal::writeFailed(const QString& target) noexcept {
-    if (!pending_ || pendingEntry_.path != target) return;
+    if (!pending_ || pendingEntry_.path != Absolute(target)) return;
     pending_ = false;
     if (!pendingEntry_.kept.file.isEmpty()) DropFromTrash(pendingEntry_.kept);
 }
@@ -162,8 +165,8 @@ void RunJournal::writeFailed(const QString& target) noexcept {
 void RunJournal::renamed(const QString& from, const QString& to) {
     JournalEntry entry;
     entry.kind = Kind::Renamed;
-    entry.path = to;
-    entry.renamedFrom = from;
+    entry.path = Absolute(to);
+    entry.renamedFrom = Absolute(from);
     entry.stamp = StampOf(to);
     entries_.push_back(entry);
 }

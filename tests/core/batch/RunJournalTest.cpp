@@ -131,6 +131,20 @@ TEST_F(Undo, RefusesFilesChangedSinceAndReplacedFilesNotKept) {
     EXPECT_TRUE(FilesIn(trash_ + "/files").isEmpty());
 }
 
+// A run given relative names is taken back from any working folder.
+TEST_F(Undo, WorksFromAnotherWorkingFolder) {
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(work_);
+    RunJournal journal(QStringLiteral("rename"), false, journals_, trash_);
+    ASSERT_TRUE(RenameWithoutReplacing("in/1.png", "in/one.png"));
+    journal.renamed("in/1.png", "in/one.png");
+    journal.save();
+    QDir::setCurrent(root_);
+    EXPECT_EQ(undo(), QStringList({"Renamed-back /work/in/one.png " + work_ + "/in/1.png"}));
+    QDir::setCurrent(saved);
+    EXPECT_EQ(FilesIn(work_ + "/in"), QStringList({"1.png", "2.png", "3.png"}));
+}
+
 TEST_F(Undo, KeepsTheLastTwentyJournals) {
     for (int i = 0; i < kKeptJournals + 3; ++i) {
         RunJournal journal(QStringLiteral("rename"), false, journals_, trash_);
