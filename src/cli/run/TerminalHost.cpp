@@ -46,7 +46,8 @@ QString ProgressLineText(int finished, int total, int percent, double elapsedSec
 TerminalHost::TerminalHost(QString command, QStringList sources, QString settingsPath, bool showProgress, bool json,
                            batch::RunControl& control)
     : command_(std::move(command)), sources_(std::move(sources)), settingsPath_(std::move(settingsPath)),
-      showProgress_(showProgress && ::isatty(STDERR_FILENO) == 1), lines_(json), control_(control),
+      showProgress_(showProgress && ::isatty(STDERR_FILENO) == 1), stdoutIsTerminal_(::isatty(STDOUT_FILENO) == 1),
+      lines_(json), control_(control),
       start_(std::chrono::steady_clock::now()) {
     if (showProgress_)
         ticker_ = std::thread([this] { tickLoop(); });
@@ -191,7 +192,8 @@ batch::OverwriteAnswer TerminalHost::askOverwrite(int, const QString& outputPath
 
 void TerminalHost::rowHandled(int row, batch::RowStatus status, const QString& outputPath) {
     std::lock_guard lock(mutex_);
-    clearBar();
+    if (stdoutIsTerminal_)
+        clearBar();
     WriteText(stdout, lines_.row(row, batch::RowStatusText(status), sources_.value(row), outputPath,
                                  status == batch::RowStatus::Failed ? lastError_ : QString()));
     lastError_.clear();

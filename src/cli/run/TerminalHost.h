@@ -49,6 +49,7 @@ private:
     QStringList sources_;
     QString settingsPath_;
     bool showProgress_;
+    bool stdoutIsTerminal_;  // rows then share the screen with the progress line
     RowLines lines_;
     batch::RunControl& control_;
     int handledRows_ = 0;
