@@ -314,7 +314,9 @@ TEST(PackageCrash, KilledPacksLeaveReadablePackages) {
     for (int i = 0; i < 60; ++i)
         imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(300, 200, i), in + QString("/img%1.jpg").arg(i));
     int opened = 0;
-    for (int delay : {20, 40, 60, 80, 100, 130, 160}) {
+    // Growing delays until several kills have left a package: a slow start (a loaded machine,
+    // a sanitizer build) only moves the moments later.
+    for (int delay = 20; delay <= 20000 && opened < 5; delay = delay * 3 / 2) {
         const QString package = dir.filePath(QString("k%1.orb").arg(delay));
         QProcess process;
         process.start(QStringLiteral(TOLVANE_CLI_PATH), {"pack", in, package});
