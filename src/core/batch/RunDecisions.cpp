@@ -11,12 +11,13 @@ std::optional<QString> DecideOutputExtension(const RunPlan& plan, const QString&
 }
 
 OutputDecision DecideOutput(const RunPlan& plan, const QString& source, const QString& extension,
-                            bool claimedByEarlierRow) {
+                            bool claimedByEarlierRow, const PathTaken& claimed) {
     OutputDecision result;
     result.plainPath = ComposeOutputPath(plan.outputFolder, source, extension);
     result.exists = claimedByEarlierRow || QFileInfo::exists(result.plainPath);
     result.decision =
-        ApplyOverwritePolicy(plan.policy, plan.collisionPattern, plan.outputFolder, source, extension, result.exists);
+        ApplyOverwritePolicy(plan.policy, plan.collisionPattern, plan.outputFolder, source, extension, result.exists,
+                             [&](const QString& path) { return claimed(path) || PathExistsOnDisk(path); });
     return result;
 }
 

@@ -18,13 +18,13 @@ std::optional<QString> DecideOutputExtension(const RunPlan& plan, const QString&
 
 // What the overwrite policy makes of a row's output. `claimedByEarlierRow`: an earlier row of
 // this run writes the plain output path, which then counts as existing whether or not it is
-// on disk yet.
+// on disk yet. `claimed` tells the same of any other path (a collision name).
 struct OutputDecision {
     OverwriteDecision decision;
     QString plainPath;    // folder + base name + extension, before any renaming
     bool exists = false;  // plainPath is on disk or claimed by an earlier row
 };
 OutputDecision DecideOutput(const RunPlan& plan, const QString& source, const QString& extension,
-                            bool claimedByEarlierRow);
+                            bool claimedByEarlierRow, const PathTaken& claimed);
 
 }  // namespace tolvane::batch

@@ -462,7 +462,17 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
     // fate first; otherwise a failure ends the run and the claim stands.
     if (claimPending && plan_.keepGoing)
         return Outcome::Wait;
-    OverwriteDecision decision = DecideOutput(plan_, slot.source, slot.extension, claimPending).decision;
+    bool collisionNamePending = false;
+    const auto claimedEarlier = [&](const QString& path) {
+        const int row = claims_.value(SameFileKey(path), -1);
+        const bool pending = row >= finishNext_ && row < slot.row;
+        collisionNamePending = collisionNamePending || pending;
+        return pending;
+    };
+    OverwriteDecision decision = DecideOutput(plan_, slot.source, slot.extension, claimPending, claimedEarlier).decision;
+    // The same for a collision name an earlier row writes: its fate decides which name is free.
+    if (collisionNamePending && plan_.keepGoing)
+        return Outcome::Wait;
     if (decision.kind == OverwriteDecision::Ask) {
         if (const Outcome turn = takeTurnToAsk(lock, slot); turn != Outcome::Progress)
             return turn;

@@ -37,7 +37,12 @@ RunForecast ForecastRun(const RunPlan& plan) {
             continue;
         }
         const int claimant = claims.value(SameFileKey(ComposeOutputPath(plan.outputFolder, source, *extension)), -1);
-        const OutputDecision decided = DecideOutput(plan, source, *extension, claimant >= 0);
+        int renamedPast = -1;  // the last earlier row whose output a collision name had to avoid
+        const OutputDecision decided = DecideOutput(plan, source, *extension, claimant >= 0, [&](const QString& path) {
+            const int earlier = claims.value(SameFileKey(path), -1);
+            renamedPast = std::max(renamedPast, earlier);
+            return earlier >= 0;
+        });
         planned.earlierRow = claimant;
         switch (decided.decision.kind) {
             case OverwriteDecision::Ask:
@@ -55,10 +60,10 @@ RunForecast ForecastRun(const RunPlan& plan) {
                                                                               : Action::Rename;
                 break;
         }
-        // Under the rename policy the collision name is written without a look, so an earlier
-        // row's output there is replaced: a collision too.
+        // A renamed row also depends on the earlier rows it renamed past: had one of them failed,
+        // the name would have been free.
         if (planned.earlierRow < 0 && planned.action == Action::Rename)
-            planned.earlierRow = claims.value(SameFileKey(planned.output), -1);
+            planned.earlierRow = renamedPast;
         // A question answered Yes claims the path too; it exists already, so later rows see
         // the same either way.
         if (planned.writes() || planned.action == Action::AskOverwrite) claims.insert(SameFileKey(planned.output), row);

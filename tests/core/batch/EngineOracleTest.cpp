@@ -251,7 +251,7 @@ std::vector<OracleCase> Cases() {
         OracleCase("collision within the run asks on the second file",
                    {{"a.jpg", Kind::Jpeg}, {"a.png", Kind::Png, 2}, {"b.png", Kind::Png, 3}})
             .convert(".bmp").withPolicy(P::Query).answers({Yes}),
-        OracleCase("collision within the run, rename policy, over an existing renamed file",
+        OracleCase("collision within the run, rename policy: an existing renamed file is renamed past",
                    {{"a.jpg", Kind::Jpeg}, {"a.png", Kind::Png, 2}})
             .existingOutputs({{"a_New.bmp", Kind::Bmp, 9}}).convert(".bmp").withPolicy(P::Rename),
         OracleCase("existing outputs: query answered no then yes",
@@ -306,6 +306,12 @@ std::vector<OracleCase> Cases() {
         OracleCase("past the claim clean-up, single operation: sources read ahead, then written",
                    LongList(1100, {{1024, 5}, {1025, 4}, {1026, 3}, {1090, 3}}, Kind::Tga, Kind::Png))
             .answers(std::vector<FormatAnswer>(1100, kPng)).intoInputFolder(),
+        OracleCase("rename policy: three rows meeting at one name keep three outputs",
+                   {{"a.jpg", Kind::Jpeg}, {"a.png", Kind::Png, 2}, {"a.tga", Kind::Tga, 3}})
+            .convert(".bmp").withPolicy(P::Rename),
+        OracleCase("rename policy with keep-going: a failed first writer frees the renamed name",
+                   {{"a.jpg", Kind::Jpeg}, {"a.png", Kind::Garbage, 2}, {"a.tga", Kind::Tga, 3}})
+            .existingOutputs({{"a.bmp", Kind::Bmp, 9}}).convert(".bmp").withPolicy(P::Rename).keepingGoing(),
     };
 }
 
@@ -417,11 +423,14 @@ TEST(EngineOracle, TheForecastNamesEachKindOfOutcome) {
     };
     EXPECT_EQ(actions(1), QStringList({"Would-write /out/a.bmp -1", "Would-ask-overwrite /out/a.bmp 0",
                                        "Would-write /out/b.bmp -1"}));
-    EXPECT_EQ(actions(2), QStringList({"Would-write /out/a.bmp -1", "Would-rename /out/a_New.bmp 0"}));
+    EXPECT_EQ(actions(2), QStringList({"Would-write /out/a.bmp -1", "Would-rename /out/a_New_New.bmp 0"}));
     EXPECT_EQ(actions(5), QStringList({"Would-skip /out/a.png -1", "Would-write /out/b.png -1"}));
     EXPECT_EQ(actions(11), QStringList({"Would-ask-format  -1", "Would-write /out/b.png -1",
                                         "Would-ask-format  -1", "Would-write /out/d.png -1"}));
     EXPECT_EQ(actions(14).first(), "Would-overwrite /in/a.jpg -1");
+    // Three rows meeting at one name under the rename policy: no output replaces another.
+    const OracleCase& meeting = cases[cases.size() - 2];
+    EXPECT_EQ(RunCase(meeting, 4).files.size(), 3u) << meeting.title;
 }
 
 }  // namespace
