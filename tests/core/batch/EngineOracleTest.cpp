@@ -430,7 +430,11 @@ TEST(EngineOracle, TheForecastNamesEachKindOfOutcome) {
     EXPECT_EQ(actions(14).first(), "Would-overwrite /in/a.jpg -1");
     // Three rows meeting at one name under the rename policy: no output replaces another.
     const OracleCase& meeting = cases[cases.size() - 2];
-    EXPECT_EQ(RunCase(meeting, 4).files.size(), 3u) << meeting.title;
+    QStringList written;
+    for (const auto& [name, bytes] : RunCase(meeting, 4).files)
+        if (name.endsWith(".bmp"))
+            written << name;
+    EXPECT_EQ(written.size(), 3) << written.join(' ').toStdString();
 }
 
 }  // namespace
