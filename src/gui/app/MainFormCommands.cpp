@@ -11,6 +11,7 @@
 #include "gui/app/ThumbnailBuilder.h"
 #include "gui/app/ThumbnailView.h"
 #include "gui/common/DialogService.h"
+#include "gui/package/PackageWindow.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -212,9 +213,9 @@ void TMainForm::btnAdvancedClick() {
     emit advancedModeRequested();
 }
 
-void TMainForm::btnPackClick() { emit packageWindowRequested(0); }
+void TMainForm::btnPackClick() { OpenPackageWindow(this, PackagePage::Pack); }
 
-void TMainForm::btnUnpackClick() { emit packageWindowRequested(1); }
+void TMainForm::btnUnpackClick() { OpenPackageWindow(this, PackagePage::Unpack); }
 
 void TMainForm::btnOptionsClick() { emit optionsRequested(); }
 
