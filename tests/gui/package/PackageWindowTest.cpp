@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -374,14 +375,19 @@ TEST_F(PackageWindowTest, ClosingDuringARunStopsItAfterTheCurrentImage) {
     ASSERT_GE(hugeAt, 0);
 
     // The window is closed while the run waits on the thumbnail message.
-    dialogs->onInformation = [this](const QString& text) {
-        if (text.startsWith(messages::kJpegThumbnailFailed))
-            findWindow()->close();
+    Qt::CursorShape cursorDuringRun = Qt::ArrowCursor;
+    dialogs->onInformation = [&](const QString& text) {
+        if (!text.startsWith(messages::kJpegThumbnailFailed))
+            return;
+        if (QApplication::overrideCursor())
+            cursorDuringRun = QApplication::overrideCursor()->shape();
+        findWindow()->close();
     };
     pack(images, path("p.orb"));
     EXPECT_EQ(shownTexts(), QStringList{messages::kJpegThumbnailFailed + images + "/huge.jpg\r" +
                                         messages::kThumbnailFailedTail});
     EXPECT_FALSE(findWindow()->isVisible());
+    EXPECT_EQ(cursorDuringRun, Qt::WaitCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // What was stored before the stop stays: the images up to and including the current one.
     EXPECT_EQ(imagesIn(path("p.orb")).size(), hugeAt + 1);
@@ -397,6 +403,24 @@ TEST_F(PackageWindowTest, ClosingDuringARunStopsItAfterTheCurrentImage) {
     run("ButtonBeginExtractPackage");
     EXPECT_EQ(shownTexts(), QStringList{messages::kFolderMissing});
     EXPECT_FALSE(QFileInfo::exists(path("new")));
+}
+
+TEST(PackageStartup, ProgramStartedWithAPackageOpensItsUnpackPage) {
+    QTemporaryDir home;
+    QTemporaryDir work;
+    const QString package = QDir(work.path()).filePath("holiday.2009.orb");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("TOLVANE_HOME", home.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TOLVANE_GUI_PATH), {package});
+    ASSERT_TRUE(program.waitForStarted());
+    // The window is created at start-up (no click needed), which makes the folder.
+    EXPECT_TRUE(WaitUntil([&] { return QFileInfo(QDir(work.path()).filePath("holiday")).isDir(); }, 20000));
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished();
 }
 
 }  // namespace
