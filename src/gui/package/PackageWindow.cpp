@@ -84,6 +84,40 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
     return button;
 }
 
+QVBoxLayout* PageLayout(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(4);
+    return layout;
+}
+
+// The "Progress:" label and its bar, in a row of their own.
+QProgressBar* AddProgressRow(QVBoxLayout* layout, QWidget* page, const char* labelName, const char* barName) {
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Progress:"), page);
+    label->setObjectName(QLatin1String(labelName));
+    QProgressBar* bar = ProgressBar(page, barName);
+    label->setBuddy(bar);
+    row->addWidget(label);
+    row->addWidget(bar, 1);
+    layout->addLayout(row);
+    return bar;
+}
+
+// The page's run button and its "Cancel", which closes `window`, at the bottom right.
+QPushButton* AddButtonRow(QVBoxLayout* layout, QDialog* window, QWidget* page, const char* runName,
+                          const QString& runCaption, const char* cancelName) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton* run = Button(page, runName, runCaption);
+    auto* cancel = Button(page, cancelName, QStringLiteral("&Cancel"));
+    row->addWidget(run);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    QObject::connect(cancel, &QPushButton::clicked, window, &QDialog::close);
+    return run;
+}
+
 }  // namespace
 
 void SetStartupPackage(const QString& path) { StartupPackage() = path; }
@@ -127,9 +161,7 @@ PackageWindow::~PackageWindow() {
 QWidget* PackageWindow::buildPackPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetPack"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->setSpacing(4);
+    QVBoxLayout* layout = PageLayout(page);
 
     folderToPack_ = PathField(page, "Edit1", QStringLiteral("Folder you wanna pack"));
     auto* chooseFolder = PictureButton(page, "ButtonSelectDir", QStyle::SP_DirOpenIcon, QStringLiteral("Choose the folder"));
@@ -168,14 +200,7 @@ QWidget* PackageWindow::buildPackPage() {
     layout->addWidget(passwordGroup);
     passwordToggled(false);
 
-    auto* progressRow = new QHBoxLayout;
-    auto* progressLabel = new QLabel(QStringLiteral("Progress:"), page);
-    progressLabel->setObjectName(QStringLiteral("Label3"));
-    packProgress_ = ProgressBar(page, "ProgressBar1");
-    progressLabel->setBuddy(packProgress_);
-    progressRow->addWidget(progressLabel);
-    progressRow->addWidget(packProgress_, 1);
-    layout->addLayout(progressRow);
+    packProgress_ = AddProgressRow(layout, page, "Label3", "ProgressBar1");
 
     auto* tip = new QLabel(QStringLiteral("Tip: Only Bitmap files & JPG files will be packed."), page);
     tip->setObjectName(QStringLiteral("Label5"));
@@ -185,28 +210,20 @@ QWidget* PackageWindow::buildPackPage() {
     layout->addWidget(tip);
     layout->addStretch(1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    startPackButton_ = Button(page, "ButtonBeginAddPackage", QStringLiteral("&Start Pack"));
-    auto* cancel = Button(page, "Button6", QStringLiteral("&Cancel"));
-    buttons->addWidget(startPackButton_);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    startPackButton_ =
+        AddButtonRow(layout, this, page, "ButtonBeginAddPackage", QStringLiteral("&Start Pack"), "Button6");
 
     connect(chooseFolder, &QToolButton::clicked, this, &PackageWindow::chooseFolderToPack);
     connect(choosePackage, &QToolButton::clicked, this, &PackageWindow::choosePackageToWrite);
     connect(passwordEnabled_, &QCheckBox::toggled, this, &PackageWindow::passwordToggled);
     connect(startPackButton_, &QPushButton::clicked, this, &PackageWindow::startPack);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     return page;
 }
 
 QWidget* PackageWindow::buildUnpackPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetUnpack"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->setSpacing(4);
+    QVBoxLayout* layout = PageLayout(page);
 
     packageToOpen_ = PathField(page, "Edit7", QStringLiteral("Package File"));
     auto* choosePackage =
@@ -217,28 +234,14 @@ QWidget* PackageWindow::buildUnpackPage() {
         PictureButton(page, "ButtonSelectOutPutDir", QStyle::SP_DirOpenIcon, QStringLiteral("Choose the folder"));
     layout->addWidget(PathGroup(page, "GroupBox5", QStringLiteral("Unpack images to ..."), unpackFolder_, chooseFolder));
 
-    auto* progressRow = new QHBoxLayout;
-    auto* progressLabel = new QLabel(QStringLiteral("Progress:"), page);
-    progressLabel->setObjectName(QStringLiteral("Label4"));
-    unpackProgress_ = ProgressBar(page, "ProgressBar2");
-    progressLabel->setBuddy(unpackProgress_);
-    progressRow->addWidget(progressLabel);
-    progressRow->addWidget(unpackProgress_, 1);
-    layout->addLayout(progressRow);
+    unpackProgress_ = AddProgressRow(layout, page, "Label4", "ProgressBar2");
     layout->addStretch(1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    unpackButton_ = Button(page, "ButtonBeginExtractPackage", QStringLiteral("&Unpack"));
-    auto* cancel = Button(page, "Button8", QStringLiteral("&Cancel"));
-    buttons->addWidget(unpackButton_);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    unpackButton_ = AddButtonRow(layout, this, page, "ButtonBeginExtractPackage", QStringLiteral("&Unpack"), "Button8");
 
     connect(choosePackage, &QToolButton::clicked, this, &PackageWindow::choosePackageToOpen);
     connect(chooseFolder, &QToolButton::clicked, this, &PackageWindow::chooseUnpackFolder);
     connect(unpackButton_, &QPushButton::clicked, this, &PackageWindow::startUnpack);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     return page;
 }
 
