@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace tolvane::cli {
@@ -114,6 +116,7 @@ TEST_F(RunCommands, RefusalsComeBeforeAnyFileIsTouched) {
     EXPECT_EQ(tolvane::test::DecodeWithGm(out("scan.bmp")).size(), QSize(24, 32));
 }
 
+// Ctrl-C, a job system's SIGTERM and a closing terminal's SIGHUP all act as Stop.
 TEST_F(RunCommands, InterruptStopsBetweenFilesAndLeavesNoTemporary) {
     const QImage picture = tolvane::test::MakeTestPicture(1200, 900);
     imaging::SaveImageByExtension(picture, in("0.png"));
@@ -123,26 +126,57 @@ TEST_F(RunCommands, InterruptStopsBetweenFilesAndLeavesNoTemporary) {
             QFile::copy(in("0.png"), in(QString::number(i) + ".png"));
         arguments << in(QString::number(i) + ".png");
     }
-    QProcess process;
-    process.start(QStringLiteral(TOLVANE_CLI_PATH), arguments);
-    ASSERT_TRUE(process.waitForStarted());
-    process.closeWriteChannel();
-    while (!process.canReadLine())
-        ASSERT_TRUE(process.waitForReadyRead(30000));
-    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 1);
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 61);
-    int done = 0;
-    while (lines[done].startsWith("Done\t"))
-        ++done;
-    EXPECT_LT(done, 60);
-    for (int i = done; i < 60; ++i)
-        EXPECT_TRUE(lines[i].startsWith("Ready\t")) << lines[i].toStdString();
-    EXPECT_EQ(lines.last(), QStringLiteral("%1 done, 0 skipped, 0 failed, %2 not reached").arg(done).arg(60 - done));
-    EXPECT_EQ(FilesIn(out()).size(), done) << FilesIn(out()).join(' ').toStdString();  // hidden temporaries count too
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        QDir(out()).removeRecursively();
+        QProcess process;
+        process.start(QStringLiteral(TOLVANE_CLI_PATH), arguments);
+        ASSERT_TRUE(process.waitForStarted());
+        process.closeWriteChannel();
+        while (!process.canReadLine())
+            ASSERT_TRUE(process.waitForReadyRead(30000));
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 61);
+        int done = 0;
+        while (lines[done].startsWith("Done\t"))
+            ++done;
+        EXPECT_LT(done, 60);
+        for (int i = done; i < 60; ++i)
+            EXPECT_TRUE(lines[i].startsWith("Ready\t")) << lines[i].toStdString();
+        EXPECT_EQ(lines.last(), QStringLiteral("%1 done, 0 skipped, 0 failed, %2 not reached").arg(done).arg(60 - done));
+        EXPECT_EQ(FilesIn(out()).size(), done) << FilesIn(out()).join(' ').toStdString();  // hidden temporaries count too
+    }
+}
+
+// Eight workers write under the caller's umask; a replaced output keeps its own mode.
+TEST_F(RunCommands, OutputModesFollowTheUmaskAndReplacedFilesKeepTheirs) {
+    makePicture("0.png");
+    QStringList arguments{"convert", "--format", ".bmp", "-o", out(), "--overwrite", "overwrite", "--jobs", "8", "--quiet"};
+    for (int i = 0; i < 48; ++i) {
+        if (i > 0)
+            QFile::copy(in("0.png"), in(QString::number(i) + ".png"));
+        arguments << in(QString::number(i) + ".png");
+    }
+    QDir().mkpath(out());
+    WriteBytes(out("0.bmp"), "old");
+    QFile::setPermissions(out("0.bmp"), QFile::ReadOwner | QFile::WriteOwner);  // 0600
+
+    const mode_t saved = ::umask(027);
+    int status = -1;
+    const QStringList lines = run(arguments, &status);
+    ::umask(saved);
+    ASSERT_EQ(status, 0) << lines.join('\n').toStdString();
+    const QStringList files = FilesIn(out());
+    ASSERT_EQ(files.size(), 48) << files.join(' ').toStdString();
+    for (const QString& name : files) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(out(name)).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, name == "0.bmp" ? 0600u : 0640u) << name.toStdString();
+    }
 }
 
 TEST_F(RunCommands, EachOperationReachesItsFile) {

@@ -6,6 +6,8 @@
 #include "core/batch/RunEngine.h"
 #include "core/imaging/OutputFormats.h"
 
+#include <array>
+#include <atomic>
 #include <csignal>
 #include <malloc.h>
 
@@ -13,14 +15,19 @@ namespace tolvane::cli {
 
 namespace {
 
-batch::RunControl* gInterruptTarget = nullptr;
+// Read by the signal handler on whatever thread the signal lands: an atomic, so that the
+// handler sees either no target or a whole one.
+std::atomic<batch::RunControl*> gInterruptTarget{nullptr};
+static_assert(std::atomic<batch::RunControl*>::is_always_lock_free);
 
 extern "C" void StopOnInterrupt(int) {
-    if (gInterruptTarget)
-        gInterruptTarget->stop();  // one lock-free atomic store
+    if (batch::RunControl* target = gInterruptTarget.load())
+        target->stop();  // one lock-free atomic store
 }
 
-// Ctrl-C acts as the Stop button while the run lasts; the default action is back after.
+// Ctrl-C, and the SIGTERM of a job system or the SIGHUP of a closing terminal, act as the
+// Stop button while the run lasts: the files in hand finish, no temporary stays behind. The
+// previous actions are back after.
 class InterruptAsStop {
 public:
     explicit InterruptAsStop(batch::RunControl& control) {
@@ -29,15 +36,24 @@ public:
         action.sa_handler = StopOnInterrupt;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        sigaction(SIGINT, &action, &previous_);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            sigaction(kSignals[i], nullptr, &previous_[i]);
+            // A signal ignored when we started (nohup, a background job) stays ignored.
+            if (previous_[i].sa_handler != SIG_IGN)
+                sigaction(kSignals[i], &action, nullptr);
+        }
     }
     ~InterruptAsStop() {
-        sigaction(SIGINT, &previous_, nullptr);
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            sigaction(kSignals[i], &previous_[i], nullptr);
         gInterruptTarget = nullptr;
     }
+    InterruptAsStop(const InterruptAsStop&) = delete;
+    InterruptAsStop& operator=(const InterruptAsStop&) = delete;
 
 private:
-    struct sigaction previous_ {};
+    static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, kSignals.size()> previous_{};
 };
 
 // Questions need a terminal; without one the run is refused before any file is touched.

@@ -4,10 +4,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
+#include <atomic>
 #include <cerrno>
-#include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,33 +19,124 @@ namespace tolvane {
 
 namespace {
 
+std::atomic<bool> unnamedAllowed{true};
+
 QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// New files get the permissions an ordinary open() would give them (0666 less the umask),
-// not mkstemp's 0600.
-mode_t DefaultFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// Names this machine in temporary names, so that a folder shared over the network is never
+// cleaned of another machine's temporaries by a process id that only means something there.
+const QString& HostTag() {
+    static const QString tag = [] {
+        char name[256] = {};
+        ::gethostname(name, sizeof name - 1);
+        std::uint32_t hash = 2166136261u;  // FNV-1a: stable across runs, unlike qHash
+        for (const char* c = name; *c; ++c)
+            hash = (hash ^ std::uint8_t(*c)) * 16777619u;
+        return QString::number(hash, 16).rightJustified(8, QLatin1Char('0'));
+    }();
+    return tag;
+}
+
+// kTemporaryPrefix, then "<pid>-<host tag>-<random>".
+QString TemporaryName(const QString& folder) {
+    return folder + QLatin1Char('/') + QLatin1String(kTemporaryPrefix) + QString::number(::getpid()) +
+           QLatin1Char('-') + HostTag() + QLatin1Char('-') +
+           QString::number(QRandomGenerator::global()->generate64(), 16);
+}
+
+bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Removes the named temporaries that processes of this machine left in `folder` when they
+// were killed; the first AtomicFile in a folder does it, once per process.
+void RemoveStaleTemporaries(const QString& folder) {
+    static std::mutex mutex;
+    static QSet<QString> cleaned;
+    {
+        const std::lock_guard lock(mutex);
+        if (cleaned.contains(folder))
+            return;
+        cleaned.insert(folder);
+    }
+    const QString prefix = QLatin1String(kTemporaryPrefix);
+    const QStringList names =
+        QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QString& name : names) {
+        const QStringList parts = name.mid(prefix.size()).split(QLatin1Char('-'));
+        bool isNumber = false;
+        const qint64 pid = parts.value(0).toLongLong(&isNumber);
+        // Names of other forms (older versions, other programs) are not ours to judge.
+        if (parts.size() != 3 || !isNumber || pid <= 0 || parts[1] != HostTag() || pid == ::getpid())
+            continue;
+        if (ProcessIsGone(pid_t(pid)))
+            ::unlink(QFile::encodeName(folder + QLatin1Char('/') + name).constData());
+    }
+}
+
+// Linking an unnamed file into a folder goes through /proc/self/fd (AT_EMPTY_PATH needs a
+// privilege ordinary users lack); without /proc an unnamed temporary could not be placed.
+bool CanLinkUnnamedFiles() {
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+int OpenUnnamed(const QString& folder) {
+#ifdef O_TMPFILE
+    if (unnamedAllowed && CanLinkUnnamedFiles())
+        return ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+    Q_UNUSED(folder);
+#endif
+    return -1;
+}
+
+// A new file under a fresh temporary name; 0666 lets the umask decide its mode, as for any
+// file the program creates.
+int OpenNamed(const QString& folder, QString& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryName(folder);
+        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// A replaced file keeps its permissions and, where permitted (running as root, or a group
+// the user belongs to), its owner and group: the owner first, as a change of owner clears
+// the set-id bits.
+void TakeOverOwnerAndMode(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        // Not permitted: the file belongs to whoever writes it, as any new file does.
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+        // Only fails on file systems without permissions; the file keeps its new-file mode.
+    }
 }
 
 }  // namespace
 
+void AtomicFile::allowUnnamedTemporaries(bool allowed) { unnamedAllowed = allowed; }
+
 AtomicFile::AtomicFile(const QString& targetPath) : target_(targetPath) {
-    const QFileInfo info(targetPath);
-    const QString folder = info.absolutePath();
-    QByteArray pattern =
-        QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kTemporaryPrefix) + QStringLiteral("XXXXXX"));
-    const int fd = ::mkstemp(pattern.data());
+    folder_ = QFileInfo(targetPath).absolutePath();
+    RemoveStaleTemporaries(folder_);
+    int fd = OpenUnnamed(folder_);
     if (fd < 0)
-        throw FileError(targetPath, QStringLiteral("cannot create a file in %1 (%2)").arg(folder, SystemReason(errno)));
-    temporary_ = QFile::decodeName(pattern);
-    ::fchmod(fd, DefaultFileMode());
+        fd = OpenNamed(folder_, named_);
+    if (fd < 0) {
+        const int error = errno;
+        named_.clear();
+        throw FileError(targetPath, QStringLiteral("cannot create a file in %1 (%2)").arg(folder_, SystemReason(error)));
+    }
+    struct stat old {};
+    if (::stat(QFile::encodeName(targetPath).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        TakeOverOwnerAndMode(fd, old);
     stream_ = ::fdopen(fd, "wb");
     if (!stream_) {
         const int error = errno;
         ::close(fd);
-        ::unlink(pattern.constData());
+        discard();
         throw FileError(targetPath, SystemReason(error));
     }
 }
@@ -58,25 +153,93 @@ void AtomicFile::write(const void* data, size_t size) {
     }
 }
 
-void AtomicFile::commit() {
+void AtomicFile::flushOrThrow() {
     if (!stream_)
         throw FileError(target_, QStringLiteral("the file was already closed"));
-    const bool flushed = std::fflush(stream_) == 0 && !std::ferror(stream_);
-    int error = errno;
-    const bool closed = std::fclose(stream_) == 0;
-    if (!closed && flushed)
-        error = errno;
-    stream_ = nullptr;
-    if (!flushed || !closed) {
+    if (std::fflush(stream_) != 0 || std::ferror(stream_)) {
+        const int error = errno;
         discard();
         throw FileError(target_, QStringLiteral("write failed (%1)").arg(SystemReason(error)));
     }
-    if (::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0) {
-        error = errno;
+}
+
+void AtomicFile::closeOrThrow() {
+    const bool closed = std::fclose(stream_) == 0;
+    const int error = errno;
+    stream_ = nullptr;
+    if (!closed) {
+        discard();
+        throw FileError(target_, QStringLiteral("write failed (%1)").arg(SystemReason(error)));
+    }
+}
+
+// Gives the unnamed temporary a fresh name of our own form in the folder; a process killed
+// between this and the rename leaves a name the next run recognises as stale.
+QString AtomicFile::linkUnderUniqueName() {
+    const QByteArray fdPath = QByteArray("/proc/self/fd/") + QByteArray::number(descriptor());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = TemporaryName(folder_);
+        const QByteArray encoded = QFile::encodeName(name);
+        if (::linkat(AT_FDCWD, fdPath.constData(), AT_FDCWD, encoded.constData(), AT_SYMLINK_FOLLOW) == 0 ||
+            ::linkat(descriptor(), "", AT_FDCWD, encoded.constData(), AT_EMPTY_PATH) == 0)
+            return name;
+        if (errno != EEXIST) {
+            const int error = errno;
+            discard();
+            throw FileError(target_, QStringLiteral("cannot place the file (%1)").arg(SystemReason(error)));
+        }
+    }
+    discard();
+    throw FileError(target_, QStringLiteral("cannot place the file (%1)").arg(SystemReason(EEXIST)));
+}
+
+void AtomicFile::commit() {
+    flushOrThrow();
+    if (named_.isEmpty())
+        named_ = linkUnderUniqueName();
+    closeOrThrow();
+    if (::rename(QFile::encodeName(named_).constData(), QFile::encodeName(target_).constData()) != 0) {
+        const int error = errno;
         discard();
         throw FileError(target_, QStringLiteral("cannot replace the file (%1)").arg(SystemReason(error)));
     }
-    temporary_.clear();
+    named_.clear();
+}
+
+bool AtomicFile::commitWithoutReplacing() {
+    flushOrThrow();
+    const QByteArray to = QFile::encodeName(target_);
+    if (named_.isEmpty()) {
+        // link() never replaces: the unnamed file goes straight to the target.
+        const QByteArray fdPath = QByteArray("/proc/self/fd/") + QByteArray::number(descriptor());
+        bool placed = ::linkat(AT_FDCWD, fdPath.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0;
+        if (!placed && errno != EEXIST)
+            placed = ::linkat(descriptor(), "", AT_FDCWD, to.constData(), AT_EMPTY_PATH) == 0;
+        const int error = errno;
+        if (!placed) {
+            discard();
+            if (error == EEXIST)
+                return false;
+            throw FileError(target_, QStringLiteral("cannot place the file (%1)").arg(SystemReason(error)));
+        }
+        try {
+            closeOrThrow();
+        } catch (const FileError&) {
+            ::unlink(to.constData());  // ours, and incomplete
+            throw;
+        }
+        return true;
+    }
+    closeOrThrow();
+    const QByteArray from = QFile::encodeName(named_);
+    bool placed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
+    if (!placed && (errno == EINVAL || errno == ENOSYS))
+        placed = ::link(from.constData(), to.constData()) == 0;  // file systems without the flag
+    const int error = errno;
+    discard();  // drops the temporary name (after a rename there is none left)
+    if (!placed && error != EEXIST)
+        throw FileError(target_, QStringLiteral("cannot place the file (%1)").arg(SystemReason(error)));
+    return placed;
 }
 
 void AtomicFile::discard() noexcept {
@@ -84,9 +247,9 @@ void AtomicFile::discard() noexcept {
         std::fclose(stream_);
         stream_ = nullptr;
     }
-    if (!temporary_.isEmpty()) {
-        ::unlink(QFile::encodeName(temporary_).constData());
-        temporary_.clear();
+    if (!named_.isEmpty()) {
+        ::unlink(QFile::encodeName(named_).constData());
+        named_.clear();
     }
 }
 

@@ -2,6 +2,16 @@
 // Writing a file so that readers only ever see the old content or the complete new one:
 // the bytes go to a temporary file in the target's folder, which replaces the target by a
 // rename once everything is written. Without commit() the temporary is removed again.
+//
+// Where the file system offers unnamed files (O_TMPFILE), the temporary has no name until
+// commit() links it into the folder, so a killed process leaves nothing behind. Elsewhere it
+// is named after the process (kTemporaryPrefix, the process id, a host tag), and the first
+// AtomicFile of a later process in that folder removes the temporaries of processes that no
+// longer exist.
+//
+// The process umask is never changed: a new file gets the mode an ordinary open() gives it
+// (0666 less the umask), a replaced file keeps its mode, and its owner and group where the
+// system permits.
 
 #include <QString>
 #include <cstdio>
@@ -17,7 +27,6 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     const QString& targetPath() const { return target_; }
-    const QString& temporaryPath() const { return temporary_; }
     // Buffered stream on the temporary; valid until commit() or destruction.
     std::FILE* stream() const { return stream_; }
     // Plain descriptor on the temporary (for libraries that want one).
@@ -27,19 +36,33 @@ public:
     // Flushes, closes and renames the temporary onto the target. Throws FileError when any
     // step fails; the target is then untouched and the temporary gone.
     void commit();
+    // As commit(), but never replaces anything: when something already exists at the target
+    // (also when it appears while the file is written) nothing is placed, the temporary is
+    // removed and the result is false.
+    bool commitWithoutReplacing();
     // Gives up: closes and removes the temporary. Called by the destructor when needed.
     void discard() noexcept;
 
+    // Whether new AtomicFiles may use unnamed temporaries where the file system has them
+    // (the default). Off, every temporary is named; lets a test see the named path on any
+    // file system.
+    static void allowUnnamedTemporaries(bool allowed);
+
 private:
+    void flushOrThrow();
+    void closeOrThrow();
+    QString linkUnderUniqueName();
+
     QString target_;
-    QString temporary_;
+    QString folder_;
+    QString named_;  // the temporary's name; empty while it is an unnamed file
     std::FILE* stream_ = nullptr;
 };
 
 // Writes `size` bytes as the whole new content of `path`, atomically.
 void WriteFileAtomically(const QString& path, const void* data, size_t size);
 
-// Prefix of every temporary that AtomicFile creates; lets tests and cleanup recognise them.
+// Prefix of every temporary that AtomicFile names; lets tests and listings recognise them.
 inline constexpr const char* kTemporaryPrefix = ".tolvane-tmp-";
 
 }  // namespace tolvane

@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QtEndian>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 namespace tolvane::package {
 
@@ -164,7 +167,13 @@ void CreatePackage(const QString& packagePath, const QString& password, int imag
         file->CreateStorage(cfb::kRootEntry, kSmallImage);
         file->CreateStorage(cfb::kRootEntry, kLargeImage);
         file->Commit();
-        WriteFileAtomically(packagePath, bytes->Bytes().data(), bytes->Bytes().size());
+        AtomicFile out(packagePath);
+        out.write(bytes->Bytes().data(), bytes->Bytes().size());
+        // On the disk before it takes the package's name, as every later commit is.
+        if (std::fflush(out.stream()) != 0 || ::fsync(out.descriptor()) != 0)
+            throw FileError(packagePath, QStringLiteral("The package cannot be made (%1).")
+                                             .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        out.commit();
     } catch (const cfb::CfbError& e) {
         throw FileError(packagePath, QStringLiteral("The package cannot be made (%1).").arg(QString::fromStdString(e.what())));
     }
@@ -283,27 +292,29 @@ ExtractResult ExtractImages(const QString& packagePath, const QString& outputFol
         const QString extension = imaging::LowerExtensionOf(name);
         const bool bmp = extension == QLatin1String(".bmp");
         const bool jpeg = extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg");
-        if (entry.type == cfb::ObjectType::Stream && (bmp || jpeg)) {
-            if (!IsPlainFileName(name)) {
-                ++result.skipped;
-            } else {
-                QByteArray content;
-                try {
-                    const std::vector<std::uint8_t> data = file->ReadStream(id);
-                    content = QByteArray(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
-                    if (bmp)
-                        content = EncodeBmpBytes(DecodeBmpBytes(content));
-                    else
-                        imaging::ProbeJpeg(AsSpan(content));
-                } catch (const cfb::CfbError& e) {
-                    ThrowDamaged(packagePath, e);
-                } catch (const imaging::CodecError& e) {
-                    throw FileError(packagePath, QStringLiteral("The image %1 in the package cannot be read (%2).")
-                                                     .arg(name, QString::fromUtf8(e.what())));
-                }
-                WriteFileAtomically(folder + name, content.constData(), std::size_t(content.size()));
-                ++result.written;
+        if (entry.type != cfb::ObjectType::Stream) {
+            result.skipped.append({name, QStringLiteral("a storage")});
+        } else if (!bmp && !jpeg) {
+            result.skipped.append({name, QStringLiteral("not a BMP or JPEG image")});
+        } else if (!IsPlainFileName(name)) {
+            result.skipped.append({name, QStringLiteral("not a plain file name")});
+        } else {
+            QByteArray content;
+            try {
+                const std::vector<std::uint8_t> data = file->ReadStream(id);
+                content = QByteArray(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
+                if (bmp)
+                    content = EncodeBmpBytes(DecodeBmpBytes(content));
+                else
+                    imaging::ProbeJpeg(AsSpan(content));
+            } catch (const cfb::CfbError& e) {
+                ThrowDamaged(packagePath, e);
+            } catch (const imaging::CodecError& e) {
+                throw FileError(packagePath, QStringLiteral("The image %1 in the package cannot be read (%2).")
+                                                 .arg(name, QString::fromUtf8(e.what())));
             }
+            WriteFileAtomically(folder + name, content.constData(), std::size_t(content.size()));
+            ++result.written;
         }
         ++position;
         if (progress)

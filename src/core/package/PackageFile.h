@@ -7,10 +7,11 @@
 // by the image's file name with its extension.
 //
 // Every routine opens the package, does its work and closes it again; a change is complete
-// on disk when the routine returns, and a crash in the middle leaves the package as it was
-// before. Failures throw FileError naming the package (or the image file).
+// on disk when the routine returns (written through to the storage device), and a crash or
+// a power loss in the middle leaves the package as it was before. Failures throw FileError naming the package (or the image file).
 
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -40,16 +41,23 @@ bool PackagePasswordMatches(const QString& packagePath, const QString& enteredPa
 // The stored image count; a stream shorter than 4 bytes gives 0.
 int ReadFileCount(const QString& packagePath);
 
+// An element of LargeImage that unpacking does not write, and why.
+struct SkippedElement {
+    QString name;    // as stored
+    QString reason;  // "a storage", "not a BMP or JPEG image", "not a plain file name"
+};
+
 struct ExtractResult {
     int written = 0;
-    int skipped = 0;  // elements whose names are not plain file names
+    QList<SkippedElement> skipped;
 };
 using ExtractProgress = std::function<void(int position)>;
 
 // Writes every BMP and JPEG image under LargeImage into `outputFolder` (each file written
 // atomically, replacing one of the same name), calling `progress` with 1, 2, ... after each
-// element. An element whose name is not a plain file name (a separator, "." or "..", a
-// drive, a control character) is never written: it is skipped and counted.
+// element. Every other element (a storage, a stream of another kind, a name that is not a
+// plain file name: a separator, "." or "..", a drive, a control character) is never
+// written; it is listed in the result's `skipped`.
 ExtractResult ExtractImages(const QString& packagePath, const QString& outputFolder,
                             const ExtractProgress& progress = {});
 

@@ -73,7 +73,31 @@ private:
     bool busy_;
 };
 
+// A stored name as it can be shown: control characters (a terminal would act on them) as
+// \xNN escapes.
+QString ShowableName(const QString& name) {
+    QString shown;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 }  // namespace
+
+QString UnpackDoneMessage(const QList<SkippedElement>& skipped) {
+    QString message = messages::kUnpackDone;
+    if (skipped.isEmpty())
+        return message;
+    message += skipped.size() == 1 ? QStringLiteral("\n1 element was skipped:")
+                                   : QStringLiteral("\n%1 elements were skipped:").arg(skipped.size());
+    for (const SkippedElement& element : skipped)
+        message += QStringLiteral("\n\"%1\": %2").arg(ShowableName(element.name), element.reason);
+    return message;
+}
 
 QStringList ScanImageFolder(const QString& folder) {
     QString prefix = folder;
@@ -189,12 +213,7 @@ UnpackResult RunUnpack(const UnpackRequest& request, PackageHost& host) {
         result.written = extracted.written;
         result.skipped = extracted.skipped;
     }
-    QString message = messages::kUnpackDone;
-    if (result.skipped == 1)
-        message += QStringLiteral("\n1 element was skipped: its name is not a plain file name.");
-    else if (result.skipped > 1)
-        message += QStringLiteral("\n%1 elements were skipped: their names are not plain file names.").arg(result.skipped);
-    host.ShowMessage(message);
+    host.ShowMessage(UnpackDoneMessage(result.skipped));
     result.outcome = RunOutcome::Completed;
     return result;
 }

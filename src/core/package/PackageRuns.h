@@ -4,6 +4,8 @@
 // and progress, and shows what the run reports. Errors while reading or writing a file end
 // the run as an exception (tolvane::Error), which the caller shows.
 
+#include "core/package/PackageFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -55,7 +57,7 @@ struct UnpackRequest {
 struct UnpackResult {
     RunOutcome outcome = RunOutcome::Refused;
     int written = 0;
-    int skipped = 0;
+    QList<SkippedElement> skipped;  // also named in the final message
 };
 
 // The folder's own .bmp, .jpg and .jpeg files (any letter case, hidden ones too), in the
@@ -70,6 +72,10 @@ UnpackResult RunUnpack(const UnpackRequest& request, PackageHost& host);
 // "Error occur when create the folder." and returns nothing when it cannot (also when it
 // exists already).
 std::optional<QString> PrepareUnpackFolder(const QString& packagePath, PackageHost& host);
+
+// "UnPack successfully.", followed, when elements were skipped, by their count and one line
+// per element with its name (control characters escaped) and the reason.
+QString UnpackDoneMessage(const QList<SkippedElement>& skipped);
 
 // The messages of the runs, for hosts and tests.
 namespace messages {

@@ -8,9 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace tolvane::settings {
@@ -38,13 +36,7 @@ bool CopyWithoutReplacing(const QString& source, const QString& target) {
         } while (!buffer.isEmpty());
         if (in.error() != QFileDevice::NoError || std::fflush(out.stream()) != 0 || ::fsync(out.descriptor()) != 0)
             return false;
-        const QByteArray from = QFile::encodeName(out.temporaryPath());
-        const QByteArray to = QFile::encodeName(target);
-        bool placed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
-        if (!placed && (errno == EINVAL || errno == ENOSYS))
-            placed = ::link(from.constData(), to.constData()) == 0;  // file systems without the flag
-        out.discard();  // closes the stream and drops the temporary name
-        return placed;
+        return out.commitWithoutReplacing();
     } catch (const Error&) {
         return false;
     }

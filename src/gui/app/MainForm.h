@@ -18,6 +18,10 @@ class QSplitter;
 class QToolBar;
 class QToolButton;
 
+namespace tolvane::settings {
+class OutputOptions;
+}
+
 namespace tolvane::gui {
 
 class AboutForm;
@@ -42,6 +46,9 @@ public:
     const QString& productName() const { return productName_; }
     const QString& versionText() const { return versionText_; }
     const QString& helpFilePath() const { return helpFilePath_; }
+    // The program's output options (run defaults, never-ask, default extension, skin name),
+    // read from Option.ini at start-up. Batch windows copy from it and write back to it.
+    settings::OutputOptions& outputOptions() const { return *outputOptions_; }
 
     // Controls other windows and tests reach.
     TaskList* taskList() const { return ltvList_; }
@@ -149,6 +156,7 @@ private:
     QString productName_;
     QString versionText_;
     QString helpFilePath_;
+    settings::OutputOptions* outputOptions_ = nullptr;
 
     QToolBar* tlbMain_ = nullptr;
     QGroupBox* gpbDir_ = nullptr;

@@ -3,6 +3,7 @@
 #include "core/imaging/FileNames.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/settings/IniFile.h"
+#include "core/settings/OutputOptions.h"
 #include "core/settings/Version.h"
 #include "gui/app/FileListView.h"
 #include "gui/app/FolderTree.h"
@@ -89,6 +90,8 @@ void TMainForm::FormCreate() {
     helpFilePath_ = programFolder_ + QStringLiteral("docs/index.html");
     versionText_ = settings::ReadVersionText(settings::IniFile(platform::SettingsFilePath()));
     setWindowTitle(productName_ + QStringLiteral(" V") + versionText_);
+    outputOptions_ = new settings::OutputOptions(platform::SettingsFilePath(), this);
+    outputOptions_->load();
 
     FileList_->setMasks(FormatFilterMasks(kAllSupportFilesIndex));
     cmbFormat_->setToolTip(QLatin1String(FormatFilterAt(kAllSupportFilesIndex).caption));

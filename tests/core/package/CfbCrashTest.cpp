@@ -1,5 +1,5 @@
-// A crash at any write while a file is changed leaves a file that opens and holds everything
-// committed before. Every write of a series of sessions is made to fail in turn (dropped,
+// A crash or a power loss at any write while a file is changed leaves a file that opens and
+// holds everything committed before. Every write of a series of sessions is made to fail in turn (dropped,
 // or torn in half), and the bytes left behind are opened and checked.
 
 #include "CfbTestSupport.h"
@@ -80,6 +80,71 @@ TEST(CfbCrash, EveryInterruptedWriteLeavesTheLastCommittedState) {
             again->WriteStream(*again->Find(kRootEntry, u"LargeImage"), u"after", Content(4500, 9));
             again->Commit();
         }
+    }
+}
+
+// A disk that keeps written bytes in its cache until a Sync and, when the power fails, may
+// have stored any of them, in any order. After every write the worst image is taken: what
+// the last Sync made durable, plus only the header writes since.
+class PowerLossBacking : public Backing {
+public:
+    std::uint64_t Size() const override { return current_.Size(); }
+    std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const override {
+        return current_.ReadAt(offset, buffer, size);
+    }
+    void WriteAt(std::uint64_t offset, const void* data, std::size_t size) override {
+        current_.WriteAt(offset, data, size);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        pending_.emplace_back(offset, std::vector<std::uint8_t>(bytes, bytes + size));
+        MemoryBacking worst(durable_.Bytes());
+        for (const auto& [at, written] : pending_)
+            if (at == 0)
+                worst.WriteAt(at, written.data(), written.size());
+        images.emplace_back(worst.Bytes(), commitsReturned);
+    }
+    void Sync() override {
+        for (const auto& [at, written] : pending_)
+            durable_.WriteAt(at, written.data(), written.size());
+        pending_.clear();
+    }
+
+    int commitsReturned = 0;
+    std::vector<std::pair<std::vector<std::uint8_t>, int>> images;  // with the commits done before
+
+private:
+    MemoryBacking current_;
+    MemoryBacking durable_;
+    std::vector<std::pair<std::uint64_t, std::vector<std::uint8_t>>> pending_;
+};
+
+TEST(CfbCrash, PowerLossAtAnyWriteLeavesTheLastCommittedState) {
+    auto owned = std::make_unique<PowerLossBacking>();
+    PowerLossBacking& disk = *owned;
+    auto file = CompoundFile::Create(std::move(owned));
+    const EntryId large = file->CreateStorage(kRootEntry, u"LargeImage");
+    file->Commit();
+    ++disk.commitsReturned;
+    const std::vector<std::size_t> sizes = {9000, 700, 30000, 100, 5000};
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        file->WriteStream(large, U16("image" + std::to_string(i)), Content(sizes[i], int(i)));
+        file->Commit();
+        ++disk.commitsReturned;
+    }
+    ASSERT_GT(disk.images.size(), 20u);
+    for (std::size_t w = 0; w < disk.images.size(); ++w) {
+        const auto& [image, commits] = disk.images[w];
+        SCOPED_TRACE("power lost after write " + std::to_string(w));
+        if (commits == 0)
+            continue;  // nothing was promised yet
+        std::unique_ptr<CompoundFile> survivor;
+        ASSERT_NO_THROW(survivor = OpenBytes(image));
+        const EntryId storage = *survivor->Find(kRootEntry, u"LargeImage");
+        for (int i = 0; i + 1 < commits; ++i) {
+            const auto id = survivor->Find(storage, U16("image" + std::to_string(i)));
+            ASSERT_TRUE(id);
+            EXPECT_EQ(survivor->ReadStream(*id), Content(sizes[std::size_t(i)], i));
+        }
+        EXPECT_NO_THROW(ReadEverything(image));
     }
 }
 

@@ -130,6 +130,14 @@ TEST(PackageFile, UnreadableImageStoresNothing) {
     EXPECT_THROW(CreatePackage(dir.filePath("missing/p.orb"), kNoPasswordSentinel, 1), FileError);
 }
 
+QStringList Described(const QList<SkippedElement>& skipped) {
+    QStringList lines;
+    for (const SkippedElement& element : skipped)
+        lines << element.name + ": " + element.reason;
+    lines.sort();
+    return lines;
+}
+
 // Streams named with separators, ".." or a drive never lead outside the output folder:
 // they are skipped and counted, the other images are written.
 TEST(PackageFile, HostileNamesAreSkipped) {
@@ -159,7 +167,8 @@ TEST(PackageFile, HostileNamesAreSkipped) {
     const QStringList around = FilesIn(dir.filePath("out")) + FilesIn(dir.path());
     const ExtractResult result = ExtractImages(path, out);
     EXPECT_EQ(result.written, 1);
-    EXPECT_EQ(result.skipped, 3);
+    EXPECT_EQ(Described(result.skipped), QStringList({"../evil.jpg: not a plain file name", "..\\evil.jpg: not a plain file name",
+                                                      "C:evil.jpg: not a plain file name"}));
     EXPECT_EQ(FilesIn(out), QStringList({"ok.jpg"}));
     EXPECT_EQ(FilesIn(dir.filePath("out")) + FilesIn(dir.path()), around);
 }
@@ -178,6 +187,7 @@ TEST(PackageFile, ExtractionReplacesFilesAndCountsEveryElement) {
     QList<int> positions;
     const ExtractResult result = ExtractImages(path, out, [&](int p) { positions << p; });
     EXPECT_EQ(result.written, 1);
+    EXPECT_EQ(Described(result.skipped), QStringList({"notes.txt: not a BMP or JPEG image"}));
     EXPECT_EQ(positions, QList<int>({1, 2}));
     EXPECT_EQ(ReadBytes(out + "/a.jpg"), ReadBytes(dir.filePath("a.jpg")));
     EXPECT_EQ(FilesIn(out), QStringList({"a.jpg"}));  // no temporary left behind
@@ -196,6 +206,9 @@ TEST(PackageFile, DamagedPackagesFailClearly) {
     auto get32 = [&](const QByteArray& b, qsizetype at) { return cfb::Get32(reinterpret_cast<const std::uint8_t*>(b.constData()) + at); };
     const std::uint32_t start = get32(bytes, bigEntry + 116);
     const qsizetype fat = (get32(bytes, 76) + 1) * 512;
+    const cfb::EntryId largeImageId = *cfb::CompoundFile::Open(
+        std::make_unique<cfb::MemoryBacking>(std::vector<std::uint8_t>(bytes.begin(), bytes.end())), false)
+                                            ->Find(cfb::kRootEntry, u"LargeImage");
     auto put32 = [](QByteArray& b, qsizetype at, std::uint32_t v) { cfb::Put32(reinterpret_cast<std::uint8_t*>(b.data()) + at, v); };
 
     const QList<QPair<const char*, std::function<void(QByteArray&)>>> cases = {
@@ -204,6 +217,13 @@ TEST(PackageFile, DamagedPackagesFailClearly) {
         {"looping FAT chain", [&](QByteArray& b) { put32(b, fat + 4 * start, start); }},
         {"bad sector number", [&](QByteArray& b) { put32(b, bigEntry + 116, 0x7FFFFFF); }},
         {"missing storage", [](QByteArray& b) { b.replace(QByteArray("L\0a\0r\0g\0e\0", 10), QByteArray("X\0a\0r\0g\0e\0", 10)); }},
+        // The image storage's tree leads back to the storage itself: damaged, not empty.
+        {"image storage holds itself", [&](QByteArray& b) {
+             // Every copy: earlier states' directory sectors stay in the file, unused.
+             const QByteArray name("L\0a\0r\0g\0e\0I\0m\0a\0g\0e\0\0\0", 22);
+             for (qsizetype entry = b.indexOf(name); entry >= 0; entry = b.indexOf(name, entry + 1))
+                 put32(b, entry + 76, largeImageId);
+         }},
     };
     for (const auto& [name, patch] : cases) {
         QByteArray damaged = bytes;

@@ -284,6 +284,27 @@ TEST(PackageCli, PackAndUnpack) {
     EXPECT_EQ(tolvane::test::RunCli({"unpack", "a", "b", "--bogus"}, &out, &err), 2);
 }
 
+// Elements that are not written are named (control characters escaped, never sent to the
+// terminal) and counted after the success line.
+TEST(PackageCli, UnpackNamesWhatItSkips) {
+    QTemporaryDir dir;
+    const QString package = dir.filePath("p.orb");
+    CreatePackage(package, kNoPasswordSentinel, 3);
+    Gm({"convert", "-size", "8x8", "xc:red", dir.filePath("ok.jpg")});
+    QFile::copy(dir.filePath("ok.jpg"), dir.filePath("a\x1b[2Jb.jpg"));
+    WriteBytes(dir.filePath("notes.txt"), "text");
+    for (const char* name : {"ok.jpg", "a\x1b[2Jb.jpg", "notes.txt"})
+        AddImage(package, dir.filePath(name));
+
+    QByteArray out, err;
+    EXPECT_EQ(tolvane::test::RunCli({"unpack", package, dir.filePath("o")}, &out, &err), 0) << err.constData();
+    EXPECT_EQ(out, "UnPack successfully.\n"
+                   "2 elements were skipped:\n"
+                   "\"notes.txt\": not a BMP or JPEG image\n"
+                   "\"a\\x1b[2Jb.jpg\": not a plain file name\n");
+    EXPECT_EQ(FilesIn(dir.filePath("o")), QStringList({"ok.jpg"}));
+}
+
 // A pack killed at any moment leaves a package that opens and holds every image it had
 // stored, byte for byte.
 TEST(PackageCrash, KilledPacksLeaveReadablePackages) {

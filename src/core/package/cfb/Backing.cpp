@@ -72,6 +72,11 @@ void FileBacking::WriteAt(std::uint64_t offset, const void* data, std::size_t si
     size_ = std::max(size_, offset + size);
 }
 
+void FileBacking::Sync() {
+    if (::fdatasync(fd_) != 0)
+        throw CfbError("the file cannot be flushed to the disk (" + SystemReason() + ")");
+}
+
 std::size_t MemoryBacking::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const {
     if (offset >= bytes_.size())
         return 0;

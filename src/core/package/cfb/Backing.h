@@ -17,6 +17,9 @@ public:
     virtual std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const = 0;
     // Writes all `size` bytes at `offset`, growing the file when needed; throws CfbError.
     virtual void WriteAt(std::uint64_t offset, const void* data, std::size_t size) = 0;
+    // Returns once everything written so far is on the storage device, so that it survives a
+    // power loss; throws CfbError. Memory has nothing to wait for.
+    virtual void Sync() {}
 };
 
 enum class Access { Read, ReadWrite };
@@ -34,6 +37,7 @@ public:
     std::uint64_t Size() const override { return size_; }
     std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const override;
     void WriteAt(std::uint64_t offset, const void* data, std::size_t size) override;
+    void Sync() override;
 
 private:
     int fd_ = -1;

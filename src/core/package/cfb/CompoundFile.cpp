@@ -76,6 +76,7 @@ std::unique_ptr<CompoundFile> CompoundFile::Open(std::unique_ptr<Backing> backin
     file->header_ = header;
     file->table_.Load(header.data());
     file->LoadDirectory(Get32(header.data() + kFirstDirSector));
+    file->CheckEachElementHasOnePlace();
     file->miniFatHead_ = Get32(header.data() + kFirstMiniFatSector);
     return file;
 }
@@ -123,12 +124,16 @@ void CompoundFile::Commit() {
             Put32(h + kNumMiniFatSectors, std::uint32_t(miniFatChain_.size()));
         }
         table_.Commit(h);
-        // Every sector the new state uses is written: the header alone switches to it.
+        // Every sector the new state uses is written and on the disk before the header, which
+        // alone switches to it; a disk may otherwise store the header first and lose the rest
+        // with the power.
+        backing_->Sync();
         backing_->WriteAt(0, h, kHeaderSize);
         if (major_ == 4 && backing_->Size() < sectorSize_) {
             const std::vector<std::uint8_t> padding(sectorSize_ - kHeaderSize, 0);
             backing_->WriteAt(kHeaderSize, padding.data(), padding.size());
         }
+        backing_->Sync();  // the commit is durable when it returns
     } catch (...) {
         broken_ = true;
         throw;

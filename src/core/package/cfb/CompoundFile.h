@@ -6,8 +6,11 @@
 // from the file is trusted: every chain and tree walk is bounded and checked for loops,
 // every sector number and size is checked against the file, and any fault is a CfbError.
 //
-// Changes are made copy-on-write and published by Commit(), which writes the header last:
-// a crash before or during a commit leaves the previously committed state readable.
+// Changes are made copy-on-write and published by Commit(), which writes every other sector
+// and waits for the disk (Backing::Sync) before it writes the header, then waits again: a
+// crash or a power loss before or during a commit leaves the previously committed state
+// readable, one after it the new state. This rests on the disk writing the 512-byte header
+// whole, as disks write a sector.
 
 #include "core/package/cfb/Backing.h"
 #include "core/package/cfb/CfbFormat.h"
@@ -81,6 +84,7 @@ private:
     DirEntry& Mutable(EntryId id);
     void CheckStorage(EntryId id) const;
     void CheckSibling(EntryId id) const;
+    void CheckEachElementHasOnePlace() const;
     EntryId AllocateEntry();
     void InsertChild(EntryId storage, EntryId entry);
     void CommitDirectory();

@@ -98,6 +98,35 @@ void CompoundFile::CheckSibling(EntryId id) const {
         throw CfbError("the directory tree points to a bad entry (" + std::to_string(id) + ")");
 }
 
+// Every element sits in exactly one storage's tree. A tree that reaches an element twice (its
+// own storage, the root, or an element of another storage) is damaged, even where a walk of
+// one storage alone would see nothing wrong. Pointers to bad entries are left to the walks
+// that meet them.
+void CompoundFile::CheckEachElementHasOnePlace() const {
+    std::vector<bool> seen(entries_.size(), false);
+    seen[kRootEntry] = true;
+    std::vector<EntryId> storages{kRootEntry};
+    std::vector<EntryId> nodes;
+    while (!storages.empty()) {
+        const EntryId storage = storages.back();
+        storages.pop_back();
+        nodes.assign(1, entries_[storage].child);
+        while (!nodes.empty()) {
+            const EntryId node = nodes.back();
+            nodes.pop_back();
+            if (node >= entries_.size() || !IsSiblingType(entries_[node].type))
+                continue;
+            if (seen[node])
+                throw CfbError("the directory tree has a cycle (entry " + std::to_string(node) + " is reached twice)");
+            seen[node] = true;
+            nodes.push_back(entries_[node].left);
+            nodes.push_back(entries_[node].right);
+            if (entries_[node].type == ObjectType::Storage)
+                storages.push_back(node);
+        }
+    }
+}
+
 std::vector<EntryId> CompoundFile::Children(EntryId storage) {
     CheckStorage(storage);
     std::vector<EntryId> result;
