@@ -367,7 +367,12 @@ void PackageWindow::setRunning(bool running) {
     unpackButton_->setEnabled(!running);
 }
 
-void PackageWindow::ShowMessage(const QString& text) { Dialogs().information(this, text, kInformation); }
+void PackageWindow::ShowMessage(const QString& text) {
+    // The runs break lines with a carriage return, which a message box would not show as one.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Dialogs().information(this, shown, kInformation);
+}
 
 bool PackageWindow::AskYesNo(const QString& text) { return Dialogs().question(this, text, kInformation); }
 

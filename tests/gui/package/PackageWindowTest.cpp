@@ -384,7 +384,8 @@ TEST_F(PackageWindowTest, ClosingDuringARunStopsItAfterTheCurrentImage) {
         findWindow()->close();
     };
     pack(images, path("p.orb"));
-    EXPECT_EQ(shownTexts(), QStringList{messages::kJpegThumbnailFailed + images + "/huge.jpg\r" +
+    // The message's line break is one a message box shows.
+    EXPECT_EQ(shownTexts(), QStringList{messages::kJpegThumbnailFailed + images + "/huge.jpg\n" +
                                         messages::kThumbnailFailedTail});
     EXPECT_FALSE(findWindow()->isVisible());
     EXPECT_EQ(cursorDuringRun, Qt::WaitCursor);
