@@ -289,8 +289,9 @@ void PackageWindow::chooseFolderToPack() {
 }
 
 void PackageWindow::choosePackageToWrite() {
-    const QString chosen = Dialogs().saveFile(this, QStringLiteral("Output package file"), packageToWrite_->text(),
-                                              {kPackageFilter});
+    // The dialog's own replace question would ask about the name before ".orb" is added.
+    const QString chosen = Dialogs().saveFileUnconfirmed(this, QStringLiteral("Output package file"),
+                                                         packageToWrite_->text(), {kPackageFilter});
     if (chosen.isEmpty())
         return;
     // The two questions differ in their blanks; both are kept as users have always seen them.

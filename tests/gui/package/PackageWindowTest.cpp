@@ -40,7 +40,9 @@ public:
             onQuestion(text);
         return ScriptedDialogs::question(owner, text, caption);
     }
-    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&) override { return fileToSave; }
+    QString saveFileUnconfirmed(QWidget*, const QString&, const QString&, const QStringList&) override {
+        return fileToSave;
+    }
     QString openFile(QWidget*, const QString&, const QStringList&) override { return fileToOpen; }
 };
 
