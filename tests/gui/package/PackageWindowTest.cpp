@@ -378,11 +378,15 @@ TEST_F(PackageWindowTest, ClosingDuringARunStopsItAfterTheCurrentImage) {
 
     // The window is closed while the run waits on the thumbnail message.
     Qt::CursorShape cursorDuringRun = Qt::ArrowCursor;
+    bool startEnabledDuringRun = true;
     dialogs->onInformation = [&](const QString& text) {
         if (!text.startsWith(messages::kJpegThumbnailFailed))
             return;
         if (QApplication::overrideCursor())
             cursorDuringRun = QApplication::overrideCursor()->shape();
+        // A second run cannot start meanwhile (an unpack would refuse its empty field).
+        startEnabledDuringRun = in<QPushButton>("ButtonBeginExtractPackage")->isEnabled();
+        findWindow()->startUnpack();
         findWindow()->close();
     };
     pack(images, path("p.orb"));
@@ -391,6 +395,7 @@ TEST_F(PackageWindowTest, ClosingDuringARunStopsItAfterTheCurrentImage) {
                                         messages::kThumbnailFailedTail});
     EXPECT_FALSE(findWindow()->isVisible());
     EXPECT_EQ(cursorDuringRun, Qt::WaitCursor);
+    EXPECT_FALSE(startEnabledDuringRun);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // What was stored before the stop stays: the images up to and including the current one.
     EXPECT_EQ(imagesIn(path("p.orb")).size(), hugeAt + 1);
