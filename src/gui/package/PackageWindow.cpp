@@ -344,10 +344,13 @@ void PackageWindow::startUnpack() {
 
 void PackageWindow::startRun(QProgressBar* bar, std::function<void(package::PackageHost&)> job,
                              std::function<void()> afterRun) {
+    // Nothing of a run in progress is touched unless this one really starts; its host calls
+    // reach this thread only after this function has returned.
+    if (!runner_->start(std::move(job)))
+        return;
     runProgress_ = bar;
     afterRun_ = std::move(afterRun);
     setRunning(true);
-    runner_->start(std::move(job));
 }
 
 void PackageWindow::runEnded(const QString& error) {
