@@ -1,5 +1,6 @@
 #include "core/batch/RenameByPattern.h"
 
+#include "core/batch/SameFile.h"
 #include "core/common/Error.h"
 #include "core/imaging/FileNames.h"
 
@@ -84,7 +85,7 @@ RunSummary RunRename(const RenamePlan& plan, RunControl& control, RunHost& host)
         const QString target = RenamedPath(source, row, plan.pattern ? plan.pattern() : QString::fromLatin1(kDefaultRenamePattern));
         RowStatus status = RowStatus::Done;
         try {
-            if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath() || !QFileInfo::exists(target)) {
+            if (!QFileInfo::exists(target) || !IsSameFile(source, target)) {
                 if (!RenameWithoutReplacing(source, target))
                     status = RowStatus::Skipped;
             }

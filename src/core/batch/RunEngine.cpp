@@ -1,5 +1,7 @@
 #include "core/batch/RunEngine.h"
 
+#include "core/batch/MemoryBudget.h"
+#include "core/batch/SameFile.h"
 #include "core/batch/WorkerPool.h"
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
@@ -42,6 +44,8 @@ struct Slot {
     bool write = false;
     bool skip = false;
     bool scheduled = false;  // a task for this slot is queued or running
+    bool reading = false;    // that task reads the source
+    qint64 bytes = 0;        // of `image`, counted in the run's held bytes
     bool prepared = false;
     int finishedBeforeRead = 0;  // rows finished when the read began
     bool encoded = false;
@@ -55,7 +59,21 @@ QString ErrorText(const QString& source, const std::exception& e) {
         return error->message();
     if (dynamic_cast<const std::bad_alloc*>(&e))
         return QStringLiteral("%1: out of memory").arg(source);
+    if (source.isEmpty())
+        return QString::fromUtf8(e.what());
     return QStringLiteral("%1: %2").arg(source, QString::fromUtf8(e.what()));
+}
+
+// The text of the exception being handled, whatever was thrown: a file's work fails that
+// file; it never ends the process.
+QString CurrentErrorText(const QString& source) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return ErrorText(source, e);
+    } catch (...) {
+        return QStringLiteral("%1: an unexpected error stopped the work on this file").arg(source);
+    }
 }
 
 class BatchRun {
@@ -63,18 +81,21 @@ public:
     BatchRun(const RunPlan& plan, RunControl& control, RunHost& host)
         : plan_(plan), control_(control), host_(host), rowCount_(static_cast<int>(plan.sources.size())),
           jobs_(plan.jobs > 0 ? plan.jobs : DefaultJobCount()), window_(jobs_ + 2),
-          defaults_(plan.formatDefaults) {}
+          budget_(plan.memoryBudget > 0 ? plan.memoryBudget : DefaultMemoryBudget()), defaults_(plan.formatDefaults) {}
 
     RunSummary run();
 
 private:
+    void loop();
     enum class Outcome { Progress, Wait, End };
     using Lock = std::unique_lock<std::mutex>;
 
     Slot& slotOf(int row) { return *slots_[static_cast<size_t>(row - finishNext_)]; }
     void fillWindow();
     void scheduleReady();
-    void schedule(Slot& slot);
+    bool schedule(Slot& slot);
+    bool admitRead(const Slot& slot) const;
+    void dropImage(Slot& slot);
     void work(Slot* slot);
     Outcome tryFinishHead(Lock& lock);
     Outcome tryDecide(Lock& lock, Slot& slot);
@@ -86,7 +107,8 @@ private:
     Outcome takeTurnToAsk(Lock& lock, Slot& slot);
     void finishRow(Lock& lock, int row, RowStatus status, const QString& output, bool showProgress = true);
     void end(Lock& lock, RunEnd how);
-    QString pathKey(const QString& path);
+    Outcome failRun(Lock& lock, const QString& message);
+    void abandon();
     int pendingClaim(const QString& key, int beforeRow) const;
     void forgetOldClaims();
     QImage takeSpareImage();
@@ -98,6 +120,7 @@ private:
     const int rowCount_;
     const int jobs_;
     const int window_;
+    const qint64 budget_;
     FormatDefaults defaults_;
 
     std::mutex mutex_;
@@ -107,8 +130,13 @@ private:
     int decideNext_ = 0;
     bool cancelled_ = false;
     QHash<QString, int> claims_;             // output path -> last row that writes it
-    QHash<QString, QString> canonicalFolders_;
     std::vector<QImage> spareImages_;        // decoded frames kept for reuse
+    // Memory: bytes of decoded images held (in slots and spares), reads under way, and the
+    // largest image seen, which stands for a read's size before it is known.
+    qint64 heldBytes_ = 0;
+    qint64 peakBytes_ = 0;
+    int readsInFlight_ = 0;
+    qint64 readEstimate_ = 0;
     RunSummary summary_;
     bool ended_ = false;
     std::unique_ptr<WorkerPool> pool_;
@@ -119,8 +147,8 @@ RunSummary BatchRun::run() {
     if (plan_.setUp) {
         try {
             plan_.setUp();
-        } catch (const std::exception& e) {
-            host_.fileFailed(-1, ErrorText(QString(), e));
+        } catch (...) {
+            host_.fileFailed(-1, CurrentErrorText(QString()));
             control_.endRun();
             summary_.notReached = rowCount_;
             summary_.end = RunEnd::Failed;
@@ -129,6 +157,16 @@ RunSummary BatchRun::run() {
         }
     }
     pool_ = std::make_unique<WorkerPool>(jobs_);
+    try {
+        loop();
+    } catch (...) {
+        abandon();
+        throw;
+    }
+    return summary_;
+}
+
+void BatchRun::loop() {
     Lock lock(mutex_);
     while (!ended_) {
         if (finishNext_ == rowCount_) {
@@ -147,7 +185,6 @@ RunSummary BatchRun::run() {
         if (outcome == Outcome::Wait)
             changed_.wait_for(lock, kPollInterval);
     }
-    return summary_;
 }
 
 void BatchRun::fillWindow() {
@@ -173,10 +210,37 @@ void BatchRun::scheduleReady() {
     }
 }
 
-void BatchRun::schedule(Slot& slot) {
+// False when the slot needs a read that the memory budget does not admit yet.
+bool BatchRun::schedule(Slot& slot) {
+    const bool read = !slot.prepared;
+    if (read && !admitRead(slot))
+        return false;
     slot.scheduled = true;
+    slot.reading = read;
+    if (read)
+        ++readsInFlight_;
     Slot* target = &slot;
     pool_->submit(slot.row, [this, target] { work(target); });
+    return true;
+}
+
+// The next file to finish may always be read, so the run never waits for itself; a file
+// further ahead only when it fits beside what is held and read already. Until one size is
+// known, files ahead are read one at a time.
+bool BatchRun::admitRead(const Slot& slot) const {
+    if (slot.row == finishNext_ || (heldBytes_ == 0 && readsInFlight_ == 0))
+        return true;
+    if (readEstimate_ == 0)
+        return readsInFlight_ == 0;
+    return heldBytes_ + (readsInFlight_ + 1) * readEstimate_ <= budget_;
+}
+
+// The slot's image is no longer needed: keep its frame for reuse while that fits the budget.
+void BatchRun::dropImage(Slot& slot) {
+    heldBytes_ -= slot.bytes;
+    slot.bytes = 0;
+    keepSpareImage(std::move(slot.image));
+    slot.image = QImage();
 }
 
 // One worker step for a slot: read and process it unless that is done, then encode it into
@@ -193,13 +257,17 @@ void BatchRun::work(Slot* slot) {
             imaging::LoadImageByExtension(source, image);
             if (plan_.work)
                 plan_.work(image);
-        } catch (const std::exception& e) {
-            error = ErrorText(source, e);
+        } catch (...) {
+            error = CurrentErrorText(source);
             image = QImage();
         }
         lock.lock();
         slot->prepared = true;
         slot->image = std::move(image);
+        slot->bytes = slot->image.sizeInBytes();
+        heldBytes_ += slot->bytes;
+        peakBytes_ = std::max(peakBytes_, heldBytes_);
+        readEstimate_ = std::max(readEstimate_, slot->bytes);
         slot->error = error;
     }
     if (!cancelled_ && slot->write && slot->error.isEmpty() && !slot->encoded) {
@@ -211,8 +279,8 @@ void BatchRun::work(Slot* slot) {
         try {
             file = std::make_unique<AtomicFile>(target);
             imaging::EncodeImageByExtension(image, target, file->stream());
-        } catch (const std::exception& e) {
-            error = ErrorText(target, e);
+        } catch (...) {
+            error = CurrentErrorText(target);
             file.reset();  // removes the temporary
         }
         image = QImage();  // so the slot's frame is unshared again and can be reused
@@ -220,8 +288,11 @@ void BatchRun::work(Slot* slot) {
         slot->encoded = true;
         slot->output = std::move(file);
         slot->error = error;
-        keepSpareImage(std::move(slot->image));
-        slot->image = QImage();
+        dropImage(*slot);
+    }
+    if (slot->reading) {
+        slot->reading = false;
+        --readsInFlight_;
     }
     slot->scheduled = false;
     changed_.notify_all();
@@ -277,8 +348,8 @@ BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
         try {
             output->commit();
             written = head.target;
-        } catch (const std::exception& e) {
-            error = ErrorText(head.target, e);
+        } catch (...) {
+            error = CurrentErrorText(head.target);
         }
         output.reset();
         lock.lock();
@@ -305,7 +376,7 @@ BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
 
 // A failed row that ends the run leaves the progress display where it was.
 void BatchRun::finishRow(Lock& lock, int row, RowStatus status, const QString& output, bool showProgress) {
-    keepSpareImage(std::move(slots_.front()->image));
+    dropImage(*slots_.front());
     slots_.pop_front();
     ++finishNext_;
     if (finishNext_ % 1024 == 0)
@@ -345,21 +416,22 @@ BatchRun::Outcome BatchRun::stepExtension(Lock& lock, Slot& slot) {
     }
     if (const Outcome turn = takeTurnToAsk(lock, slot); turn != Outcome::Progress)
         return turn;
-    control_.setState(rsWaitingForQuery);
+    if (!control_.beginQuery()) {
+        // A Pause or Stop landed after the between-files look: honour it there.
+        slot.began = false;
+        return passBetweenFiles(lock, slot);
+    }
     lock.unlock();
     FormatAnswer answer;
     QString error;
     try {
         answer = host_.askOutputFormat(slot.row, slot.source, FormatQueryLabel(slot.source));
-    } catch (const std::exception& e) {
-        error = ErrorText(slot.source, e);
+    } catch (...) {
+        error = CurrentErrorText(QString());
     }
     lock.lock();
-    if (!error.isEmpty()) {
-        slot.error = error;
-        slot.step = Slot::Step::Decided;
-        return Outcome::Progress;
-    }
+    if (!error.isEmpty())
+        return failRun(lock, error);
     if (!answer.accepted) {
         control_.setState(rsQueryCancelled);
         end(lock, RunEnd::QueryCancelled);
@@ -373,15 +445,14 @@ BatchRun::Outcome BatchRun::stepExtension(Lock& lock, Slot& slot) {
 }
 
 BatchRun::Outcome BatchRun::stepRead(Slot& slot) {
-    const int writer = pendingClaim(pathKey(slot.source), slot.row);
+    const int writer = pendingClaim(SameFileKey(slot.source), slot.row);
     if (writer >= 0 && slot.prepared && slot.finishedBeforeRead <= writer && !slot.scheduled) {
         // Read before an earlier row replaced this source: read it again once that row is done.
         if (finishNext_ <= writer)
             return Outcome::Wait;
         slot.prepared = false;
         slot.error.clear();
-        keepSpareImage(std::move(slot.image));
-        slot.image = QImage();
+        dropImage(slot);
     }
     if (!slot.prepared || slot.scheduled) {
         if (!slot.scheduled && finishNext_ > writer)
@@ -398,7 +469,7 @@ BatchRun::Outcome BatchRun::stepRead(Slot& slot) {
 
 BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
     const QString output = ComposeOutputPath(plan_.outputFolder, slot.source, slot.extension);
-    const QString outputKey = pathKey(output);
+    const QString outputKey = SameFileKey(output);
     bool exists = false;
     const int claimant = claims_.value(outputKey, -1);
     if (claimant >= finishNext_ && claimant < slot.row) {
@@ -420,15 +491,12 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
         QString error;
         try {
             answer = host_.askOverwrite(slot.row, decision.path);
-        } catch (const std::exception& e) {
-            error = ErrorText(slot.source, e);
+        } catch (...) {
+            error = CurrentErrorText(QString());
         }
         lock.lock();
-        if (!error.isEmpty()) {
-            slot.error = error;
-            slot.step = Slot::Step::Decided;
-            return Outcome::Progress;
-        }
+        if (!error.isEmpty())
+            return failRun(lock, error);
         if (answer == OverwriteAnswer::Cancel) {
             end(lock, RunEnd::Stopped);
             return Outcome::End;
@@ -437,16 +505,15 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
     }
     if (decision.kind == OverwriteDecision::Write) {
         if (plan_.readPoint == ReadPoint::WhenWriting)
-            slot.mustReadAfter = pendingClaim(pathKey(slot.source), slot.row);
-        claims_.insert(pathKey(decision.path), slot.row);
+            slot.mustReadAfter = pendingClaim(SameFileKey(slot.source), slot.row);
+        claims_.insert(SameFileKey(decision.path), slot.row);
         slot.target = decision.path;
         slot.write = true;
         if (!slot.scheduled && slot.mustReadAfter < finishNext_)
             schedule(slot);
     } else {
         slot.skip = true;
-        keepSpareImage(std::move(slot.image));
-        slot.image = QImage();
+        dropImage(slot);
     }
     slot.step = Slot::Step::Decided;
     return Outcome::Progress;
@@ -466,30 +533,21 @@ void BatchRun::forgetOldClaims() {
     claims_.removeIf([oldest](const QHash<QString, int>::iterator& it) { return it.value() < oldest; });
 }
 
-// A path in a form that two spellings of the same file share: the canonical folder and the
-// file name (the file itself may not exist yet).
-QString BatchRun::pathKey(const QString& path) {
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    auto found = canonicalFolders_.constFind(folder);
-    if (found == canonicalFolders_.constEnd()) {
-        QString canonical = QFileInfo(folder).canonicalFilePath();
-        found = canonicalFolders_.insert(folder, canonical.isEmpty() ? folder : canonical);
-    }
-    return *found + QLatin1Char('/') + info.fileName();
-}
-
 QImage BatchRun::takeSpareImage() {
     if (spareImages_.empty())
         return QImage();
     QImage image = std::move(spareImages_.back());
     spareImages_.pop_back();
+    heldBytes_ -= image.sizeInBytes();
     return image;
 }
 
 void BatchRun::keepSpareImage(QImage image) {
-    if (!image.isNull() && image.isDetached() && static_cast<int>(spareImages_.size()) < jobs_)
+    if (!image.isNull() && image.isDetached() && static_cast<int>(spareImages_.size()) < jobs_ &&
+        heldBytes_ + image.sizeInBytes() <= budget_) {
+        heldBytes_ += image.sizeInBytes();
         spareImages_.push_back(std::move(image));
+    }
 }
 
 // EndRun: nothing more is written; work done ahead is dropped with its temporaries.
@@ -504,12 +562,47 @@ void BatchRun::end(Lock& lock, RunEnd how) {
     slots_.clear();
     spareImages_.clear();
     summary_.end = how;
+    summary_.peakImageBytes = peakBytes_;
     summary_.notReached = rowCount_ - summary_.done - summary_.skipped - summary_.failed;
     lock.unlock();
     if (how == RunEnd::QueryCancelled)
         control_.endRun();
     host_.runEnded(summary_);
     lock.lock();
+}
+
+// A question the host could not answer (e.g. its answer could not be stored in the settings
+// file): not this file's fault, so no row fails; the run ends with the host's error.
+BatchRun::Outcome BatchRun::failRun(Lock& lock, const QString& message) {
+    lock.unlock();
+    host_.fileFailed(-1, message);
+    lock.lock();
+    end(lock, RunEnd::Failed);
+    return Outcome::End;
+}
+
+// A host call threw out of the run: stop the workers and still give the run its end, once.
+void BatchRun::abandon() {
+    control_.endRun();
+    Lock lock(mutex_);
+    cancelled_ = true;
+    if (ended_)
+        return;
+    ended_ = true;
+    lock.unlock();
+    pool_->cancelAndWait();
+    lock.lock();
+    slots_.clear();
+    spareImages_.clear();
+    summary_.end = RunEnd::Failed;
+    summary_.peakImageBytes = peakBytes_;
+    summary_.notReached = rowCount_ - summary_.done - summary_.skipped - summary_.failed;
+    lock.unlock();
+    try {
+        host_.runEnded(summary_);
+    } catch (...) {
+        // The caller gets the first exception; this one adds nothing.
+    }
 }
 
 }  // namespace

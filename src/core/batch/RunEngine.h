@@ -15,8 +15,11 @@
 //
 // A question is asked only once every earlier row is finished, so a question is never
 // asked that the one-at-a-time loop would not have reached. At most jobs + 2 files are in
-// flight (read ahead, being encoded, or waiting to be finished). Work done ahead for a file that ends skipped, cancelled or never reached is
-// dropped without a trace (its temporary file is removed).
+// flight (read ahead, being encoded, or waiting to be finished), and their decoded images
+// stay within the plan's memory budget: a file ahead is read only when it fits (the next
+// file to finish always goes, so the budget is exceeded by at most that one image). Work
+// done ahead for a file that ends skipped, cancelled or never reached is dropped without a
+// trace (its temporary file is removed).
 //
 // An error while a file is read or written ends the run at that file (its row "Failed",
 // later rows "Ready"), or with keepGoing marks it Failed and goes on.

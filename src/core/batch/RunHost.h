@@ -32,6 +32,7 @@ struct RunSummary {
     int skipped = 0;
     int failed = 0;
     int notReached = 0;  // rows left "Ready"
+    qint64 peakImageBytes = 0;  // the most bytes of decoded images held at once
     RunEnd end = RunEnd::Completed;
 };
 

@@ -39,6 +39,9 @@ struct RunPlan {
     // thrown here ends the run before any file.
     std::function<void()> setUp;
     int jobs = 0;          // files worked on at once; 0 = the number of cores
+    // Bytes of decoded images held at once; reading ahead waits beyond it (the next file to
+    // finish always goes). 0 = DefaultMemoryBudget().
+    qint64 memoryBudget = 0;
     bool keepGoing = false;  // a failed file is marked Failed and the run goes on
 };
 

@@ -40,6 +40,10 @@ public:
         return state_.compare_exchange_strong(expected, to);
     }
 
+    // A format question opens: only a running run moves to waiting for it. A Stop or Pause
+    // that came in after the last look stays, and the question is not asked. True when moved.
+    bool beginQuery() noexcept { return replace(rsRunning, rsWaitingForQuery); }
+
     bool stopped() const noexcept { return state() == rsStopped || state() == rsQueryCancelled; }
 
 private:

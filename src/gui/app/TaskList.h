@@ -1,14 +1,14 @@
 #pragma once
-// The task list: the files a batch run will work on, one row per file with the cells
-// File Name, Path (ending in the separator), Size, File Size and Status. Other windows read
-// the entries by index, 0 first. No file is listed twice: two paths naming the same file
-// (the same text, or the same file once links and "." / ".." are resolved) count as one.
+// The main window's view of the task list (core/batch/TaskList.h): one row per entry with the
+// cells File Name, Path (ending in the separator), Size, File Size and Status. Every change
+// goes to the value first and the cells follow it; other windows read the value.
 
-#include <QSet>
+#include <QMimeData>
 #include <QString>
 #include <QStringList>
-#include <QMimeData>
 #include <QTableWidget>
+
+#include "core/batch/TaskList.h"
 
 namespace tolvane::gui {
 
@@ -20,7 +20,11 @@ public:
 
     explicit TaskList(QWidget* parent = nullptr);
 
-    int entryCount() const { return rowCount(); }
+    const batch::TaskList& tasks() const { return tasks_; }
+    // A run reports each row's fate here; the Status cell follows.
+    void setStatus(int index, batch::RowStatus status);
+
+    int entryCount() const { return tasks_.count(); }
     QString fullPathAt(int index) const;
     QStringList fullPaths() const;
     QString cellText(int row, Column column) const;
@@ -59,13 +63,13 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    static QString IdentityOf(const QString& fullPath);
-    void appendRow(const QString& fullPath, const QString& sizeText, const QString& fileSizeText);
+    bool appendEntry(const QString& fullPath, const QString& sizeText, const QString& fileSizeText);
+    void showRow(int row);
     void exchangeRows(int first, int second);
     static bool IsAcceptable(const QMimeData* data);
 
+    batch::TaskList tasks_;
     int currentTaskRow_ = -1;
-    QSet<QString> identities_;
 };
 
 // Drag formats the main window's own controls produce.

@@ -1,0 +1,63 @@
+#include "core/batch/TaskList.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "core/batch/SameFile.h"
+#include "core/imaging/FileNames.h"
+
+namespace tolvane::batch {
+
+QStringList TaskList::fullPaths() const {
+    QStringList paths;
+    paths.reserve(entries_.size());
+    for (const TaskEntry& entry : entries_) paths << entry.fullPath();
+    return paths;
+}
+
+bool TaskList::contains(const QString& fullPath) const { return keySet_.contains(SameFileKey(fullPath)); }
+
+bool TaskList::append(const QString& fullPath, const QString& sizeText, const QString& fileSizeText) {
+    QString key = SameFileKey(fullPath);
+    if (keySet_.contains(key)) return false;
+    const QString absolute = QFileInfo(fullPath).absoluteFilePath();
+    TaskEntry entry;
+    entry.name = imaging::FileNamePart(absolute);
+    entry.folder = imaging::EnsureTrailingSeparator(absolute.left(absolute.size() - entry.name.size()));
+    entry.sizeText = sizeText;
+    entry.fileSizeText = fileSizeText;
+    entries_.append(std::move(entry));
+    keySet_.insert(key);
+    keys_.append(std::move(key));
+    return true;
+}
+
+bool TaskList::swap(int first, int second) {
+    if (first < 0 || second < 0 || first >= count() || second >= count()) return false;
+    entries_.swapItemsAt(first, second);
+    keys_.swapItemsAt(first, second);
+    return true;
+}
+
+void TaskList::remove(QList<int> indexes) {
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) {
+        if (*it < 0 || *it >= count()) continue;
+        keySet_.remove(keys_.at(*it));
+        keys_.removeAt(*it);
+        entries_.removeAt(*it);
+    }
+}
+
+void TaskList::clear() {
+    entries_.clear();
+    keys_.clear();
+    keySet_.clear();
+}
+
+void TaskList::resetStatuses() {
+    for (TaskEntry& entry : entries_) entry.status = RowStatus::Ready;
+}
+
+}  // namespace tolvane::batch
