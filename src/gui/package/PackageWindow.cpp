@@ -34,16 +34,17 @@ QString& StartupPackage() {
     return path;
 }
 
-QToolButton* PictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture,
-                           const QString& accessibleName) {
+QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& picture, const QString& accessibleName) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setIcon(parent->style()->standardIcon(picture));
+    button->setIcon(picture);
     button->setIconSize(QSize(18, 18));
     button->setToolTip(accessibleName);
     button->setAccessibleName(accessibleName);
     return button;
 }
+
+QIcon FolderPicture(QWidget* page) { return page->style()->standardIcon(QStyle::SP_DirOpenIcon); }
 
 QLineEdit* PathField(QWidget* parent, const char* name, const QString& accessibleName) {
     auto* field = new QLineEdit(parent);
@@ -164,11 +165,11 @@ QWidget* PackageWindow::buildPackPage() {
     QVBoxLayout* layout = PageLayout(page);
 
     folderToPack_ = PathField(page, "Edit1", QStringLiteral("Folder you wanna pack"));
-    auto* chooseFolder = PictureButton(page, "ButtonSelectDir", QStyle::SP_DirOpenIcon, QStringLiteral("Choose the folder"));
+    auto* chooseFolder = PictureButton(page, "ButtonSelectDir", FolderPicture(page), QStringLiteral("Choose the folder"));
     layout->addWidget(PathGroup(page, "GroupBox1", QStringLiteral("Folder you wanna pack"), folderToPack_, chooseFolder));
     packageToWrite_ = PathField(page, "Edit2", QStringLiteral("Output package file"));
     auto* choosePackage =
-        PictureButton(page, "ButtonSetOutFile", QStyle::SP_DialogSaveButton, QStringLiteral("Choose the package file"));
+        PictureButton(page, "ButtonSetOutFile", QIcon(QStringLiteral(":/icons/pack.png")), QStringLiteral("Choose the package file"));
     layout->addWidget(PathGroup(page, "GroupBox2", QStringLiteral("Output package file"), packageToWrite_, choosePackage));
 
     auto* passwordGroup = new QGroupBox(QStringLiteral("Password"), page);
@@ -227,11 +228,11 @@ QWidget* PackageWindow::buildUnpackPage() {
 
     packageToOpen_ = PathField(page, "Edit7", QStringLiteral("Package File"));
     auto* choosePackage =
-        PictureButton(page, "ButtonOpenSSPFile", QStyle::SP_DialogOpenButton, QStringLiteral("Choose the package"));
+        PictureButton(page, "ButtonOpenSSPFile", QIcon(QStringLiteral(":/icons/unpack.png")), QStringLiteral("Choose the package"));
     layout->addWidget(PathGroup(page, "GroupBox4", QStringLiteral("Package File"), packageToOpen_, choosePackage));
     unpackFolder_ = PathField(page, "Edit6", QStringLiteral("Unpack images to ..."));
     auto* chooseFolder =
-        PictureButton(page, "ButtonSelectOutPutDir", QStyle::SP_DirOpenIcon, QStringLiteral("Choose the folder"));
+        PictureButton(page, "ButtonSelectOutPutDir", FolderPicture(page), QStringLiteral("Choose the folder"));
     layout->addWidget(PathGroup(page, "GroupBox5", QStringLiteral("Unpack images to ..."), unpackFolder_, chooseFolder));
 
     unpackProgress_ = AddProgressRow(layout, page, "Label4", "ProgressBar2");
