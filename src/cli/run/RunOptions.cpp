@@ -1,9 +1,13 @@
 #include "cli/run/RunOptions.h"
 
 #include "cli/CliCommand.h"
+#include "core/imaging/ImageFiles.h"
 #include "core/imaging/OutputFormats.h"
 #include "core/platform/ProgramFolder.h"
+#include "core/settings/ImageLimits.h"
 #include "core/settings/IniFile.h"
+
+#include <string>
 
 namespace tolvane::cli {
 
@@ -22,6 +26,24 @@ void ReadSettings(RunOptions& options, Arguments& arguments) {
     options.defaults = settings::LoadRunDefaults(settings::IniFile(options.settingsPath));
     options.keepGoing = arguments.flag(QStringLiteral("--keep-going"));
     options.quiet = arguments.flag(QStringLiteral("--quiet"));
+}
+
+// Larger than any image a reader accepts (at most 2^29 pixels a side).
+constexpr qlonglong kLargestPixelLimit = qlonglong(1) << 40;
+
+// --max-pixels, else Limits/MaxPixels of the settings file, else the built-in limit; applied
+// to every image this process reads (sources and the watermark picture alike).
+void ReadPixelLimit(RunOptions& options, Arguments& arguments) {
+    const settings::ImageLimits stored = settings::LoadImageLimits(settings::IniFile(options.settingsPath));
+    options.maxPixels = stored.maxPixels > 0 ? stored.maxPixels : imaging::kDefaultPixelLimit;
+    if (const std::optional<QString> text = arguments.value(QStringLiteral("--max-pixels"))) {
+        bool ok = false;
+        const qlonglong pixels = text->toLongLong(&ok);
+        if (!ok || pixels < 1 || pixels > kLargestPixelLimit)
+            throw UsageError("--max-pixels takes a number of pixels from 1 to " + std::to_string(kLargestPixelLimit));
+        options.maxPixels = pixels;
+    }
+    imaging::SetPixelLimit(options.maxPixels);
 }
 
 }  // namespace
@@ -54,6 +76,7 @@ RunOptions ReadRunOptions(Arguments& arguments) {
             throw UsageError("--jobs takes a number from 1 to 256");
         options.jobs = *jobs;
     }
+    ReadPixelLimit(options, arguments);
     return options;
 }
 
@@ -72,6 +95,8 @@ QString RunOptionsHelp() {
         "  --rename-pattern P      name pattern of the rename policy (default %Name%_New)\n"
         "  --default-format EXT    output extension for sources whose own cannot be written\n"
         "  --jobs N                files worked on at once (default: the number of cores)\n"
+        "  --max-pixels N          the largest image read, in pixels (default: the settings file's\n"
+        "                          Limits/MaxPixels, else 178956970)\n"
         "  --keep-going            a file that fails is marked Failed and the run goes on\n"
         "  --settings FILE         read defaults from this INI file instead of Option.ini\n"
         "  --quiet                 no progress bar\n"

@@ -8,6 +8,7 @@
 #include "core/settings/RunDefaults.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace tolvane::cli {
 
@@ -20,12 +21,14 @@ struct RunOptions {
     batch::FormatDefaults formatDefaults;
     bool formatGiven = false;  // --default-format was given
     int jobs = 0;
+    std::int64_t maxPixels = 0;  // the pixel limit in force for this run
     bool keepGoing = false;
     bool quiet = false;
 };
 
 // Takes the shared options out of `arguments` (-o/--output, --overwrite, --rename-pattern,
-// --default-format, --jobs, --keep-going, --settings, --quiet). UsageError for bad values.
+// --default-format, --jobs, --max-pixels, --keep-going, --settings, --quiet) and sets the
+// reader's pixel limit. UsageError for bad values.
 RunOptions ReadRunOptions(Arguments& arguments);
 
 // Only the options that rename uses (--keep-going, --quiet, --settings).

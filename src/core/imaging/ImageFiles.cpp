@@ -3,6 +3,7 @@
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
 #include "core/imaging/FileNames.h"
+#include "core/imaging/FormatTable.h"
 #include "core/imaging/codecs/Codecs.h"
 
 #include <QFile>
@@ -19,61 +20,22 @@ namespace tolvane::imaging {
 
 namespace {
 
-std::atomic<std::int64_t> gPixelLimit{std::int64_t(1) << 28};
-
-enum class Reader { Jpeg, Gif, Tiff, Bmp, Ico, Pcx, Png, Pnm, Tga, Fallback };
-enum class Writer { Jpeg, Gif, Tiff, Bmp, Pcx, Png, Pnm, Tga };
-
-template <size_t N>
-bool OneOf(const QString& ext, const char* const (&list)[N]) {
-    for (const char* candidate : list)
-        if (ext == QLatin1String(candidate))
-            return true;
-    return false;
-}
-
-const char* const kJpeg[] = {"jpg", "jpeg", "jpe", "jp2", "j2k", "jpc", "j2c"};
-const char* const kTiff[] = {"tif", "tiff", "fax", "g3n", "g3f"};
-const char* const kBmp[] = {"bmp", "dib", "rle"};
-const char* const kIco[] = {"ico", "icon", "cur"};
-const char* const kPcx[] = {"pcx", "pcc"};
-const char* const kPnm[] = {"pxm", "ppm", "pgm", "pbm"};
-const char* const kTga[] = {"tga", "targa", "vda", "icb", "vst", "pix"};
-
-// `ext` is lower case without its dot.
-Reader ReaderFor(const QString& ext) {
-    if (OneOf(ext, kJpeg)) return Reader::Jpeg;
-    if (ext == QLatin1String("gif")) return Reader::Gif;
-    if (OneOf(ext, kTiff)) return Reader::Tiff;
-    if (OneOf(ext, kBmp)) return Reader::Bmp;
-    if (OneOf(ext, kIco)) return Reader::Ico;
-    if (OneOf(ext, kPcx)) return Reader::Pcx;
-    if (ext == QLatin1String("png")) return Reader::Png;
-    if (OneOf(ext, kPnm)) return Reader::Pnm;
-    if (OneOf(ext, kTga)) return Reader::Tga;
-    return Reader::Fallback;
-}
-
-// Every extension outside the table is written as a Windows bitmap.
-Writer WriterFor(const QString& ext) {
-    if (OneOf(ext, kJpeg)) return Writer::Jpeg;
-    if (ext == QLatin1String("gif")) return Writer::Gif;
-    if (OneOf(ext, kTiff)) return Writer::Tiff;
-    if (OneOf(ext, kPcx)) return Writer::Pcx;
-    if (ext == QLatin1String("png")) return Writer::Png;
-    if (OneOf(ext, kPnm)) return Writer::Pnm;
-    if (OneOf(ext, kTga)) return Writer::Tga;
-    return Writer::Bmp;
-}
+std::atomic<std::int64_t> gPixelLimit{kDefaultPixelLimit};
 
 QString ExtensionWithoutDot(const QString& fileName) { return LowerExtensionOf(fileName).mid(1); }
 
 QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// The largest file that can hold an image within `pixelLimit` pixels: 8 bytes a pixel (16-bit
+// RGBA stored raw) and room for metadata. Anything larger is refused unread.
+std::int64_t LargestPlausibleFile(std::int64_t pixelLimit) { return pixelLimit * 8 + (std::int64_t(64) << 20); }
+
 // Reads up to `maxBytes` of the file into `buffer` (whole file when maxBytes < 0).
 // Returns the file's total size. The buffer is kept per thread so large files do not pay
-// for fresh memory each time.
-std::int64_t ReadFileBytes(const QString& path, std::vector<std::uint8_t>& buffer, std::int64_t maxBytes) {
+// for fresh memory each time. A whole read of a file larger than `refuseAbove` (when >= 0)
+// fails before a byte is read.
+std::int64_t ReadFileBytes(const QString& path, std::vector<std::uint8_t>& buffer, std::int64_t maxBytes,
+                           std::int64_t refuseAbove = -1) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw FileError(path, SystemReason(errno));
@@ -83,6 +45,13 @@ std::int64_t ReadFileBytes(const QString& path, std::vector<std::uint8_t>& buffe
         throw FileError(path, QStringLiteral("not a regular file"));
     }
     const std::int64_t size = st.st_size;
+    if (maxBytes < 0 && refuseAbove >= 0 && size > refuseAbove) {
+        ::close(fd);
+        throw FileError(path, QStringLiteral("the file is %1 bytes, too large to hold an image within the "
+                                             "limit of %2 pixels")
+                                  .arg(size)
+                                  .arg(gPixelLimit.load()));
+    }
     const std::int64_t wanted = maxBytes < 0 ? size : std::min<std::int64_t>(size, maxBytes);
     try {
         buffer.resize(static_cast<size_t>(wanted));
@@ -111,35 +80,53 @@ std::vector<std::uint8_t>& ThreadBuffer() {
     return buffer;
 }
 
-void Decode(Reader reader, const QString& ext, Bytes data, QImage& target, const DecodeLimits& limits) {
-    switch (reader) {
-    case Reader::Jpeg: return DecodeJpeg(data, target, limits);
-    case Reader::Gif: return DecodeGif(data, target, limits);
-    case Reader::Tiff: return DecodeTiff(data, target, limits);
-    case Reader::Bmp: return DecodeBmp(data, target, limits);
-    case Reader::Ico: return DecodeIco(data, target, limits);
-    case Reader::Pcx: return DecodePcx(data, target, limits);
-    case Reader::Png: return DecodePng(data, target, limits);
-    case Reader::Pnm: return DecodePnm(data, target, limits);
-    case Reader::Tga: return DecodeTga(data, target, limits);
-    case Reader::Fallback: return DecodeMagick(data, ext, target, limits);
-    }
+ReaderKind ReaderOf(const FormatEntry* format) { return format ? format->reader : ReaderKind::None; }
+
+const char* const kCannotRead = "this kind of file cannot be read";
+
+// A name without a reader of its own is read only as what our writer makes of it, a Windows
+// bitmap, recognised by its signature; anything else is refused, never guessed at.
+ReaderKind ReaderFor(const FormatEntry* format, Bytes head) {
+    const ReaderKind reader = ReaderOf(format);
+    if (reader != ReaderKind::None)
+        return reader;
+    if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M')
+        return ReaderKind::Bmp;
+    throw CodecError(kCannotRead);
 }
 
-ImageInfo Probe(Reader reader, Bytes head) {
+void Decode(const FormatEntry* format, Bytes data, QImage& target, const DecodeLimits& limits) {
+    switch (ReaderFor(format, data)) {
+    case ReaderKind::Jpeg: return DecodeJpeg(data, target, limits);
+    case ReaderKind::Gif: return DecodeGif(data, target, limits);
+    case ReaderKind::Tiff: return DecodeTiff(data, target, limits);
+    case ReaderKind::Bmp: return DecodeBmp(data, target, limits);
+    case ReaderKind::Ico: return DecodeIco(data, target, limits);
+    case ReaderKind::Pcx: return DecodePcx(data, target, limits);
+    case ReaderKind::Png: return DecodePng(data, target, limits);
+    case ReaderKind::Pnm: return DecodePnm(data, target, limits);
+    case ReaderKind::Tga: return DecodeTga(data, target, limits);
+    case ReaderKind::Magick: return DecodeMagick(data, format->magickCoder, target, limits);
+    case ReaderKind::None: break;
+    }
+    throw CodecError(kCannotRead);
+}
+
+ImageInfo Probe(ReaderKind reader, Bytes head) {
     if (head.empty())
         throw CodecError("the file is empty");
     switch (reader) {
-    case Reader::Jpeg: return ProbeJpeg(head);
-    case Reader::Gif: return ProbeGif(head);
-    case Reader::Tiff: return ProbeTiff(head);
-    case Reader::Bmp: return ProbeBmp(head);
-    case Reader::Ico: return ProbeIco(head);
-    case Reader::Pcx: return ProbePcx(head);
-    case Reader::Png: return ProbePng(head);
-    case Reader::Pnm: return ProbePnm(head);
-    case Reader::Tga: return ProbeTga(head);
-    case Reader::Fallback: break;
+    case ReaderKind::Jpeg: return ProbeJpeg(head);
+    case ReaderKind::Gif: return ProbeGif(head);
+    case ReaderKind::Tiff: return ProbeTiff(head);
+    case ReaderKind::Bmp: return ProbeBmp(head);
+    case ReaderKind::Ico: return ProbeIco(head);
+    case ReaderKind::Pcx: return ProbePcx(head);
+    case ReaderKind::Png: return ProbePng(head);
+    case ReaderKind::Pnm: return ProbePnm(head);
+    case ReaderKind::Tga: return ProbeTga(head);
+    case ReaderKind::Magick:
+    case ReaderKind::None: break;
     }
     throw CodecError("no header reader");
 }
@@ -151,16 +138,16 @@ PnmKind PnmKindFor(const QString& ext) {
     return PnmKind::AnyMap;
 }
 
-void Encode(Writer writer, const QString& ext, const QImage& image, std::FILE* out) {
+void Encode(WriterKind writer, const QString& ext, const QImage& image, std::FILE* out) {
     switch (writer) {
-    case Writer::Jpeg: return EncodeJpeg(image, out);
-    case Writer::Gif: return EncodeGif(image, out);
-    case Writer::Tiff: return EncodeTiff(image, out);
-    case Writer::Bmp: return EncodeBmp(image, out, BmpDepth::BilevelOr24);
-    case Writer::Pcx: return EncodePcx(image, out);
-    case Writer::Png: return EncodePng(image, out);
-    case Writer::Pnm: return EncodePnm(image, out, PnmKindFor(ext));
-    case Writer::Tga: return EncodeTga(image, out);
+    case WriterKind::Jpeg: return EncodeJpeg(image, out);
+    case WriterKind::Gif: return EncodeGif(image, out);
+    case WriterKind::Tiff: return EncodeTiff(image, out);
+    case WriterKind::Bmp: return EncodeBmp(image, out, BmpDepth::BilevelOr24);
+    case WriterKind::Pcx: return EncodePcx(image, out);
+    case WriterKind::Png: return EncodePng(image, out);
+    case WriterKind::Pnm: return EncodePnm(image, out, PnmKindFor(ext));
+    case WriterKind::Tga: return EncodeTga(image, out);
     }
 }
 
@@ -178,11 +165,12 @@ namespace {
 template <typename DecodeBytes>
 void DecodeFile(const QString& fileName, QImage& target, DecodeBytes decode) {
     std::vector<std::uint8_t>& buffer = ThreadBuffer();
+    const DecodeLimits limits{gPixelLimit};
     try {
-        ReadFileBytes(fileName, buffer, -1);
+        ReadFileBytes(fileName, buffer, -1, LargestPlausibleFile(limits.maxPixels));
         if (buffer.empty())
             throw CodecError("the file is empty");
-        decode(Bytes(buffer.data(), buffer.size()), DecodeLimits{gPixelLimit});
+        decode(Bytes(buffer.data(), buffer.size()), limits);
     } catch (const FileError&) {
         target = QImage();
         throw;
@@ -199,17 +187,24 @@ void DecodeFile(const QString& fileName, QImage& target, DecodeBytes decode) {
 
 }  // namespace
 
+void DecodeByExtension(const QString& extension, Bytes data, QImage& target, const DecodeLimits& limits) {
+    try {
+        Decode(FormatOf(extension), data, target, limits);
+    } catch (const CodecError&) {
+        target = QImage();
+        throw;
+    }
+}
+
 void LoadImageByExtension(const QString& fileName, QImage& target) {
-    const QString ext = ExtensionWithoutDot(fileName);
-    DecodeFile(fileName, target, [&](Bytes data, const DecodeLimits& limits) {
-        Decode(ReaderFor(ext), ext, data, target, limits);
-    });
+    const FormatEntry* format = FormatOfFile(fileName);
+    DecodeFile(fileName, target,
+               [&](Bytes data, const DecodeLimits& limits) { Decode(format, data, target, limits); });
 }
 
 QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize) {
-    const QString ext = ExtensionWithoutDot(fileName);
     QImage image;
-    if (ReaderFor(ext) == Reader::Jpeg) {
+    if (ReaderOf(FormatOfFile(fileName)) == ReaderKind::Jpeg) {
         DecodeFile(fileName, image, [&](Bytes data, const DecodeLimits& limits) {
             DecodeJpegScaled(data, image, limits, minimum.width(), minimum.height(), fullSize);
         });
@@ -232,7 +227,7 @@ void EncodeImageByExtension(const QImage& source, const QString& fileName, std::
         throw FileError(fileName, QStringLiteral("there is no image to write"));
     const QString ext = ExtensionWithoutDot(fileName);
     try {
-        Encode(WriterFor(ext), ext, source, out);
+        Encode(WriterForFile(fileName), ext, source, out);
     } catch (const CodecError& e) {
         throw FileError(fileName, Reason(e));
     } catch (const std::bad_alloc&) {
@@ -249,20 +244,20 @@ void SaveImageByExtension(const QImage& source, const QString& fileName) {
 }
 
 ImageInfo ReadImageInfo(const QString& fileName) {
-    const QString ext = ExtensionWithoutDot(fileName);
-    const Reader reader = ReaderFor(ext);
-    if (reader != Reader::Fallback) {
+    const FormatEntry* format = FormatOfFile(fileName);
+    if (ReaderOf(format) != ReaderKind::Magick) {
         std::vector<std::uint8_t> head;
         constexpr std::int64_t kHeadBytes = 256 * 1024;
         const std::int64_t size = ReadFileBytes(fileName, head, kHeadBytes);
         try {
+            const ReaderKind reader = ReaderFor(format, Bytes(head.data(), head.size()));
             try {
                 return Probe(reader, Bytes(head.data(), head.size()));
             } catch (const NeedMoreData&) {
                 if (size <= kHeadBytes)
                     throw;
             }
-            ReadFileBytes(fileName, head, -1);
+            ReadFileBytes(fileName, head, -1, LargestPlausibleFile(gPixelLimit));
             return Probe(reader, Bytes(head.data(), head.size()));
         } catch (const CodecError& e) {
             throw FileError(fileName, Reason(e));

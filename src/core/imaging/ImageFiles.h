@@ -18,6 +18,11 @@ namespace tolvane::imaging {
 void LoadImageByExtension(const QString& fileName, QImage& target);
 QImage LoadImageByExtension(const QString& fileName);
 
+// Decodes a file's bytes with the reader its extension (with its dot, any case) names in the
+// format table. Throws CodecError, leaving `target` empty, when the extension has no reader
+// or the bytes cannot be read.
+void DecodeByExtension(const QString& extension, Bytes data, QImage& target, const DecodeLimits& limits);
+
 // Reads `fileName` for a preview: at least as large as the image fitted into `minimum`
 // (keeping its aspect ratio), and smaller than the stored image where the codec can decode
 // at a reduced scale (JPEG), so only a fraction of the work is done. Other formats are read
@@ -37,7 +42,8 @@ void EncodeImageByExtension(const QImage& source, const QString& fileName, std::
 // (formats without a header we understand are decoded).
 ImageInfo ReadImageInfo(const QString& fileName);
 
-// The largest image, in pixels, that a reader accepts (default 2^28).
+// The largest image, in pixels, that a reader accepts (default kDefaultPixelLimit). Files
+// larger than any image within it could need are refused before they are read.
 void SetPixelLimit(std::int64_t pixels);
 std::int64_t PixelLimit();
 

@@ -1,6 +1,7 @@
 #include "core/imaging/OutputFormats.h"
 
 #include "core/imaging/FileNames.h"
+#include "core/imaging/FormatTable.h"
 
 #include <array>
 
@@ -8,35 +9,17 @@ namespace tolvane::imaging {
 
 namespace {
 
-constexpr std::array<OutputFormat, 27> kTable{{
-    {"Bitmap Images (*.bmp)", ".bmp"},
-    {"Bitmap Images (*.dib)", ".dib"},
-    {"Bitmap Images (*.rle)", ".rle"},
-    {"BLZ files (*.blz)", ".blz"},
-    {"Cursor files (*.cur)", ".cur"},
-    {"Gif fax images (*.fax)", ".fax"},
-    {"Gif images (*.gif)", ".gif"},
-    {"Icon files (*.ico)", ".ico"},
-    {"Jpeg bitmap (*.jpg)", ".jpg"},
-    {"Jpeg bitmap (*.jpeg)", ".jpeg"},
-    {"Jpeg bitmap (*.jpe)", ".jpe"},
-    {"Jpeg2000 (*.jp2)", ".jp2"},
-    {"Jpeg 2000 code stream (*.j2k)", ".j2k"},
-    {"Jpeg 2000 code stream (*.jpc)", ".jpc"},
-    {"Jpeg 2000 code stream (*.j2c)", ".j2c"},
-    {"TIF/TIFF images (*.tif)", ".tif"},
-    {"TIF/TIFF images (*.tiff)", ".tiff"},
-    {"TIF/TIFF images (*.g3n)", ".g3n"},
-    {"TIF/TIFF images (*.g3f)", ".g3f"},
-    {"Portable network graphics (*.png)", ".png"},
-    {"Portable bitmap (*.pbm)", ".pbm"},
-    {"Portable graymap (*.pgm)", ".pgm"},
-    {"Portable pixmap (*.ppm)", ".ppm"},
-    {"Targa bitmap (*.targa)", ".targa"},
-    {"ZSoft PaintBrush images (*.pcc)", ".pcc"},
-    {"ZSoft PaintBrush images (*.pcx)", ".pcx"},
-    {"All files (custom extension)", ""},
-}};
+// The format table's output formats in list order, then the custom entry.
+std::array<OutputFormat, kOutputFormatCount + 1> BuildTable() {
+    std::array<OutputFormat, kOutputFormatCount + 1> table{};
+    for (const FormatEntry& entry : FormatTable())
+        if (entry.outputPosition >= 0)
+            table[static_cast<size_t>(entry.outputPosition)] = {entry.outputLabel, entry.extension};
+    table[kCustomExtensionIndex] = {"All files (custom extension)", ""};
+    return table;
+}
+
+const std::array<OutputFormat, kOutputFormatCount + 1> kTable = BuildTable();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/common/Error.h"
 #include "core/imaging/FileNames.h"
+#include "core/imaging/FormatTable.h"
 #include "core/imaging/ops/Thumbnail.h"
 #include "core/package/PackageFile.h"
 #include "core/package/PackagePassword.h"
@@ -43,7 +44,7 @@ QString FolderPartOf(const QString& path) {
 }
 
 QString ThumbnailFailureMessage(const QString& imagePath) {
-    if (imaging::ops::IsJpegName(imagePath))
+    if (imaging::IsPackableJpegName(imagePath))
         return messages::kJpegThumbnailFailed + imagePath + QLatin1Char('\r') + messages::kThumbnailFailedTail;
     return messages::kOtherThumbnailFailed;
 }
@@ -109,9 +110,7 @@ QStringList ScanImageFolder(const QString& folder) {
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
-        const QString extension = imaging::LowerExtensionOf(name);
-        if (extension == QLatin1String(".bmp") || extension == QLatin1String(".jpg") ||
-            extension == QLatin1String(".jpeg"))
+        if (imaging::IsPackableName(name))
             found << prefix + QLatin1Char('/') + name;
     }
     return found;

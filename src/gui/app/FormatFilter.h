@@ -1,6 +1,7 @@
 #pragma once
 // The folder browser's format filter: 26 entries, each a caption and the file-name masks it
-// lets through. Entry 0 covers every format the program reads.
+// lets through, as the core's format table describes them. Entry 0 covers every format the
+// program reads.
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,6 @@ namespace tolvane::gui {
 
 struct FormatFilterEntry {
     const char* caption;
-    const char* masks;  // "*.bmp;*.dib;*.rle"
 };
 
 inline constexpr int kFormatFilterCount = 26;

@@ -8,8 +8,8 @@ void CheckDimensions(std::int64_t width, std::int64_t height, const DecodeLimits
     if (width <= 0 || height <= 0)
         throw CodecError("invalid image size " + std::to_string(width) + " x " + std::to_string(height));
     if (width > limits.maxPixels / height || width > INT32_MAX / 4 || height > INT32_MAX / 4)
-        throw CodecError("image too large (" + std::to_string(width) + " x " + std::to_string(height) +
-                         " pixels exceeds the limit of " + std::to_string(limits.maxPixels) + ")");
+        throw CodecError("the image is too large: " + std::to_string(width) + " x " + std::to_string(height) +
+                         " pixels is more than the limit of " + std::to_string(limits.maxPixels) + " pixels");
 }
 
 void PrepareImage(QImage& target, int width, int height, QImage::Format format, const DecodeLimits& limits) {

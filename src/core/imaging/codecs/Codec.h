@@ -30,8 +30,14 @@ public:
     NeedMoreData() : CodecError("the file ends inside its header") {}
 };
 
+// The largest image read unless the user allows more: about 179 megapixels, the limit that
+// common imaging libraries refuse above. A 35-byte GIF or a 64-byte RLE bitmap can claim
+// 16383 x 16383 pixels; below this limit no file can make us allocate much over half a
+// gigabyte for its 24-bit pixels.
+inline constexpr std::int64_t kDefaultPixelLimit = 178'956'970;
+
 struct DecodeLimits {
-    std::int64_t maxPixels = std::int64_t(1) << 28;
+    std::int64_t maxPixels = kDefaultPixelLimit;
 };
 
 struct ImageInfo {

@@ -67,7 +67,8 @@ void DecodeTga(Bytes data, QImage& target, const DecodeLimits& limits);
 ImageInfo ProbeTga(Bytes head);
 void EncodeTga(const QImage& image, std::FILE* out);
 
-// Everything else, through ImageMagick. `extension` (lower case, no dot) is its hint.
-void DecodeMagick(Bytes data, const QString& extension, QImage& target, const DecodeLimits& limits);
+// A few raster formats through ImageMagick, read by the named coder ("PSD", "SGI", ...) and
+// only when it is one the program allows.
+void DecodeMagick(Bytes data, const char* coder, QImage& target, const DecodeLimits& limits);
 
 }  // namespace tolvane::imaging

@@ -27,7 +27,7 @@ enum class Kind {
     Gif,      // dithered to 256 colours
     Grey,     // written as grey
     Bilevel,  // written as 1-bit
-    BmpData,  // a Windows bitmap under a name that is read by another reader (or none)
+    BmpData,  // a Windows bitmap under an icon, cursor or BLZ name
 };
 
 struct Expectation {
@@ -71,17 +71,15 @@ TEST_F(ImageFormats, EveryOutputExtensionRoundTrips) {
         const QString file = Path(QStringLiteral("round") + QString::fromStdString(ext));
         ASSERT_NO_THROW(SaveImageByExtension(picture, file));
 
-        QImage ours;
         if (expect.kind == Kind::BmpData) {
             EXPECT_TRUE(test::ReadBytes(file).startsWith("BM"));
-            ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".bmp")));
-            ours = LoadImageByExtension(file + QStringLiteral(".bmp"));
-        } else {
-            ASSERT_NO_THROW(ours = LoadImageByExtension(file));
-            const ImageInfo info = ReadImageInfo(file);
-            EXPECT_EQ(QSize(info.width, info.height), ours.size());
-            EXPECT_EQ(info.bitsPerPixel, BitsPerPixel(ours));
         }
+        // The program reads back what it writes, under the same name.
+        QImage ours;
+        ASSERT_NO_THROW(ours = LoadImageByExtension(file));
+        const ImageInfo info = ReadImageInfo(file);
+        EXPECT_EQ(QSize(info.width, info.height), ours.size());
+        EXPECT_EQ(info.bitsPerPixel, BitsPerPixel(ours));
         const QImage gm = test::DecodeWithGm(QString::fromLatin1(expect.gmCoder) + file);
         ASSERT_FALSE(gm.isNull()) << "GraphicsMagick cannot read it";
 

@@ -1,6 +1,7 @@
 // Our library-backed readers against GraphicsMagick on variants that ImageMagick makes at
 // test time from one picture: each variant is read by both and the pixels compared.
 
+#include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/library_codecs/PixelCompare.h"
 #include "support/TestFiles.h"
@@ -124,10 +125,10 @@ TEST_F(LibraryCodecs, PhotoshopFileReadsThroughTheFallback) {
     const QImage ours = LoadImageByExtension(psd);
     EXPECT_EQ(ours.format(), QImage::Format_BGR888);
     EXPECT_EQ(MaxChannelDifference(ours, QImage(source)), 0);
-    // An extension ImageMagick does not know: it detects the format from the content.
+    // Under a name without a reader the same content is not guessed at.
     const QString renamed = dir.filePath(QStringLiteral("layers.unknownext"));
     ASSERT_TRUE(QFile::copy(psd, renamed));
-    EXPECT_EQ(MaxChannelDifference(LoadImageByExtension(renamed), QImage(source)), 0);
+    EXPECT_THROW(LoadImageByExtension(renamed), FileError);
 }
 
 TEST_F(LibraryCodecs, GifFrameSmallerThanItsScreenLandsAtItsOffset) {

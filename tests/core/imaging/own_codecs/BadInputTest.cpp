@@ -122,9 +122,9 @@ std::vector<BadCase> Cases() {
         {"tga_map_truncated", TgaCodec, Tga(1, 200, 24, 2, 2, 8, QByteArray(30, '\0')), "truncated"},
         {"tga_rle_truncated", TgaCodec, Tga(10, 0, 0, 5, 4, 24, QByteArray::fromHex("8f102030")), "truncated"},
         // Sizes within the pixel limit that a few bytes of runs cannot fill: refused up front.
-        {"tga_rle_claims_too_much", TgaCodec, Tga(10, 0, 0, 16000, 16000, 24, QByteArray::fromHex("ff102030")), "truncated"},
-        {"pcx_rle_claims_too_much", PcxCodec, Pcx(16000, 16000, 8, 1, 16000, QByteArray::fromHex("ff09")), "truncated"},
-        {"pnm_plain_claims_too_much", PnmCodec, QByteArray("P2 16000 16000 255 1 2 3"), "truncated"},
+        {"tga_rle_claims_too_much", TgaCodec, Tga(10, 0, 0, 13000, 13000, 24, QByteArray::fromHex("ff102030")), "truncated"},
+        {"pcx_rle_claims_too_much", PcxCodec, Pcx(13000, 13000, 8, 1, 13000, QByteArray::fromHex("ff09")), "truncated"},
+        {"pnm_plain_claims_too_much", PnmCodec, QByteArray("P2 13000 13000 255 1 2 3"), "truncated"},
         {"tga_rle_raw_packet_past_end", TgaCodec, Tga(10, 0, 0, 5, 4, 24, QByteArray::fromHex("0a1020")), "truncated"},
     };
 }

@@ -32,7 +32,8 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
 
 std::string Describe(int error) {
     const char* text = GifErrorString(error);
-    return text ? std::string("GIF: ") + text : std::string("corrupt GIF data");
+    return text ? std::string("the GIF data is damaged or cut short (giflib: ") + text + ")"
+                : std::string("the GIF data is damaged or cut short");
 }
 
 struct GifReader {

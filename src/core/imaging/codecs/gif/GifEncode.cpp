@@ -81,7 +81,8 @@ struct GifWriter {
     }
     [[noreturn]] void Fail() const {
         const char* text = GifErrorString(gif->Error);
-        throw CodecError(text ? std::string("GIF: ") + text : std::string("writing the GIF file failed"));
+        throw CodecError(text ? std::string("giflib could not write the image (") + text + ")"
+                             : std::string("giflib could not write the image"));
     }
 };
 

@@ -36,6 +36,10 @@ bool IsPng(Bytes data, const Entry& entry) {
 
 // The colour depth of an entry, from its image where that is at hand: a cursor's directory
 // holds its hotspot in the depth fields.
+// Our writer stores .ico and .cur outputs as Windows bitmaps: a file that starts with the
+// bitmap signature is read as one (an icon directory starts with 0, 0, 1 or 2, 0).
+bool IsBitmap(Bytes data) { return data.size() >= 2 && data[0] == 'B' && data[1] == 'M'; }
+
 int DepthOf(Bytes data, const Entry& entry, bool cursor) {
     if (IsPng(data, entry))
         return 32;
@@ -102,6 +106,8 @@ dib::Layout LayoutOf(Bytes image, const Entry& entry) {
 }  // namespace
 
 void DecodeIco(Bytes data, QImage& target, const DecodeLimits& limits) {
+    if (IsBitmap(data))
+        return DecodeBmp(data, target, limits);
     Entry entry;
     try {
         entry = ChooseEntry(data);
@@ -122,6 +128,8 @@ void DecodeIco(Bytes data, QImage& target, const DecodeLimits& limits) {
 }
 
 ImageInfo ProbeIco(Bytes head) {
+    if (IsBitmap(head))
+        return ProbeBmp(head);
     const Entry entry = ChooseEntry(head);
     if (!Fits(entry.offset, std::min<std::size_t>(entry.size, 64), head.size()))
         throw NeedMoreData();

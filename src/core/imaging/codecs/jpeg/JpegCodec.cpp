@@ -207,7 +207,7 @@ void Decode(DecodeJob& job) {
     QImage& target = *job.target;
     const DecodeLimits& limits = *job.limits;
     if (!ReadHeader(d, job))
-        throw CodecError(d.errors.message);
+        throw CodecError(std::string("the JPEG data is damaged or cut short (libjpeg: ") + d.errors.message + ")");
     // The stored size is checked, not the output's, even for a preview: libjpeg's working
     // memory follows it (a progressive file keeps every coefficient), and a file too large
     // to open is not shown as if it could be. The output is never larger.
@@ -222,7 +222,7 @@ void Decode(DecodeJob& job) {
         cmykRow.resize(static_cast<size_t>(width) * 4);
     if (!DecodePixels(d, job)) {
         target = QImage();
-        throw CodecError(d.errors.message);
+        throw CodecError(std::string("the JPEG data is damaged or cut short (libjpeg: ") + d.errors.message + ")");
     }
 }
 
@@ -285,7 +285,7 @@ void EncodeJpeg(const QImage& image, std::FILE* out) {
     const bool ok = CompressPixels(c, job);
     if (!ok) {
         jpeg_abort_compress(&c.info);
-        throw CodecError(c.errors.message);
+        throw CodecError(std::string("libjpeg could not write the image (") + c.errors.message + ")");
     }
 }
 

@@ -1,7 +1,11 @@
-// The fallback reader for every extension without a codec of its own: ImageMagick through
-// Magick++ (Photoshop, SGI, Photo-CD, metafiles, and whatever else it knows). Only the
-// first frame is read. Grey images become Format_Grayscale8, all others Format_BGR888.
-// ImageMagick's own messages are collected as exceptions, never printed.
+// The reader for the few raster formats without a codec of our own (Photoshop, SGI,
+// Photo-CD, Alias/Wavefront, Dr. Halo): ImageMagick through Magick++, always told which
+// coder to use, never left to guess from the content. A security policy set here, before
+// the first read, allows only those coders: script, vector, text, URL and delegate coders
+// (MSL, MVG, SVG, TEXT, LABEL, EPHEMERAL, URL, PS, PDF, ...) are refused whatever the
+// system's policy file says. Only the first frame is read. Grey images become
+// Format_Grayscale8, all others Format_BGR888. ImageMagick's own messages are collected as
+// exceptions, never printed.
 
 #include "core/imaging/codecs/Codecs.h"
 
@@ -14,10 +18,26 @@ namespace tolvane::imaging {
 
 namespace {
 
-void InitializeOnce() {
+// Coder rules are read in order and the last match wins: everything is refused, then the
+// coders the format table names are allowed to read. No delegate program is ever run and
+// no "@file" indirection is followed.
+constexpr const char* kPolicy =
+    "<policymap>"
+    "<policy domain=\"coder\" rights=\"none\" pattern=\"*\"/>"
+    "<policy domain=\"coder\" rights=\"read\" pattern=\"{CUT,PCD,PSD,RLA,SGI}\"/>"
+    "<policy domain=\"delegate\" rights=\"none\" pattern=\"*\"/>"
+    "<policy domain=\"path\" rights=\"none\" pattern=\"@*\"/>"
+    "</policymap>";
+
+// False when the policy could not be set: then nothing is read through ImageMagick.
+bool InitializeOnce() {
     static std::once_flag once;
+    static bool ready = false;
     std::call_once(once, [] {
         Magick::InitializeMagick(nullptr);
+        MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+        ready = MagickCore::SetMagickSecurityPolicy(kPolicy, exception) == MagickCore::MagickTrue;
+        MagickCore::DestroyExceptionInfo(exception);
         // Without handlers MagickCore prints warnings and errors itself.
         MagickCore::SetWarningHandler(nullptr);
         MagickCore::SetErrorHandler(nullptr);
@@ -32,26 +52,14 @@ void InitializeOnce() {
         // Files are decoded in parallel by our own threads.
         Magick::ResourceLimits::thread(1);
     });
+    return ready;
 }
 
-// ImageMagick's format name for `extension`, or empty when it has none: then it detects
-// the format from the content.
-std::string FormatHint(const QString& extension) {
-    if (extension.isEmpty())
-        return {};
-    const std::string name = extension.toUpper().toStdString();
-    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
-    const MagickCore::MagickInfo* info = MagickCore::GetMagickInfo(name.c_str(), exception);
-    MagickCore::DestroyExceptionInfo(exception);
-    return info && MagickCore::GetImageDecoder(info) ? name : std::string();
-}
-
-void Configure(Magick::Image& image, const std::string& hint) {
+void Configure(Magick::Image& image, const char* coder) {
     image.quiet(true);  // warnings are not thrown
     image.subImage(0);
     image.subRange(1);
-    if (!hint.empty())
-        image.magick(hint);
+    image.magick(coder);
 }
 
 bool IsGrey(Magick::Image& image) {
@@ -76,25 +84,27 @@ std::string Reason(const Magick::Exception& e) {
         what.erase(0, colon + 2);
     if (const size_t quotes = what.find(" `'"); quotes != std::string::npos)
         what.erase(quotes, 3);
-    return "this file's format cannot be read (" + what + ")";
+    return "the image data is damaged or not what the name says (ImageMagick: " + what + ")";
 }
 
 }  // namespace
 
-void DecodeMagick(Bytes data, const QString& extension, QImage& target, const DecodeLimits& limits) {
-    InitializeOnce();
-    const std::string hint = FormatHint(extension);
+void DecodeMagick(Bytes data, const char* coder, QImage& target, const DecodeLimits& limits) {
+    if (!coder || !InitializeOnce()) {
+        target = QImage();
+        throw CodecError("this kind of file cannot be read");
+    }
     try {
         const Magick::Blob blob(data.data(), data.size());
         {
             // Size first: a header that claims a huge image stops here, before decoding.
             Magick::Image header;
-            Configure(header, hint);
+            Configure(header, coder);
             header.ping(blob);
             CheckDimensions(std::int64_t(header.columns()), std::int64_t(header.rows()), limits);
         }
         Magick::Image image;
-        Configure(image, hint);
+        Configure(image, coder);
         image.read(blob);
         const int width = static_cast<int>(image.columns());
         const int height = static_cast<int>(image.rows());

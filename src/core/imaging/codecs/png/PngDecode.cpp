@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace tolvane::imaging {
 
@@ -44,12 +43,17 @@ void OnError(png_structp png, png_const_charp message) {
 
 void OnWarning(png_structp, png_const_charp) {}
 
+std::string Damaged(const ReadState& state) {
+    return std::string("the PNG data is damaged or cut short (libpng: ") + state.message + ")";
+}
+
 struct Header {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     int bitDepth = 0;
     int colorType = 0;
     QImage::Format format = QImage::Format_Invalid;
+    int passes = 1;
 };
 
 // Reads the chunks before the pixels and sets the transformations that give the working
@@ -88,17 +92,22 @@ bool ReadHeader(png_structp png, png_infop info, Header& header) {
         header.format = QImage::Format_BGR888;
         break;
     }
-    png_set_interlace_handling(png);
+    header.passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     return true;
 }
 
-bool ReadPixels(png_structp png, png_infop info, png_bytepp rows) {
+// Rows are read one at a time straight into the image, once per interlace pass (a later
+// pass fills in the pixels of rows that earlier passes left): an array of row pointers would
+// cost 8 bytes per row on top of the image, more than the image itself for a tall, narrow one.
+bool ReadPixels(png_structp png, int passes, QImage& target) {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_read_image(png, rows);
+    const int height = target.height();
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < height; ++y)
+            png_read_row(png, target.scanLine(y), nullptr);
     png_read_end(png, nullptr);
-    (void)info;
     return true;
 }
 
@@ -148,19 +157,16 @@ void DecodePng(Bytes data, QImage& target, const DecodeLimits& limits) {
 
     Header header;
     if (!ReadHeader(reader.png, reader.info, header))
-        throw CodecError(state.message);
+        throw CodecError(Damaged(state));
     PrepareImage(target, static_cast<int>(header.width), static_cast<int>(header.height), header.format, limits);
     if (header.format == QImage::Format_Mono)
         target.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     else if (header.format == QImage::Format_Indexed8)
         target.setColorTable(PaletteOf(reader.png, reader.info, header.bitDepth));
 
-    std::vector<png_bytep> rows(header.height);
-    for (png_uint_32 y = 0; y < header.height; ++y)
-        rows[y] = target.scanLine(static_cast<int>(y));
-    if (!ReadPixels(reader.png, reader.info, rows.data())) {
+    if (!ReadPixels(reader.png, header.passes, target)) {
         target = QImage();
-        throw CodecError(state.message);
+        throw CodecError(Damaged(state));
     }
 }
 

@@ -14,7 +14,7 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <vector>
+#include <string>
 
 namespace tolvane::imaging {
 
@@ -56,9 +56,14 @@ struct Layout {
     bool usePalette = false;
 };
 
-bool WriteAll(png_structp png, png_infop info, const QImage& image, const Layout& layout, png_bytepp rows) {
+// Rows go out one at a time: an array of row pointers would cost 8 bytes per row on top of
+// the image, more than the image itself for a tall, narrow one.
+bool WriteAll(png_structp png, png_infop info, const QImage& image, const Layout& layout) {
     if (setjmp(png_jmpbuf(png)))
         return false;
+    // libpng refuses by default to write more than 1,000,000 pixels a side; any size the
+    // format allows is written (the readers' pixel limit applies to what was read).
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()),
                  layout.bitDepth, layout.colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -72,7 +77,8 @@ bool WriteAll(png_structp png, png_infop info, const QImage& image, const Layout
         png_set_bgr(png);
     if (layout.invertBits)
         png_set_invert_mono(png);
-    png_write_image(png, rows);
+    for (int y = 0; y < image.height(); ++y)
+        png_write_row(png, image.constScanLine(y));
     png_write_end(png, info);
     return true;
 }
@@ -122,11 +128,8 @@ void EncodePng(const QImage& image, std::FILE* out) {
         throw CodecError("out of memory");
     png_set_write_fn(writer.png, &state, WriteToStream, FlushStream);
 
-    std::vector<png_bytep> rows(static_cast<size_t>(source.height()));
-    for (int y = 0; y < source.height(); ++y)
-        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(source.constScanLine(y));
-    if (!WriteAll(writer.png, writer.info, source, layout, rows.data()))
-        throw CodecError(state.message);
+    if (!WriteAll(writer.png, writer.info, source, layout))
+        throw CodecError(std::string("libpng could not write the image (") + state.message + ")");
 }
 
 }  // namespace tolvane::imaging

@@ -103,7 +103,10 @@ Handle::~Handle() {
 }
 
 std::string Handle::Reason(const char* fallback) const {
-    return messages_.firstError.empty() ? std::string(fallback) : messages_.firstError;
+    // Our sentence first, libtiff's own words after it for whoever wants the detail.
+    if (messages_.firstError.empty())
+        return fallback;
+    return std::string(fallback) + " (libtiff: " + messages_.firstError + ")";
 }
 
 void Handle::OpenMemory(Bytes data) {

@@ -1,0 +1,153 @@
+#include "core/imaging/FormatTable.h"
+
+#include <array>
+
+#include "core/imaging/FileNames.h"
+
+namespace tolvane::imaging {
+
+namespace {
+
+using R = ReaderKind;
+using W = WriterKind;
+
+// ImageMagick reads only the raster formats below, each by its own coder: an extension that
+// ImageMagick maps to another format (.rgb and .rgba are raw samples there, .pal is YUV,
+// .scr a Spectrum screen) or to a vector or script reader (.wmf) gets no reader at all.
+// Icons, cursors and BLZ files are read as the bitmaps our writer makes of them.
+constexpr std::array<FormatEntry, 49> kFormats{{
+    {".bmp", R::Bmp, nullptr, W::Bmp, 1, 0, "Bitmap Images (*.bmp)", true},
+    {".dib", R::Bmp, nullptr, W::Bmp, 1, 1, "Bitmap Images (*.dib)", false},
+    {".rle", R::Bmp, nullptr, W::Bmp, 1, 2, "Bitmap Images (*.rle)", false},
+    {".jpg", R::Jpeg, nullptr, W::Jpeg, 2, 8, "Jpeg bitmap (*.jpg)", true},
+    {".jpeg", R::Jpeg, nullptr, W::Jpeg, 2, 9, "Jpeg bitmap (*.jpeg)", true},
+    {".jpe", R::Jpeg, nullptr, W::Jpeg, 2, 10, "Jpeg bitmap (*.jpe)", false},
+    {".jp2", R::Jpeg, nullptr, W::Jpeg, 3, 11, "Jpeg2000 (*.jp2)", false},
+    {".j2k", R::Jpeg, nullptr, W::Jpeg, 4, 12, "Jpeg 2000 code stream (*.j2k)", false},
+    {".jpc", R::Jpeg, nullptr, W::Jpeg, 4, 13, "Jpeg 2000 code stream (*.jpc)", false},
+    {".j2c", R::Jpeg, nullptr, W::Jpeg, 4, 14, "Jpeg 2000 code stream (*.j2c)", false},
+    {".gif", R::Gif, nullptr, W::Gif, 5, 6, "Gif images (*.gif)", false},
+    {".png", R::Png, nullptr, W::Png, 6, 19, "Portable network graphics (*.png)", false},
+    {".rla", R::Magick, "RLA", W::Bmp, 7, -1, nullptr, false},
+    {".rpf", R::Magick, "RLA", W::Bmp, 7, -1, nullptr, false},
+    {".pic", R::None, nullptr, W::Bmp, 8, -1, nullptr, false},
+    {".cel", R::None, nullptr, W::Bmp, 8, -1, nullptr, false},
+    {".blz", R::Bmp, nullptr, W::Bmp, 9, 3, "BLZ files (*.blz)", false},
+    {".cur", R::Ico, nullptr, W::Bmp, 10, 4, "Cursor files (*.cur)", false},
+    {".cut", R::Magick, "CUT", W::Bmp, 11, -1, nullptr, false},
+    {".pal", R::None, nullptr, W::Bmp, 11, -1, nullptr, false},
+    {".fax", R::Tiff, nullptr, W::Tiff, 12, 5, "Gif fax images (*.fax)", false},
+    {".ico", R::Ico, nullptr, W::Bmp, 13, 7, "Icon files (*.ico)", false},
+    {".pcd", R::Magick, "PCD", W::Bmp, 14, -1, nullptr, false},
+    {".tif", R::Tiff, nullptr, W::Tiff, 15, 15, "TIF/TIFF images (*.tif)", false},
+    {".tiff", R::Tiff, nullptr, W::Tiff, 15, 16, "TIF/TIFF images (*.tiff)", false},
+    {".g3n", R::Tiff, nullptr, W::Tiff, 15, 17, "TIF/TIFF images (*.g3n)", false},
+    {".g3f", R::Tiff, nullptr, W::Tiff, 15, 18, "TIF/TIFF images (*.g3f)", false},
+    {".psp", R::None, nullptr, W::Bmp, 16, -1, nullptr, false},
+    {".pdd", R::Magick, "PSD", W::Bmp, 17, -1, nullptr, false},
+    {".psd", R::Magick, "PSD", W::Bmp, 17, -1, nullptr, false},
+    {".pxm", R::Pnm, nullptr, W::Pnm, 18, -1, nullptr, false},
+    {".ppm", R::Pnm, nullptr, W::Pnm, 18, 22, "Portable pixmap (*.ppm)", false},
+    {".pgm", R::Pnm, nullptr, W::Pnm, 18, 21, "Portable graymap (*.pgm)", false},
+    {".pbm", R::Pnm, nullptr, W::Pnm, 18, 20, "Portable bitmap (*.pbm)", false},
+    {".bw", R::Magick, "SGI", W::Bmp, 19, -1, nullptr, false},
+    {".rgb", R::Magick, "SGI", W::Bmp, 19, -1, nullptr, false},
+    {".sgi", R::Magick, "SGI", W::Bmp, 19, -1, nullptr, false},
+    {".rgba", R::Magick, "SGI", W::Bmp, 19, -1, nullptr, false},
+    {".targa", R::Tga, nullptr, W::Tga, 20, 23, "Targa bitmap (*.targa)", false},
+    {".icb", R::Tga, nullptr, W::Tga, 21, -1, nullptr, false},
+    {".tga", R::Tga, nullptr, W::Tga, 21, -1, nullptr, false},
+    {".vda", R::Tga, nullptr, W::Tga, 21, -1, nullptr, false},
+    {".vst", R::Tga, nullptr, W::Tga, 21, -1, nullptr, false},
+    {".win", R::Tga, nullptr, W::Tga, 21, -1, nullptr, false},
+    {".wmf", R::None, nullptr, W::Bmp, 22, -1, nullptr, false},
+    {".emf", R::None, nullptr, W::Bmp, 22, -1, nullptr, false},
+    {".scr", R::None, nullptr, W::Bmp, 23, -1, nullptr, false},
+    {".pcc", R::Pcx, nullptr, W::Pcx, 24, 24, "ZSoft PaintBrush images (*.pcc)", false},
+    {".pcx", R::Pcx, nullptr, W::Pcx, 24, 25, "ZSoft PaintBrush images (*.pcx)", false},
+}};
+
+// Read by name only: kept for files named so by older versions, not offered by the filter.
+constexpr std::array<FormatEntry, 2> kUnlisted{{
+    {".icon", R::Ico, nullptr, W::Bmp, 0, -1, nullptr, false},
+    {".pix", R::Tga, nullptr, W::Tga, 0, -1, nullptr, false},
+}};
+
+constexpr std::array<const char*, kReadFilterCount> kFilterCaptions{{
+    "All Support Files",
+    "Bitmap files (*.bmp; *.dib; *.rle)",
+    "Jpeg bitmap (*.jpg; *.jpeg; *.jpe)",
+    "Jpeg2000 (*.jp2)",
+    "Jpeg2000 code stream (*.j2k; *.jpc; *.j2c)",
+    "GIF images (*.gif)",
+    "Portable network Graphics (*.png)",
+    "Alias/Wavefront images (*.rla; *.rpf)",
+    "Autodesk images (*.pic; *.cel)",
+    "BLZ files (*.blz)",
+    "Cursor files (*.cur)",
+    "Dr. Halo images (*.cut; *.pal)",
+    "GFI fax images (*.fax)",
+    "Icon files (*.ico)",
+    "Kodak Photo-CD images(*.pcd)",
+    "TIF/TIFF images (*.tif;*.tiff;*.g3n; *.g3f)",
+    "Paintshop pro images (*.psp)",
+    "Photoshop images (*.pdd;*.psd)",
+    "Portable pixmap, greyMap, bitMap (*.pxm;*.ppm;*.pgm;*.pbm)",
+    "SGI images (*.bw; *.rgb; *.sgi; *.rgba)",
+    "Targa bitmap (*.targa)",
+    "Truevision images (*.icb; *.tga; *.vda; *.vst; *.win)",
+    "Windows meta files (*.wmf; *.emf)",
+    "Word 5.x screen capture images (*.scr)",
+    "ZSoft PaniBrush images (*.pcc; *.pcx)",
+    "All Files (*.*)",
+}};
+
+}  // namespace
+
+std::span<const FormatEntry> FormatTable() { return kFormats; }
+
+const FormatEntry* FormatOf(const QString& extension) {
+    const QString lower = extension.toLower();
+    for (const FormatEntry& entry : kFormats)
+        if (lower == QLatin1String(entry.extension)) return &entry;
+    for (const FormatEntry& entry : kUnlisted)
+        if (lower == QLatin1String(entry.extension)) return &entry;
+    return nullptr;
+}
+
+const FormatEntry* FormatOfFile(const QString& fileName) {
+    const QString extension = LowerExtensionOf(fileName);
+    return extension.isEmpty() ? nullptr : FormatOf(extension);
+}
+
+WriterKind WriterForFile(const QString& fileName) {
+    const FormatEntry* entry = FormatOfFile(fileName);
+    return entry ? entry->writer : WriterKind::Bmp;
+}
+
+const char* ReadFilterCaption(int index) {
+    if (index < 0 || index >= kReadFilterCount) index = kReadFilterAllSupported;
+    return kFilterCaptions[static_cast<size_t>(index)];
+}
+
+QStringList ReadFilterMasks(int index) {
+    if (index < 0 || index >= kReadFilterCount) index = kReadFilterAllSupported;
+    if (index == kReadFilterCount - 1) return {QStringLiteral("*.*")};
+    QStringList masks;
+    for (const FormatEntry& entry : kFormats)
+        if (entry.filterEntry != 0 && (index == kReadFilterAllSupported || entry.filterEntry == index))
+            masks << QLatin1Char('*') + QLatin1String(entry.extension);
+    return masks;
+}
+
+bool IsPackableName(const QString& fileName) {
+    const FormatEntry* entry = FormatOfFile(fileName);
+    return entry && entry->packable;
+}
+
+bool IsPackableJpegName(const QString& fileName) {
+    const FormatEntry* entry = FormatOfFile(fileName);
+    return entry && entry->packable && entry->reader == ReaderKind::Jpeg;
+}
+
+}  // namespace tolvane::imaging

@@ -1,0 +1,15 @@
+#pragma once
+// Limits on the images the program reads: section Limits of Option.ini. Users with
+// genuinely huge images raise MaxPixels there (or per run with the CLI's --max-pixels).
+
+#include "core/settings/IniFile.h"
+
+namespace tolvane::settings {
+
+struct ImageLimits {
+    int maxPixels = 0;  // Limits/MaxPixels: the largest image read, in pixels; 0 or less: the built-in limit
+};
+
+ImageLimits LoadImageLimits(const IniFile& file);
+
+}  // namespace tolvane::settings
