@@ -1,10 +1,10 @@
 #include "core/batch/RunEngine.h"
 
 #include "core/batch/MemoryBudget.h"
+#include "core/batch/RunErrors.h"
 #include "core/batch/SameFile.h"
 #include "core/batch/WorkerPool.h"
 #include "core/common/AtomicFile.h"
-#include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 
 #include <QFileInfo>
@@ -15,7 +15,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <thread>
 #include <vector>
 
@@ -54,28 +53,6 @@ struct Slot {
     std::unique_ptr<AtomicFile> output;
 };
 
-QString ErrorText(const QString& source, const std::exception& e) {
-    if (const auto* error = dynamic_cast<const Error*>(&e))
-        return error->message();
-    if (dynamic_cast<const std::bad_alloc*>(&e))
-        return QStringLiteral("%1: out of memory").arg(source);
-    if (source.isEmpty())
-        return QString::fromUtf8(e.what());
-    return QStringLiteral("%1: %2").arg(source, QString::fromUtf8(e.what()));
-}
-
-// The text of the exception being handled, whatever was thrown: a file's work fails that
-// file; it never ends the process.
-QString CurrentErrorText(const QString& source) {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return ErrorText(source, e);
-    } catch (...) {
-        return QStringLiteral("%1: an unexpected error stopped the work on this file").arg(source);
-    }
-}
-
 class BatchRun {
 public:
     BatchRun(const RunPlan& plan, RunControl& control, RunHost& host)
@@ -107,6 +84,7 @@ private:
     Outcome takeTurnToAsk(Lock& lock, Slot& slot);
     void finishRow(Lock& lock, int row, RowStatus status, const QString& output, bool showProgress = true);
     void end(Lock& lock, RunEnd how);
+    void dropWork(Lock& lock, RunEnd how);
     Outcome failRun(Lock& lock, const QString& message);
     void abandon();
     int pendingClaim(const QString& key, int beforeRow) const;
@@ -550,10 +528,9 @@ void BatchRun::keepSpareImage(QImage image) {
     }
 }
 
-// EndRun: nothing more is written; work done ahead is dropped with its temporaries.
-void BatchRun::end(Lock& lock, RunEnd how) {
-    if (how != RunEnd::QueryCancelled)
-        control_.endRun();
+// Waits for the workers, drops what they did ahead (temporaries included) and completes the
+// summary.
+void BatchRun::dropWork(Lock& lock, RunEnd how) {
     cancelled_ = true;
     ended_ = true;
     lock.unlock();
@@ -564,6 +541,13 @@ void BatchRun::end(Lock& lock, RunEnd how) {
     summary_.end = how;
     summary_.peakImageBytes = peakBytes_;
     summary_.notReached = rowCount_ - summary_.done - summary_.skipped - summary_.failed;
+}
+
+// EndRun: nothing more is written; work done ahead is dropped with its temporaries.
+void BatchRun::end(Lock& lock, RunEnd how) {
+    if (how != RunEnd::QueryCancelled)
+        control_.endRun();
+    dropWork(lock, how);
     lock.unlock();
     if (how == RunEnd::QueryCancelled)
         control_.endRun();
@@ -588,15 +572,7 @@ void BatchRun::abandon() {
     cancelled_ = true;
     if (ended_)
         return;
-    ended_ = true;
-    lock.unlock();
-    pool_->cancelAndWait();
-    lock.lock();
-    slots_.clear();
-    spareImages_.clear();
-    summary_.end = RunEnd::Failed;
-    summary_.peakImageBytes = peakBytes_;
-    summary_.notReached = rowCount_ - summary_.done - summary_.skipped - summary_.failed;
+    dropWork(lock, RunEnd::Failed);
     lock.unlock();
     try {
         host_.runEnded(summary_);

@@ -80,7 +80,7 @@ constexpr std::array<const char*, kReadFilterCount> kFilterCaptions{{
     "Jpeg2000 (*.jp2)",
     "Jpeg2000 code stream (*.j2k; *.jpc; *.j2c)",
     "GIF images (*.gif)",
-    "Portable network Graphics (*.png)",
+    "Portable network graphics (*.png)",
     "Alias/Wavefront images (*.rla; *.rpf)",
     "Autodesk images (*.pic; *.cel)",
     "BLZ files (*.blz)",
@@ -98,7 +98,7 @@ constexpr std::array<const char*, kReadFilterCount> kFilterCaptions{{
     "Truevision images (*.icb; *.tga; *.vda; *.vst; *.win)",
     "Windows meta files (*.wmf; *.emf)",
     "Word 5.x screen capture images (*.scr)",
-    "ZSoft PaniBrush images (*.pcc; *.pcx)",
+    "ZSoft PaintBrush images (*.pcc; *.pcx)",
     "All Files (*.*)",
 }};
 

@@ -1,13 +1,21 @@
 #pragma once
 // Opening a file the way the desktop's file manager would: with the program the user chose
-// for its type. The desktop decides; a missing association is reported by the desktop.
+// for its type. When the desktop has no such program, the caller is told in a sentence it
+// can show (the desktop itself only writes its reason to the terminal).
 
 #include <QString>
+#include <functional>
+
+class QObject;
 
 namespace tolvane::platform {
 
-// Asks the desktop to open `path` (a local file). Returns false when no opener could be
-// started at all.
-bool OpenWithDesktop(const QString& path);
+// "No program is set up to open PATH."
+QString NoProgramMessage(const QString& path);
+
+// Asks the desktop to open `path` (a local file) and returns at once. When it turns out
+// that nothing could open the file, `failed` runs on `context`'s thread with a sentence for
+// the user (never after `context` is gone).
+void OpenWithDesktop(const QString& path, QObject* context, std::function<void(const QString& message)> failed);
 
 }  // namespace tolvane::platform

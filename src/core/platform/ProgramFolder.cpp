@@ -14,7 +14,7 @@ QString WithTrailingSeparator(QString folder) {
     return folder;
 }
 
-QString ExecutableFolder() {
+QString ExecutableFolderWithoutSeparator() {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     // No application object yet (early start-up, tools): ask the kernel.
@@ -24,11 +24,13 @@ QString ExecutableFolder() {
 
 }  // namespace
 
+QString ExecutableFolder() { return WithTrailingSeparator(ExecutableFolderWithoutSeparator()); }
+
 QString ProgramFolder() {
     const QString home = qEnvironmentVariable("TOLVANE_HOME");
     if (!home.isEmpty())
         return WithTrailingSeparator(QDir::cleanPath(QFileInfo(home).absoluteFilePath()));
-    return WithTrailingSeparator(ExecutableFolder());
+    return ExecutableFolder();
 }
 
 QString SettingsFilePath() { return ProgramFolder() + QStringLiteral("Option.ini"); }

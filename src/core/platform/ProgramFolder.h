@@ -11,6 +11,9 @@ namespace tolvane::platform {
 // changed TOLVANE_HOME takes effect at once.
 QString ProgramFolder();
 
+// The running executable's folder, absolute, ending in '/' (whatever TOLVANE_HOME says).
+QString ExecutableFolder();
+
 // ProgramFolder() + "Option.ini".
 QString SettingsFilePath();
 

@@ -8,8 +8,7 @@ OutputOptions::OutputOptions(QString settingsFilePath, QObject* parent)
     : QObject(parent), settingsFilePath_(std::move(settingsFilePath)) {}
 
 void OutputOptions::setValues(const RunDefaults& values) {
-    if (values == values_)
-        return;
+    if (values == values_) return;
     values_ = values;
     emit changed();
 }

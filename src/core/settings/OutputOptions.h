@@ -19,11 +19,11 @@
 //
 // A GUI-thread object: runs on worker threads reach it through their host, never directly.
 
-#include "core/settings/OverwritePolicy.h"
-#include "core/settings/RunDefaults.h"
-
 #include <QObject>
 #include <QString>
+
+#include "core/settings/OverwritePolicy.h"
+#include "core/settings/RunDefaults.h"
 
 namespace tolvane::settings {
 

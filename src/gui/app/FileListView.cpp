@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMimeData>
 #include <QUrl>
@@ -70,6 +71,19 @@ void FileListView::refresh() {
         rows << row;
     }
     addTopLevelItems(rows);
+}
+
+void FileListView::keyPressEvent(QKeyEvent* event) {
+    QTreeWidgetItem* before = currentItem();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && before) {
+        emit openRequested(imaging::EnsureTrailingSeparator(folder_) + before->text(0));
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+    // The preview follows the row the keyboard moves to, as it follows a click.
+    QTreeWidgetItem* after = currentItem();
+    if (after && after != before && after->isSelected())
+        emit fileClicked(imaging::EnsureTrailingSeparator(folder_) + after->text(0));
 }
 
 QString FileListView::rowCaption(int row) const {

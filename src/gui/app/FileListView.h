@@ -38,6 +38,8 @@ signals:
 protected:
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
     QStringList mimeTypes() const override;
+    // Enter opens the current row; moving to another row previews it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString folder_;

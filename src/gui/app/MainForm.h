@@ -4,6 +4,7 @@
 // the whole run; closing it ends the program.
 
 #include "core/platform/Wallpaper.h"
+#include "core/settings/MainWindowState.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -27,7 +28,9 @@ namespace tolvane::gui {
 class AboutForm;
 class FileListView;
 class FolderTree;
+class OptionsDialog;
 class PreviewImage;
+class SkinEngine;
 class StatusPanels;
 class TaskList;
 class ThumbnailBuilder;
@@ -49,6 +52,9 @@ public:
     // The program's output options (run defaults, never-ask, default extension, skin name),
     // read from Option.ini at start-up. Batch windows copy from it and write back to it.
     settings::OutputOptions& outputOptions() const { return *outputOptions_; }
+    // The one skin engine every window takes its look from, and the Options dialog.
+    SkinEngine& skinEngine() const { return *skinEngine_; }
+    OptionsDialog* optionsDialog() const { return optionsDialog_; }
 
     // Controls other windows and tests reach.
     TaskList* taskList() const { return ltvList_; }
@@ -130,7 +136,13 @@ private:
     QWidget* buildLeftPanel();
     QWidget* buildRightPanel();
     void connectControls();
+    void chainTabOrder();
+    void applyPaneSizes();
     void FormResize();
+
+    // Remembered between runs, in MainFormState.cpp.
+    void restoreWindowState();
+    void saveWindowState();
 
     // Task list helpers.
     void setProgress(std::int64_t index, std::int64_t count);
@@ -143,10 +155,15 @@ private:
     void handleDrop(const QMimeData* data);
     void addDroppedUrls(const QStringList& localPaths);
     void ltvListClick(const QString& fullPath);
+    // Blanks the preview when its file was in the task list (`wasListed`) and is not now.
+    void clearPreviewIfUnlisted(bool wasListed);
+    bool previewIsListed() const;
+    // Opens a file with the desktop's program for it; says so when there is none.
     void openWithDesktop(const QString& fullPath);
 
     // Folder browser helpers.
     QString fileGroupCaptionFor(const QString& folder) const;
+    void showViewButtons();
     void thumbnailArrived(const ThumbnailResult& result, int total);
     void thumbnailBuildFinished();
     void ImageEn1ImageChange();
@@ -157,8 +174,13 @@ private:
     QString versionText_;
     QString helpFilePath_;
     settings::OutputOptions* outputOptions_ = nullptr;
+    SkinEngine* skinEngine_ = nullptr;
+    OptionsDialog* optionsDialog_ = nullptr;
 
     QToolBar* tlbMain_ = nullptr;
+    QSplitter* mainSplitter_ = nullptr;   // left panel | right panel
+    QSplitter* leftSplitter_ = nullptr;   // folder tree and format filter | preview
+    QSplitter* rightSplitter_ = nullptr;  // file views | task list
     QGroupBox* gpbDir_ = nullptr;
     FolderTree* dirlist_ = nullptr;
     QComboBox* cmbFormat_ = nullptr;
@@ -183,10 +205,14 @@ private:
     QStringList buildPaths_;      // the files of the running build, in file-list order
     QStringList buildFileSizes_;  // their file-list size texts
     int buildArrived_ = 0;
+    bool thumbnailView_ = true;  // the thumbnail view is shown, else the detail view
     bool adding_ = false;   // an adding loop runs; other adding commands wait their turn
     bool closing_ = false;  // the window is closing: running loops stop
     QElapsedTimer sincePump_;
     QPointer<AboutForm> about_;
+    // The panes' sizes, put in place on the first show: the defaults, or what was stored.
+    settings::MainWindowState paneSizes_;
+    bool paneSizesApplied_ = false;
 };
 
 }  // namespace tolvane::gui

@@ -3,7 +3,6 @@
 
 #include "core/imaging/FileNames.h"
 #include "core/imaging/codecs/Codec.h"
-#include "core/platform/DesktopOpen.h"
 #include "gui/app/FileListView.h"
 #include "gui/app/FolderTree.h"
 #include "gui/app/FormatFilter.h"
@@ -25,7 +24,7 @@
 
 namespace tolvane::gui {
 
-bool TMainForm::thumbnailViewActive() const { return !btnThumb_->isEnabled(); }
+bool TMainForm::thumbnailViewActive() const { return thumbnailView_; }
 
 bool TMainForm::isBuildingThumbnails() const { return builder_->isRunning(); }
 
@@ -107,9 +106,18 @@ void TMainForm::cmbFormatChange(int index) {
     cmbFormat_->setToolTip(cmbFormat_->currentText());
 }
 
+void TMainForm::showViewButtons() {
+    btnThumb_->setChecked(thumbnailView_);
+    btnDetail_->setChecked(!thumbnailView_);
+}
+
 void TMainForm::btnThumbClick() {
-    btnDetail_->setEnabled(true);
-    btnThumb_->setEnabled(false);
+    // The current view's button does nothing (it only looks pressed).
+    const bool wasActive = thumbnailView_;
+    thumbnailView_ = true;
+    showViewButtons();
+    if (wasActive)
+        return;
     scbList_->show();
     FileList_->hide();
     ClearThumbnails();
@@ -117,8 +125,11 @@ void TMainForm::btnThumbClick() {
 }
 
 void TMainForm::btnDetailClick() {
-    btnDetail_->setEnabled(false);
-    btnThumb_->setEnabled(true);
+    const bool wasActive = !thumbnailView_;
+    thumbnailView_ = false;
+    showViewButtons();
+    if (wasActive)
+        return;
     // A build still running is of no use behind the detail view; what has arrived stays.
     if (builder_->isRunning()) {
         builder_->cancel();
@@ -137,7 +148,7 @@ void TMainForm::ppmThumbPopup() {
 void TMainForm::cmiOpenClick() {
     const int index = scbList_->highlightedIndex();
     if (index >= 0)
-        platform::OpenWithDesktop(scbList_->fullPathAt(index));
+        openWithDesktop(scbList_->fullPathAt(index));
 }
 
 void TMainForm::cmiSelectClick() { checkAllThumbnails(true); }
@@ -149,8 +160,7 @@ void TMainForm::cmiAddClick() {
     if (index < 0 || adding_)
         return;
     scbList_->checkBoxAt(index)->setChecked(true);
-    ltvList_->AddThumbToTaskList(scbList_->fullPathAt(index), scbList_->sizeTextAt(index),
-                                 scbList_->fileSizeTextAt(index));
+    ltvList_->AddThumbToTaskList(scbList_->fullPathAt(index), scbList_->sizeTextAt(index));
     ShowTaskListCount();
 }
 

@@ -2,6 +2,7 @@
 // other windows.
 
 #include "core/platform/DesktopOpen.h"
+#include "core/platform/UserGuide.h"
 #include "gui/app/AboutForm.h"
 #include "gui/app/FileListView.h"
 #include "gui/app/FolderTree.h"
@@ -12,12 +13,14 @@
 #include "gui/app/ThumbnailView.h"
 #include "gui/common/DialogService.h"
 #include "gui/package/PackageWindow.h"
+#include "gui/settings/OptionsDialog.h"
 
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -31,6 +34,7 @@ QToolButton* ToolButton(QToolBar* bar, const char* name, const QString& hint, co
     auto* button = new QToolButton(bar);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
+    button->setAccessibleName(hint);  // a picture-only button is named by its hint
     button->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(icon))));
     button->setIconSize(QSize(32, 32));
     button->setFixedSize(39, 39);
@@ -48,41 +52,47 @@ QAction* Item(QMenu* menu, const QString& caption, TMainForm* receiver, auto slo
 }  // namespace
 
 void TMainForm::buildMenus() {
+    // Every item has an access key of its own within its menu.
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    Item(file, QStringLiteral("Add Image Files"), this, &TMainForm::btnAddFileClick);
-    Item(file, QStringLiteral("Add Folders"), this, &TMainForm::btnAddDirClick);
+    Item(file, QStringLiteral("Add &Image Files"), this, &TMainForm::btnAddFileClick)->setShortcut(QKeySequence::Open);
+    Item(file, QStringLiteral("Add &Folders"), this, &TMainForm::btnAddDirClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    file->addSeparator();
+    QAction* exit = Item(file, QStringLiteral("E&xit"), this, &QWidget::close);
+    exit->setObjectName(QStringLiteral("cmiExit"));
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* action = menuBar()->addMenu(QStringLiteral("&Action"));
     const QString singleCaptions[] = {
-        QStringLiteral("Convert Images (Single Mode)"), QStringLiteral("Resize Imgaes - Single Mode"),
-        QStringLiteral("Rotate Images (Single Mode)"),  QStringLiteral("Rename Images (Single Mode)"),
-        QStringLiteral("Add Date && Time (Single Mode)"), QStringLiteral("Add Watermark (Single Mode)")};
+        QStringLiteral("&Convert Images (Single Mode)"),    QStringLiteral("&Resize Images - Single Mode"),
+        QStringLiteral("R&otate Images (Single Mode)"),     QStringLiteral("Re&name Images (Single Mode)"),
+        QStringLiteral("Add &Date && Time (Single Mode)"), QStringLiteral("Add &Watermark (Single Mode)")};
     for (int code = 0; code < 6; ++code)
         Item(action, singleCaptions[code], this, [this, code]() { OpenSingleMode(code); });
     action->addSeparator();
-    Item(action, QStringLiteral("Advanced Mode"), this, &TMainForm::btnAdvancedClick);
+    Item(action, QStringLiteral("&Advanced Mode"), this, &TMainForm::btnAdvancedClick);
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    Item(tools, QStringLiteral("Pack Images to ORB file"), this, &TMainForm::btnPackClick);
-    Item(tools, QStringLiteral("Unpack ORB file to Images"), this, &TMainForm::btnUnpackClick);
+    Item(tools, QStringLiteral("&Pack Images to ORB file"), this, &TMainForm::btnPackClick);
+    Item(tools, QStringLiteral("&Unpack ORB file to Images"), this, &TMainForm::btnUnpackClick);
     tools->addSeparator();
-    QMenu* wallpaper = tools->addMenu(QStringLiteral("Set as Wallpapler"));
+    QMenu* wallpaper = tools->addMenu(QStringLiteral("Set as &Wallpaper"));
     wallpaper->setObjectName(QStringLiteral("cmiWallpaper"));
     ppmWallpaper_ = new QMenu(this);
     ppmWallpaper_->setObjectName(QStringLiteral("ppmWallpaper"));
     for (QMenu* menu : {wallpaper, ppmWallpaper_}) {
-        Item(menu, QStringLiteral("Centered"), this, [this]() { SetWallpaper(platform::WallpaperStyle::Centered); });
-        Item(menu, QStringLiteral("Tiled"), this, [this]() { SetWallpaper(platform::WallpaperStyle::Tiled); });
-        Item(menu, QStringLiteral("Stretched"), this, [this]() { SetWallpaper(platform::WallpaperStyle::Stretched); });
+        Item(menu, QStringLiteral("&Centered"), this, [this]() { SetWallpaper(platform::WallpaperStyle::Centered); });
+        Item(menu, QStringLiteral("&Tiled"), this, [this]() { SetWallpaper(platform::WallpaperStyle::Tiled); });
+        Item(menu, QStringLiteral("&Stretched"), this, [this]() { SetWallpaper(platform::WallpaperStyle::Stretched); });
     }
 
     QAction* options = menuBar()->addAction(QStringLiteral("&Options"));
     connect(options, &QAction::triggered, this, &TMainForm::btnOptionsClick);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    Item(help, QStringLiteral("Content"), this, &TMainForm::btnHelpClick);
+    Item(help, QStringLiteral("&Content"), this, &TMainForm::btnHelpClick)->setShortcut(QKeySequence::HelpContents);
     help->addSeparator();
-    Item(help, QStringLiteral("About"), this, &TMainForm::btnAboutClick);
+    Item(help, QStringLiteral("&About"), this, &TMainForm::btnAboutClick);
 }
 
 void TMainForm::buildToolbar() {
@@ -148,6 +158,12 @@ void TMainForm::buildPopups() {
     cmiRemove_->setObjectName(QStringLiteral("cmiRemove"));
     cmiClear_->setObjectName(QStringLiteral("cmiClear"));
     connect(ppmList_, &QMenu::aboutToShow, this, &TMainForm::ppmListPopup);
+    // Delete removes the selected rows while the task list has the focus; the popup's item
+    // shows the key (and answers it while the popup is open).
+    cmiRemove_->setShortcut(QKeySequence::Delete);
+    cmiRemove_->setShortcutContext(Qt::WidgetShortcut);
+    auto* removeKey = new QShortcut(QKeySequence::Delete, ltvList_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(removeKey, &QShortcut::activated, this, &TMainForm::btnRemoveClick);
 
     ppmThumb_ = new QMenu(this);
     ppmThumb_->setObjectName(QStringLiteral("ppmThumb"));
@@ -156,10 +172,10 @@ void TMainForm::buildPopups() {
     Item(ppmThumb_, QStringLiteral("&Select All"), this, &TMainForm::cmiSelectClick)->setObjectName("cmiSelect");
     Item(ppmThumb_, QStringLiteral("&Deselect All"), this, &TMainForm::cmiDeselectClick)->setObjectName("cmiDeselect");
     ppmThumb_->addSeparator();
-    Item(ppmThumb_, QStringLiteral("Add to Task List"), this, &TMainForm::cmiAddClick)->setObjectName("cmiAdd");
-    Item(ppmThumb_, QStringLiteral("Add S&eleced File to Task List"), this, &TMainForm::btnAddClick)
+    Item(ppmThumb_, QStringLiteral("Add to &Task List"), this, &TMainForm::cmiAddClick)->setObjectName("cmiAdd");
+    Item(ppmThumb_, QStringLiteral("Add S&elected File to Task List"), this, &TMainForm::btnAddClick)
         ->setObjectName("cmiAddSelect");
-    Item(ppmThumb_, QStringLiteral("A&dd All to Task List"), this, &TMainForm::btnAddAllClick)
+    Item(ppmThumb_, QStringLiteral("Add &All to Task List"), this, &TMainForm::btnAddAllClick)
         ->setObjectName("cmiAddAll");
     connect(ppmThumb_, &QMenu::aboutToShow, this, &TMainForm::ppmThumbPopup);
 }
@@ -217,7 +233,11 @@ void TMainForm::btnPackClick() { OpenPackageWindow(this, PackagePage::Pack); }
 
 void TMainForm::btnUnpackClick() { OpenPackageWindow(this, PackagePage::Unpack); }
 
-void TMainForm::btnOptionsClick() { emit optionsRequested(); }
+void TMainForm::btnOptionsClick() {
+    optionsDialog_->show();
+    optionsDialog_->raise();
+    optionsDialog_->activateWindow();
+}
 
 void TMainForm::btnAboutClick() {
     if (!about_) {
@@ -229,8 +249,22 @@ void TMainForm::btnAboutClick() {
     about_->raise();
 }
 
-void TMainForm::btnHelpClick() { platform::OpenWithDesktop(helpFilePath_); }
+void TMainForm::btnHelpClick() {
+    const QString guide = platform::FindUserGuide();
+    if (guide.isEmpty()) {
+        Dialogs().information(this,
+                              QStringLiteral("The user guide was not found. Tolvane looked for it here:\n%1")
+                                  .arg(platform::UserGuideCandidates().join(QLatin1Char('\n'))),
+                              QStringLiteral("Information"));
+        return;
+    }
+    openWithDesktop(guide);
+}
 
-void TMainForm::openWithDesktop(const QString& fullPath) { platform::OpenWithDesktop(fullPath); }
+void TMainForm::openWithDesktop(const QString& fullPath) {
+    platform::OpenWithDesktop(fullPath, this, [this](const QString& message) {
+        Dialogs().information(this, message, QStringLiteral("Information"));
+    });
+}
 
 }  // namespace tolvane::gui

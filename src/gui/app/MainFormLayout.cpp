@@ -2,6 +2,7 @@
 
 #include "core/imaging/FileNames.h"
 #include "core/platform/ProgramFolder.h"
+#include "core/platform/UserGuide.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/OutputOptions.h"
 #include "core/settings/Version.h"
@@ -14,6 +15,8 @@
 #include "gui/app/TaskList.h"
 #include "gui/app/ThumbnailBuilder.h"
 #include "gui/app/ThumbnailView.h"
+#include "gui/settings/OptionsDialog.h"
+#include "gui/settings/SkinEngine.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -49,6 +52,21 @@ void FitGroupTitle(QGroupBox* box, int width) {
     box->setFont(font);
 }
 
+// Two panes with a 3-pixel handle between them; neither can be squeezed away. Extra room
+// goes to the panes by their stretch factors.
+QSplitter* Splitter(Qt::Orientation orientation, const char* name, QWidget* first, int firstStretch, QWidget* second,
+                    int secondStretch) {
+    auto* splitter = new QSplitter(orientation);
+    splitter->setObjectName(QLatin1String(name));
+    splitter->setHandleWidth(3);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(first);
+    splitter->addWidget(second);
+    splitter->setStretchFactor(0, firstStretch);
+    splitter->setStretchFactor(1, secondStretch);
+    return splitter;
+}
+
 QPushButton* StripButton(QWidget* strip, const char* name, const QString& caption, int left) {
     auto* button = new QPushButton(caption, strip);
     button->setObjectName(QLatin1String(name));
@@ -73,13 +91,15 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), builder_(new Thumbn
     buildToolbar();
     buildPopups();
     connectControls();
-    FormCreate();
+    chainTabOrder();
 
     resize(kClientWidth, kClientHeight);
     if (const QScreen* screen = QApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
     }
+    FormCreate();
+    restoreWindowState();
 }
 
 TMainForm::~TMainForm() { builder_->cancel(); }
@@ -87,11 +107,15 @@ TMainForm::~TMainForm() { builder_->cancel(); }
 void TMainForm::FormCreate() {
     programFolder_ = platform::ProgramFolder();
     productName_ = QStringLiteral("Tolvane");
-    helpFilePath_ = programFolder_ + QStringLiteral("docs/index.html");
+    helpFilePath_ = platform::FindUserGuide();
+    if (helpFilePath_.isEmpty())
+        helpFilePath_ = platform::UserGuideCandidates().constFirst();
     versionText_ = settings::ReadVersionText(settings::IniFile(platform::SettingsFilePath()));
     setWindowTitle(productName_ + QStringLiteral(" V") + versionText_);
+    // The options dialog reads Option.ini into the store and applies the saved skin.
     outputOptions_ = new settings::OutputOptions(platform::SettingsFilePath(), this);
-    outputOptions_->load();
+    skinEngine_ = new SkinEngine(this);
+    optionsDialog_ = new OptionsDialog(*outputOptions_, *skinEngine_, this);
 
     FileList_->setMasks(FormatFilterMasks(kAllSupportFilesIndex));
     cmbFormat_->setToolTip(QLatin1String(FormatFilterAt(kAllSupportFilesIndex).caption));
@@ -111,21 +135,16 @@ void TMainForm::buildLayout() {
     menuBar()->setObjectName(QStringLiteral("MenuMain"));
     menuBar()->setFixedHeight(22);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setObjectName(QStringLiteral("SeSkinSplitter1"));
-    splitter->setHandleWidth(3);
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(buildLeftPanel());
-    splitter->addWidget(buildRightPanel());
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kLeftPanelWidth, kClientWidth - kLeftPanelWidth - 3});
-    setCentralWidget(splitter);
+    // A wider window gives its room to the file views and the task list.
+    QWidget* left = buildLeftPanel();
+    mainSplitter_ = Splitter(Qt::Horizontal, "SeSkinSplitter1", left, 0, buildRightPanel(), 1);
+    setCentralWidget(mainSplitter_);
 
     stbInfo_ = new StatusPanels(this);
     setStatusBar(stbInfo_);
 
-    // The two view buttons sit on the window itself, over the right panel's top corner.
+    // The two view buttons sit on the window itself, over the right panel's top corner. The
+    // current view's button looks pressed; both stay reachable from the keyboard.
     btnThumb_ = new QToolButton(this);
     btnThumb_->setObjectName(QStringLiteral("btnThumb"));
     btnThumb_->setToolTip(QStringLiteral("Thumbnails"));
@@ -135,13 +154,15 @@ void TMainForm::buildLayout() {
     btnDetail_->setToolTip(QStringLiteral("Detail"));
     btnDetail_->setIcon(QIcon(QStringLiteral(":/icons/details.png")));
     for (QToolButton* button : {btnThumb_, btnDetail_}) {
+        button->setAccessibleName(button->toolTip());
         button->setFixedSize(23, 20);
         button->setIconSize(QSize(16, 16));
         button->setAutoRaise(true);
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::StrongFocus);
     }
     // The thumbnail view is active at start-up.
-    btnThumb_->setEnabled(false);
-    btnDetail_->setEnabled(true);
+    btnThumb_->setChecked(true);
 }
 
 QWidget* TMainForm::buildLeftPanel() {
@@ -152,13 +173,21 @@ QWidget* TMainForm::buildLeftPanel() {
     layout->setContentsMargins(2, 0, 0, 2);
     layout->setSpacing(0);
 
+    // The folder tree with the format filter under it, and the preview: one splitter.
+    auto* browse = new QWidget;
+    browse->setObjectName(QStringLiteral("panBrowse"));
+    auto* browseLayout = new QVBoxLayout(browse);
+    browseLayout->setContentsMargins(0, 0, 0, 0);
+    browseLayout->setSpacing(0);
+
     gpbDir_ = new QGroupBox(QStringLiteral("Directory (Drag to add folder to Task List) "));
     gpbDir_->setObjectName(QStringLiteral("gpbDir"));
     auto* dirLayout = new QVBoxLayout(gpbDir_);
     dirLayout->setContentsMargins(4, 4, 4, 4);
     dirlist_ = new FolderTree;
+    dirlist_->setAccessibleName(QStringLiteral("Directory"));
     dirLayout->addWidget(dirlist_);
-    layout->addWidget(gpbDir_, 1);
+    browseLayout->addWidget(gpbDir_, 1);
     FitGroupTitle(gpbDir_, kLeftPanelWidth - 12);
     dirlist_->setFont(QApplication::font());
 
@@ -178,16 +207,23 @@ QWidget* TMainForm::buildLeftPanel() {
     for (int i = 0; i < kFormatFilterCount; ++i)
         cmbFormat_->addItem(QLatin1String(FormatFilterAt(i).caption));
     cmbFormat_->setCurrentIndex(kAllSupportFilesIndex);
+    label->setBuddy(cmbFormat_);
     formatLayout->addWidget(label);
     formatLayout->addWidget(cmbFormat_, 1);
-    layout->addWidget(panFormat);
+    browseLayout->addWidget(panFormat);
 
     gpbPreview_ = new QGroupBox(QStringLiteral("Preview"));
     gpbPreview_->setObjectName(QStringLiteral("gpbPreview"));
-    gpbPreview_->setFixedHeight(189);
-    ImageEn1_ = new PreviewImage(gpbPreview_);
-    ImageEn1_->setGeometry(8, 16, 201, 161);
-    layout->addWidget(gpbPreview_);
+    gpbPreview_->setMinimumHeight(80);
+    auto* previewLayout = new QVBoxLayout(gpbPreview_);
+    previewLayout->setContentsMargins(6, 4, 6, 6);
+    ImageEn1_ = new PreviewImage;
+    ImageEn1_->setAccessibleName(QStringLiteral("Preview"));
+    previewLayout->addWidget(ImageEn1_);
+
+    // A taller window gives its room to the folder tree.
+    leftSplitter_ = Splitter(Qt::Vertical, "splLeft", browse, 1, gpbPreview_, 0);
+    layout->addWidget(leftSplitter_);
     return panLeft;
 }
 
@@ -200,25 +236,28 @@ QWidget* TMainForm::buildRightPanel() {
 
     gpbFile_ = new QGroupBox;
     gpbFile_->setObjectName(QStringLiteral("gpbFile"));
-    gpbFile_->setFixedHeight(202);
+    gpbFile_->setMinimumHeight(90);
     auto* fileLayout = new QVBoxLayout(gpbFile_);
     fileLayout->setContentsMargins(4, 4, 4, 4);
     FileList_ = new FileListView;
+    FileList_->setAccessibleName(QStringLiteral("Files"));
     scbList_ = new ThumbnailView;
+    scbList_->setAccessibleName(QStringLiteral("Thumbnails"));
     fileLayout->addWidget(FileList_);
     fileLayout->addWidget(scbList_);
     FileList_->hide();
-    layout->addWidget(gpbFile_);
 
     auto* panList = new QWidget;
     panList->setObjectName(QStringLiteral("panList"));
+    panList->setMinimumHeight(90);
     auto* listLayout = new QVBoxLayout(panList);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
     auto* strip = new QWidget;
     strip->setObjectName(QStringLiteral("panExplorerClient"));
     strip->setFixedHeight(37);
-    StripButton(strip, "btnAdd", QStringLiteral("&Add Selected"), 9);
+    // "Add &Selected": Alt+A belongs to the Action menu.
+    StripButton(strip, "btnAdd", QStringLiteral("Add &Selected"), 9);
     StripButton(strip, "btnAddAll", QStringLiteral("Add A&ll"), 114);
     StripButton(strip, "btnUp", QStringLiteral("&Up"), 259);
     StripButton(strip, "btnDown", QStringLiteral("&Down"), 358);
@@ -226,9 +265,40 @@ QWidget* TMainForm::buildRightPanel() {
     StripButton(strip, "btnClear", QStringLiteral("&Clear"), 590);
     listLayout->addWidget(strip);
     ltvList_ = new TaskList;
+    ltvList_->setAccessibleName(QStringLiteral("Task List"));
     listLayout->addWidget(ltvList_, 1);
-    layout->addWidget(panList, 1);
+
+    // A taller window shows more thumbnails as well as more of the task list.
+    rightSplitter_ = Splitter(Qt::Vertical, "splRight", gpbFile_, 1, panList, 1);
+    layout->addWidget(rightSplitter_);
     return panRight;
+}
+
+void TMainForm::chainTabOrder() {
+    // The view buttons come right before the views they switch.
+    const auto strip = [this](const char* name) { return findChild<QPushButton*>(QLatin1String(name)); };
+    const QWidget* chain[] = {dirlist_,         cmbFormat_,          btnThumb_,       btnDetail_,
+                              FileList_,        scbList_,            strip("btnAdd"), strip("btnAddAll"),
+                              strip("btnUp"),   strip("btnDown"),    strip("btnRemove"), strip("btnClear"),
+                              ltvList_};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
+}
+
+void TMainForm::applyPaneSizes() {
+    const auto place = [](QSplitter* splitter, int first, int second) {
+        const QList<int> sizes = splitter->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        if (total <= 0)
+            return;
+        if (first > 0)
+            splitter->setSizes({first, std::max(total - first, 1)});
+        else if (second > 0)
+            splitter->setSizes({std::max(total - second, 1), second});
+    };
+    place(mainSplitter_, paneSizes_.leftPanelWidth, 0);
+    place(leftSplitter_, 0, paneSizes_.previewHeight);
+    place(rightSplitter_, paneSizes_.fileViewHeight, 0);
 }
 
 void TMainForm::FormResize() {
@@ -245,10 +315,16 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // The panes get their sizes once the window has its own, on the first show.
+    if (!paneSizesApplied_) {
+        paneSizesApplied_ = true;
+        applyPaneSizes();
+    }
     FormResize();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    saveWindowState();
     closing_ = true;
     builder_->cancel();
     QMainWindow::closeEvent(event);

@@ -97,7 +97,8 @@ void TMainForm::btnAddFileClick() {
     AddingScope scope(adding_);
     if (!scope.entered())
         return;
-    const QStringList files = Dialogs().openFiles(this, QStringLiteral("Open"), FormatFilterDialogFilters());
+    const QStringList files =
+        Dialogs().openFilesIn(this, QStringLiteral("Open"), FormatFilterDialogFilters(), dirlist_->selectedPath());
     if (files.isEmpty())
         return;
     addFilesInOrder(files);
@@ -127,17 +128,17 @@ void TMainForm::addSelectedInDetailView() {
 
 void TMainForm::addSelectedInThumbnailView() {
     struct Chosen {
-        QString path, size, fileSize;
+        QString path, size;
     };
     std::vector<Chosen> chosen;
     for (int i = 0; i < scbList_->count(); ++i)
         if (scbList_->checkBoxAt(i)->isChecked())
-            chosen.push_back({scbList_->fullPathAt(i), scbList_->sizeTextAt(i), scbList_->fileSizeTextAt(i)});
+            chosen.push_back({scbList_->fullPathAt(i), scbList_->sizeTextAt(i)});
     // The texts are at hand, so no image is read; the list still grows row by row.
     for (size_t i = 0; i < chosen.size() && !closing_; ++i) {
         pumpMessages();
         setProgress(static_cast<std::int64_t>(i), static_cast<std::int64_t>(chosen.size()));
-        ltvList_->AddThumbToTaskList(chosen[i].path, chosen[i].size, chosen[i].fileSize);
+        ltvList_->AddThumbToTaskList(chosen[i].path, chosen[i].size);
     }
     stbInfo_->progressBar()->setValue(0);
 }
@@ -181,7 +182,7 @@ void TMainForm::handleDrop(const QMimeData* data) {
         QTimer::singleShot(0, this, [this, index, path]() {
             if (adding_ || scbList_->fullPathAt(index) != path)
                 return;
-            ltvList_->AddThumbToTaskList(path, scbList_->sizeTextAt(index), scbList_->fileSizeTextAt(index));
+            ltvList_->AddThumbToTaskList(path, scbList_->sizeTextAt(index));
             ShowTaskListCount();
         });
         return;
@@ -244,8 +245,21 @@ void TMainForm::btnDownClick() {
 void TMainForm::btnRemoveClick() {
     if (adding_)
         return;
-    if (ltvList_->removeSelected())
-        ShowTaskListCount();
+    const bool previewListed = previewIsListed();
+    if (!ltvList_->removeSelected())
+        return;
+    ShowTaskListCount();
+    clearPreviewIfUnlisted(previewListed);
+}
+
+bool TMainForm::previewIsListed() const {
+    return !ImageEn1_->path().isEmpty() && ltvList_->IsInTaskList(ImageEn1_->path());
+}
+
+void TMainForm::clearPreviewIfUnlisted(bool wasListed) {
+    // A file taken out of the task list is no longer shown as if it were still to be worked on.
+    if (wasListed && !previewIsListed())
+        ImageEn1_->blank();
 }
 
 void TMainForm::btnClearClick() {
@@ -253,8 +267,10 @@ void TMainForm::btnClearClick() {
         return;
     if (!Dialogs().question(this, QStringLiteral("Are you sure to clear the Task List?"), QStringLiteral("Query")))
         return;
+    const bool previewListed = previewIsListed();
     ltvList_->clearEntries();
     stbInfo_->setPanelText(5, QStringLiteral("Task List:0"));
+    clearPreviewIfUnlisted(previewListed);
 }
 
 void TMainForm::ppmListPopup() {

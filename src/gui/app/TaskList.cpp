@@ -2,18 +2,25 @@
 
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 
 #include "gui/app/SizeTexts.h"
 
 namespace tolvane::gui {
 
+namespace {
+
+// The columns' widths in a list no wider than their sum; a wider list gives Path the rest.
+constexpr int kColumnWidths[TaskList::kColumnCount] = {130, 230, 100, 120, 70};
+
+}  // namespace
+
 TaskList::TaskList(QWidget* parent) : QTableWidget(0, kColumnCount, parent) {
     setObjectName(QStringLiteral("ltvList"));
     setHorizontalHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Path"), QStringLiteral("Size"),
                                QStringLiteral("File Size "), QStringLiteral("Status")});
-    const int widths[kColumnCount] = {130, 230, 100, 120, 70};
-    for (int column = 0; column < kColumnCount; ++column) setColumnWidth(column, widths[column]);
+    for (int column = 0; column < kColumnCount; ++column) setColumnWidth(column, kColumnWidths[column]);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->hide();
@@ -46,8 +53,9 @@ bool TaskList::AddFileToTaskList(const QString& fullPath) {
     return appendEntry(fullPath, ImageSizeText(fullPath), FileSizeText(fullPath));
 }
 
-bool TaskList::AddThumbToTaskList(const QString& fullPath, const QString& sizeText, const QString& fileSizeText) {
-    return appendEntry(fullPath, sizeText, fileSizeText);
+bool TaskList::AddThumbToTaskList(const QString& fullPath, const QString& sizeText) {
+    if (tasks_.contains(fullPath)) return false;
+    return appendEntry(fullPath, sizeText, FileSizeText(fullPath));
 }
 
 bool TaskList::appendEntry(const QString& fullPath, const QString& sizeText, const QString& fileSizeText) {
@@ -129,6 +137,32 @@ void TaskList::mouseReleaseEvent(QMouseEvent* event) {
     if (first < 0) return;
     currentTaskRow_ = first;  // any button, so a right click before the popup counts too
     if (event->button() == Qt::LeftButton) emit previewRequested(fullPathAt(first));
+}
+
+void TaskList::keyPressEvent(QKeyEvent* event) {
+    const int before = currentRow();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && firstSelectedRow() >= 0) {
+        emit openRequested(fullPathAt(firstSelectedRow()));
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+    const int after = currentRow();
+    if (after == before || after < 0 || !selectionModel()->isRowSelected(after, QModelIndex())) return;
+    currentTaskRow_ = after;
+    emit previewRequested(fullPathAt(after));
+}
+
+bool TaskList::viewportEvent(QEvent* event) {
+    const bool handled = QTableWidget::viewportEvent(event);
+    if (event->type() == QEvent::Resize) fillWidth();
+    return handled;
+}
+
+void TaskList::fillWidth() {
+    int others = 0;
+    for (int column = 0; column < kColumnCount; ++column)
+        if (column != kPath) others += columnWidth(column);
+    setColumnWidth(kPath, std::max(kColumnWidths[kPath], viewport()->width() - others));
 }
 
 void TaskList::mouseDoubleClickEvent(QMouseEvent* event) {

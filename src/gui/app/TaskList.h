@@ -32,8 +32,9 @@ public:
     bool IsInTaskList(const QString& fullPath) const;
     // Appends an entry measuring its Size and File Size; false when it was already listed.
     bool AddFileToTaskList(const QString& fullPath);
-    // Appends an entry with the Size and File Size texts handed in.
-    bool AddThumbToTaskList(const QString& fullPath, const QString& sizeText, const QString& fileSizeText);
+    // Appends an entry with the Size text the thumbnail holds (no image is read again); its
+    // File Size is measured as on every other path, so that the column reads alike.
+    bool AddThumbToTaskList(const QString& fullPath, const QString& sizeText);
 
     // The row that Up and Down move; -1 for none.
     int currentTaskRow() const { return currentTaskRow_; }
@@ -61,11 +62,17 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Moving the current row by keyboard works as a click on it: it becomes the row Up and
+    // Down move and is previewed. Enter opens it.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The Path column takes the width the other columns leave.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     bool appendEntry(const QString& fullPath, const QString& sizeText, const QString& fileSizeText);
     void showRow(int row);
     void exchangeRows(int first, int second);
+    void fillWidth();
     static bool IsAcceptable(const QMimeData* data);
 
     batch::TaskList tasks_;

@@ -6,9 +6,13 @@
 
 namespace tolvane::gui {
 
-ThumbnailBuilder::ThumbnailBuilder(QObject* parent) : QObject(parent) {
+ThumbnailBuilder::ThumbnailBuilder(QObject* parent)
+    : QObject(parent), budget_(std::make_shared<batch::MemoryBudget>(0)),
+      largestDecode_(std::make_shared<std::atomic<qint64>>(0)) {
     pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
 }
+
+void ThumbnailBuilder::setMemoryBudget(qint64 bytes) { budget_ = std::make_shared<batch::MemoryBudget>(bytes); }
 
 ThumbnailBuilder::~ThumbnailBuilder() {
     cancel();
@@ -36,15 +40,25 @@ void ThumbnailBuilder::start(const QStringList& fullPaths, QSize box) {
     QPointer<ThumbnailBuilder> self(this);
     for (int i = 0; i < total_; ++i) {
         const QString path = fullPaths[i];
-        pool_.start([self, generation, i, path, box]() {
+        pool_.start([self, generation, i, path, box, budget = budget_, largest = largestDecode_]() {
             ThumbnailResult result;
             result.fileIndex = i;
+            // A decode is as large as the largest seen so far; until one is known, decodes
+            // go one at a time (the whole budget).
+            const qint64 known = largest->load();
+            const qint64 held = known > 0 ? known : budget->limit();
+            budget->acquire(held);
             try {
                 result.thumbnail = platform::LoadThumbnail(path, box);
                 result.loaded = true;
-            } catch (const std::exception&) {
+                const qint64 bytes = batch::DecodedBytes(result.thumbnail.width, result.thumbnail.height);
+                qint64 seen = largest->load();
+                while (bytes > seen && !largest->compare_exchange_weak(seen, bytes)) {
+                }
+            } catch (...) {
                 result.loaded = false;  // unreadable files simply get no thumbnail
             }
+            budget->release(held);
             // The builder outlives every job (its destructor waits), so the pointer is only
             // read here to post the result back to the window's thread.
             QMetaObject::invokeMethod(

@@ -2,15 +2,19 @@
 // Builds the small pictures of a folder's files on worker threads and hands them to the
 // window one by one in file-list order, as soon as each one and all before it are done.
 // Starting another build or cancelling drops the old one: its queued files are never read
-// and its late results are thrown away.
+// and its late results are thrown away. The images being decoded at once stay within a
+// memory budget, so a folder of huge pictures waits instead of swapping.
 
+#include "core/batch/MemoryBudget.h"
 #include "core/platform/Thumbnails.h"
 
 #include <QObject>
 #include <QSize>
 #include <QStringList>
 #include <QThreadPool>
+#include <atomic>
 #include <map>
+#include <memory>
 
 namespace tolvane::gui {
 
@@ -31,6 +35,10 @@ public:
     void cancel();
     bool isRunning() const { return running_; }
 
+    // Bytes of images decoded at once (0: the default budget); takes effect from the next start().
+    void setMemoryBudget(qint64 bytes);
+    const batch::MemoryBudget& memoryBudget() const { return *budget_; }
+
 signals:
     // In file order, once per file (loaded or not).
     void resultReady(const tolvane::gui::ThumbnailResult& result, int total);
@@ -39,6 +47,9 @@ signals:
 private:
     void deliver(quint64 generation, ThumbnailResult result);
 
+    // Shared with the jobs, which may outlive a change of budget.
+    std::shared_ptr<batch::MemoryBudget> budget_;
+    std::shared_ptr<std::atomic<qint64>> largestDecode_;  // bytes; 0 until one is known
     QThreadPool pool_;
     quint64 generation_ = 0;
     int total_ = 0;

@@ -4,6 +4,7 @@
 #include "gui/app/ThumbnailImage.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QScrollBar>
 
@@ -24,6 +25,8 @@ ThumbnailView::ThumbnailView(QWidget* parent) : QScrollArea(parent), container_(
     container_->resize(0, 0);
     setWidget(container_);
     verticalScrollBar()->setSingleStep(kRowPitch / 4);
+    // The view takes the keyboard as a whole; its check boxes are toggled with Space.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QFrame* ThumbnailView::panelAt(int index) const {
@@ -84,6 +87,7 @@ void ThumbnailView::append(const QString& fullPath, const QString& fileName, con
     item.check->setObjectName(QStringLiteral("chkItem%1").arg(index));
     item.check->setToolTip(ImageSizeText(thumbnail.width, thumbnail.height));
     item.check->setAutoFillBackground(true);
+    item.check->setFocusPolicy(Qt::NoFocus);
     item.check->setGeometry(3, 76, 100, item.check->sizeHint().height());
     connect(item.check, &QCheckBox::toggled, this, [this, index]() { ThumbCheckChange(index); });
 
@@ -133,6 +137,53 @@ void ThumbnailView::resizeEvent(QResizeEvent* event) {
         ArrangeThumbnails();
 }
 
+int ThumbnailView::keyboardTarget(int key) const {
+    const int last = count() - 1;
+    const int current = highlighted_;
+    if (current < 0)
+        return key == Qt::Key_End ? last : 0;  // the first key press lands on a thumbnail
+    const int rowsPerPage = std::max(1, viewport()->height() / kRowPitch);
+    switch (key) {
+    case Qt::Key_Left: return std::max(0, current - 1);
+    case Qt::Key_Right: return std::min(last, current + 1);
+    case Qt::Key_Up: return current >= columns_ ? current - columns_ : current;
+    // From the row above a shorter last row, Down lands on the last thumbnail.
+    case Qt::Key_Down: return current / columns_ < last / columns_ ? std::min(last, current + columns_) : current;
+    case Qt::Key_PageUp: return std::max(current % columns_, current - rowsPerPage * columns_);
+    case Qt::Key_PageDown: return std::min(last, current + rowsPerPage * columns_);
+    case Qt::Key_Home: return 0;
+    case Qt::Key_End: return last;
+    default: return -1;
+    }
+}
+
+void ThumbnailView::keyPressEvent(QKeyEvent* event) {
+    if (count() == 0 || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        QScrollArea::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (QCheckBox* box = checkBoxAt(highlighted_))
+            box->toggle();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (highlighted_ >= 0)
+            emit openRequested(fullPathAt(highlighted_));
+        return;
+    default: break;
+    }
+    const int target = keyboardTarget(event->key());
+    if (target < 0) {
+        QScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (target != highlighted_)
+        highlight(target);
+    ensureWidgetVisible(panelAt(target), 0, 0);
+}
+
 void ThumbnailView::contextMenuEvent(QContextMenuEvent* event) {
     emit contextMenuWanted(event->globalPos());
     event->accept();
@@ -145,6 +196,25 @@ bool ThumbnailView::eventFilter(QObject* watched, QEvent* event) {
             ThumbPanelClick(index.toInt());
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+void ThumbnailView::changeEvent(QEvent* event) {
+    QScrollArea::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange)
+        return;
+    // After the whole restyle: a new style sheet gives the items back the palettes they had
+    // before the previous one, so colours set now would be lost.
+    if (recolourQueued_)
+        return;
+    recolourQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            recolourQueued_ = false;
+            for (size_t i = 0; i < items_.size(); ++i)
+                paintItem(items_[i], isNavy(static_cast<int>(i)));
+        },
+        Qt::QueuedConnection);
 }
 
 void ThumbnailView::paintItem(const Item& item, bool navy) {

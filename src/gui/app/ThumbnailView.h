@@ -68,7 +68,12 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Arrows, Page Up/Down, Home and End move the highlight (and so the preview); Space
+    // ticks or clears the highlighted thumbnail; Enter opens it.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A new skin or palette: the items take its colours (they hold colours of their own).
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Item {
@@ -79,6 +84,8 @@ private:
     friend class ThumbnailImage;
 
     int columnsForWidth() const;
+    // The thumbnail a navigation key leads to, or -1 for a key that does not navigate.
+    int keyboardTarget(int key) const;
     void place(int index);
     void updateContainerSize();
     void paintItem(const Item& item, bool navy);
@@ -91,6 +98,7 @@ private:
     std::vector<Item> items_;
     int columns_ = 1;
     int highlighted_ = -1;
+    bool recolourQueued_ = false;  // a new skin's colours are about to be given to the items
 };
 
 }  // namespace tolvane::gui

@@ -28,7 +28,12 @@ void DialogService::error(QWidget* owner, const QString& text) {
 }
 
 QStringList DialogService::openFiles(QWidget* owner, const QString& caption, const QStringList& filters) {
-    QFileDialog dialog(owner, caption);
+    return openFilesIn(owner, caption, filters, QString());
+}
+
+QStringList DialogService::openFilesIn(QWidget* owner, const QString& caption, const QStringList& filters,
+                                       const QString& startFolder) {
+    QFileDialog dialog(owner, caption, startFolder);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(filters);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();

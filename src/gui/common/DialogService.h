@@ -23,6 +23,9 @@ public:
 
     // Several existing files; empty when cancelled. `filters` as QFileDialog takes them.
     virtual QStringList openFiles(QWidget* owner, const QString& caption, const QStringList& filters);
+    // The same, opening in `startFolder` (the dialog's own choice when it is empty).
+    virtual QStringList openFilesIn(QWidget* owner, const QString& caption, const QStringList& filters,
+                                    const QString& startFolder);
     // One existing file; empty when cancelled.
     virtual QString openFile(QWidget* owner, const QString& caption, const QStringList& filters);
     // A file to write; empty when cancelled.

@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace tolvane::batch {
@@ -91,8 +92,9 @@ void SequentialRun(const RunPlan& plan, RunHost& host) {
 enum class Kind { Png, Jpeg, Bmp, Tga, Garbage };
 
 struct FileRecipe {
-    FileRecipe(const char* fileName, Kind fileKind, int pictureSeed = 1) : name(fileName), kind(fileKind), seed(pictureSeed) {}
-    const char* name;
+    FileRecipe(QString fileName, Kind fileKind, int pictureSeed = 1)
+        : name(std::move(fileName)), kind(fileKind), seed(pictureSeed) {}
+    QString name;
     Kind kind;
     int seed;
 };
@@ -209,6 +211,25 @@ Outcome RunCase(const OracleCase& c, int jobs) {
     return {Snapshot(root), host.events};
 }
 
+// `count` files f0000.<from> ...; for each {row, distance} of `rereads` that row is the
+// file of type `to` which the row `distance` earlier writes when the list goes into its own
+// folder as `to`, so it must be read only after that write.
+std::vector<FileRecipe> LongList(int count, std::map<int, int> rereads, Kind from = Kind::Png, Kind to = Kind::Jpeg) {
+    auto name = [](int row, Kind kind) {
+        const char* extension = kind == Kind::Png ? "png" : kind == Kind::Jpeg ? "jpg" : "tga";
+        return QStringLiteral("f%1.%2").arg(row, 4, 10, QLatin1Char('0')).arg(QLatin1String(extension));
+    };
+    std::vector<FileRecipe> files;
+    for (int row = 0; row < count; ++row) {
+        const auto reread = rereads.find(row);
+        if (reread != rereads.end())
+            files.emplace_back(name(row - reread->second, to), to, row);
+        else
+            files.emplace_back(name(row, from), from, row);
+    }
+    return files;
+}
+
 const FormatAnswer kPng{true, ".png", false};
 const FormatAnswer kBmpForever{true, ".bmp", true};
 const FormatAnswer kCancel{};
@@ -263,6 +284,20 @@ std::vector<OracleCase> Cases() {
             .advanced().answers({kPng, kPng}),
         OracleCase("advanced with convert", {{"a.tga", Kind::Tga}, {"b.png", Kind::Png, 2}})
             .existingOutputs({{"b.pcx", Kind::Png}}).advanced(".pcx").withPolicy(P::Rename),
+        OracleCase("a list longer than the files in flight: a source written far earlier",
+                   LongList(16, {{9, 5}, {12, 8}, {15, 2}})).convert(".jpg").intoInputFolder(),
+        OracleCase("keep-going: a collision whose first writer fails and one whose first writer succeeds",
+                   {{"a.jpg", Kind::Garbage}, {"a.png", Kind::Png, 2}, {"b.jpg", Kind::Jpeg, 3},
+                    {"bad.png", Kind::Garbage}, {"b.png", Kind::Png, 4}, {"c.png", Kind::Png, 5},
+                    {"d.png", Kind::Png, 6}, {"e.png", Kind::Png, 7}, {"c.jpg", Kind::Jpeg, 8}})
+            .convert(".bmp").withPolicy(P::Rename).keepingGoing(),
+        OracleCase("past the claim clean-up: sources written just before and after it",
+                   LongList(1100, {{1023, 2}, {1026, 5}, {1029, 4}, {1090, 3}})).convert(".jpg").intoInputFolder(),
+        // Every TGA row asks, so each decision waits for its turn while later rows are read
+        // ahead: rows just past the clean-up decide long after their source was claimed.
+        OracleCase("past the claim clean-up, single operation: sources read ahead, then written",
+                   LongList(1100, {{1024, 5}, {1025, 4}, {1026, 3}, {1090, 3}}, Kind::Tga, Kind::Png))
+            .answers(std::vector<FormatAnswer>(1100, kPng)).intoInputFolder(),
     };
 }
 

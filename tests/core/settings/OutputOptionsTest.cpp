@@ -1,12 +1,12 @@
-#include "core/settings/IniFile.h"
-#include "core/settings/OutputOptions.h"
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "core/settings/IniFile.h"
+#include "core/settings/OutputOptions.h"
+#include "support/TestFiles.h"
 
 using namespace tolvane::settings;
 using tolvane::test::ReadBytes;
@@ -19,15 +19,18 @@ struct StoreFixture {
     QString path = dir.filePath("Option.ini");
     OutputOptions options{path};
     int changes = 0;
-    StoreFixture() { QObject::connect(&options, &OutputOptions::changed, [this] { ++changes; }); }
+    StoreFixture() {
+        QObject::connect(&options, &OutputOptions::changed, [this] { ++changes; });
+    }
 };
 
 }  // namespace
 
 TEST(OutputOptions, EditsStayInMemoryUntilSavedAndLoadBringsTheFileBack) {
     StoreFixture f;
-    WriteBytes(f.path, "[Interface]\nSkin=Blue\n[Default]\nOutputDir=/from/file\nRename=1\nNevershow=1\n"
-                       "DefaultExtname=.png\n");
+    WriteBytes(f.path,
+               "[Interface]\nSkin=Blue\n[Default]\nOutputDir=/from/file\nRename=1\nNevershow=1\n"
+               "DefaultExtname=.png\n");
     f.options.load();
     EXPECT_EQ(f.changes, 1);
     EXPECT_EQ(f.options.currentSkin(), "Blue");

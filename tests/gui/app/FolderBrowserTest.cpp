@@ -3,6 +3,7 @@
 // the views and the preview's status panels.
 
 #include "MainFormFixture.h"
+#include "gui/app/SizeTexts.h"
 #include "core/platform/Thumbnails.h"
 #include "gui/app/FileListView.h"
 #include "gui/app/PreviewImage.h"
@@ -159,7 +160,7 @@ TEST_F(MainFormTest, ThumbnailPopupAndAddCommands) {
     EXPECT_TRUE(form().thumbnails()->checkBoxAt(1)->isChecked());
     EXPECT_EQ(form().taskList()->fullPathAt(0), pictures() + "/c.png");
     EXPECT_EQ(form().taskList()->cellText(0, gui::TaskList::kSize), "20 * 20");
-    EXPECT_EQ(form().taskList()->cellText(0, gui::TaskList::kFileSize), form().thumbnails()->fileSizeTextAt(1));
+    EXPECT_EQ(form().taskList()->cellText(0, gui::TaskList::kFileSize), gui::FileSizeText(pictures() + "/c.png"));
 
     click("btnAddAll");
     EXPECT_EQ(form().taskList()->fullPaths(), QStringList({pictures() + "/c.png", pictures() + "/a.png"}));
@@ -175,7 +176,7 @@ TEST_F(MainFormTest, DropsFromTheBrowserAddToTheTaskList) {
     DropOnTaskList(form(), thumbnail);
     ASSERT_TRUE(WaitUntil([this] { return form().taskList()->entryCount() == 1; }));
     EXPECT_EQ(form().taskList()->cellText(0, gui::TaskList::kSize), "20 * 10");
-    EXPECT_EQ(form().taskList()->cellText(0, gui::TaskList::kFileSize), form().thumbnails()->fileSizeTextAt(1));
+    EXPECT_EQ(form().taskList()->cellText(0, gui::TaskList::kFileSize), gui::FileSizeText(pictures() + "/b.png"));
 
     QMimeData folder;
     folder.setData(gui::kFolderTreeMime, pictures().toUtf8());

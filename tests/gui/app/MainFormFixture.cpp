@@ -54,6 +54,12 @@ gui::TMainForm& MainFormTest::form() {
     return *form_;
 }
 
+void MainFormTest::closeForm() {
+    if (form_)
+        form_->close();
+    form_.reset();
+}
+
 QString MainFormTest::makePicture(const QString& name, int width, int height) {
     const QString path = QDir(pictures_.path()).filePath(name);
     MakeTestPicture(width, height).save(path, "PNG");

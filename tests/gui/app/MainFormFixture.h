@@ -26,6 +26,7 @@ public:
     std::deque<bool> answers;  // for questions, in order; No when none is left
     QStringList filesToOpen;
     QString folderToBrowse;
+    QStringList startFolders;  // where each file or folder dialog opened, in order
 
     void information(QWidget*, const QString& text, const QString& caption) override {
         shown.push_back({QStringLiteral("information"), caption, text});
@@ -39,7 +40,14 @@ public:
     }
     void error(QWidget*, const QString& text) override { shown.push_back({QStringLiteral("error"), {}, text}); }
     QStringList openFiles(QWidget*, const QString&, const QStringList&) override { return filesToOpen; }
-    QString browseFolder(QWidget*, const QString&, const QString&) override { return folderToBrowse; }
+    QStringList openFilesIn(QWidget*, const QString&, const QStringList&, const QString& startFolder) override {
+        startFolders << startFolder;
+        return filesToOpen;
+    }
+    QString browseFolder(QWidget*, const QString&, const QString& startFolder) override {
+        startFolders << startFolder;
+        return folderToBrowse;
+    }
 };
 
 // Drags `data` onto the task list and drops it there, as a user would.
@@ -53,8 +61,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A fresh window (the previous one is deleted); Option.ini is read at this point.
+    // The window, made (and Option.ini read) on first use.
     gui::TMainForm& form();
+    // Closes the window as the user would (it stores what it remembers) and deletes it; the
+    // next form() starts a new one.
+    void closeForm();
     QString home() const { return home_.path(); }
     QString pictures() const { return pictures_.path(); }
     // Writes a small PNG of `width` x `height` into the pictures folder, returns its path.

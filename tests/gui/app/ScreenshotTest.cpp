@@ -6,6 +6,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QScreen>
 
 namespace tolvane::test {
 namespace {
@@ -26,6 +27,13 @@ TEST_F(MainFormTest, Screenshots) {
     click("btnDetail");
     WaitUntil([] { return false; }, 200);
     ASSERT_TRUE(form().grab().save(out + "/main-details.png"));
+    click("btnThumb");
+    // The whole screen, as maximising gives it (a bare virtual display has no window
+    // manager to maximise the window).
+    form().setGeometry(form().screen()->availableGeometry());
+    WaitUntil([] { return false; }, 800);
+    ASSERT_TRUE(form().grab().save(out + "/main-maximized.png"));
+
     form().btnAboutClick();
     WaitUntil([] { return false; }, 200);
     auto* about = form().findChild<QWidget*>("AboutForm");

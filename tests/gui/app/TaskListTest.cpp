@@ -2,9 +2,12 @@
 // clearing, the popup's enabling and the refusals of an empty list.
 
 #include "MainFormFixture.h"
+#include "gui/app/FileListView.h"
+#include "gui/app/PreviewImage.h"
 #include "gui/app/SizeTexts.h"
 #include "gui/app/StatusPanels.h"
 #include "gui/app/TaskList.h"
+#include "gui/app/ThumbnailView.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -70,10 +73,20 @@ TEST_F(MainFormTest, AddFilesDialogFillsEveryCell) {
     EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:2");
     const QStringList captions = {"File Name", "Path", "Size", "File Size ", "Status"};
     const int widths[] = {130, 230, 100, 120, 70};
+    int total = 0;
     for (int column = 0; column < 5; ++column) {
         EXPECT_EQ(list->horizontalHeaderItem(column)->text(), captions[column]);
-        EXPECT_EQ(list->columnWidth(column), widths[column]);
+        // Path takes the width the others leave, never less than its own.
+        if (column == TaskList::kPath)
+            EXPECT_GE(list->columnWidth(column), widths[column]);
+        else
+            EXPECT_EQ(list->columnWidth(column), widths[column]);
+        total += list->columnWidth(column);
     }
+    EXPECT_EQ(total, std::max(list->viewport()->width(), 650));
+    form().resize(form().width() + 200, form().height());
+    QApplication::processEvents();
+    EXPECT_EQ(list->columnWidth(TaskList::kPath), list->viewport()->width() - 420);
 }
 
 TEST_F(MainFormTest, SameFileFromSeveralAddPathsIsListedOnce) {
@@ -81,8 +94,7 @@ TEST_F(MainFormTest, SameFileFromSeveralAddPathsIsListedOnce) {
     ASSERT_TRUE(QFile::link(a, pictures() + "/link.png"));
     TaskList* list = form().taskList();
     EXPECT_TRUE(list->AddFileToTaskList(a));
-    EXPECT_FALSE(list->AddThumbToTaskList(pictures() + "/../" + QFileInfo(pictures()).fileName() + "/a.png", "1 * 1",
-                                          "1 KB"));
+    EXPECT_FALSE(list->AddThumbToTaskList(pictures() + "/../" + QFileInfo(pictures()).fileName() + "/a.png", "1 * 1"));
     EXPECT_FALSE(list->AddFileToTaskList(pictures() + "/link.png"));
     dialogs_->filesToOpen = {a};
     click("btnAddFile");
@@ -147,7 +159,7 @@ TEST_F(MainFormTest, UpDownRemoveSequences) {
         TaskList* list = form().taskList();
         list->clearEntries();
         for (int i = 0; i < 4; ++i)
-            list->AddThumbToTaskList(QStringLiteral("%1/%2").arg(pictures()).arg(i), "", "");
+            list->AddThumbToTaskList(QStringLiteral("%1/%2").arg(pictures()).arg(i), "");
         list->clearSelection();
         for (int row : c.selected)
             list->selectionModel()->select(list->model()->index(row, 0),
@@ -178,11 +190,107 @@ TEST_F(MainFormTest, ClickingARowMakesItCurrentAndPreviewsIt) {
     EXPECT_EQ(list->currentTaskRow(), 0);
 }
 
+TEST_F(MainFormTest, FileSizeReadsTheSameOnEveryAddPath) {
+    // Small pictures: the browser's whole kilobytes ("1 KB") and the task list's one decimal
+    // ("0.x KB") differ for every one of them.
+    const QString a = makePicture("a.png", 40, 30);
+    makePicture("b.png", 20, 10);
+    openFolderAndWait(pictures());
+    TaskList* list = form().taskList();
+    const auto dropped = [this](const char* format, const QByteArray& data) {
+        QMimeData mime;
+        mime.setData(QLatin1String(format), data);
+        DropOnTaskList(form(), mime);
+    };
+    const struct {
+        const char* path;
+        std::function<void()> add;
+    } paths[] = {
+        {"Add files", [&] { dialogs_->filesToOpen = {a}; click("btnAddFile"); }},
+        {"Add folder", [&] { dialogs_->folderToBrowse = pictures(); click("btnAddDir"); }},
+        {"thumbnails, Add Selected", [&] { form().thumbnails()->checkBoxAt(1)->setChecked(true); click("btnAdd"); }},
+        {"thumbnails, Add All", [&] { click("btnAddAll"); }},
+        {"thumbnail popup", [&] { form().thumbnails()->highlight(0); form().cmiAddClick(); }},
+        {"thumbnail dropped", [&] { dropped(gui::kThumbnailMime, ("0\n" + a).toUtf8()); }},
+        {"folder dropped", [&] { dropped(gui::kFolderTreeMime, pictures().toUtf8()); }},
+        {"details, Add Selected", [&] { click("btnDetail"); form().fileList()->selectRows({0}); click("btnAdd"); }},
+        {"details, Add All", [&] { click("btnAddAll"); }},
+        {"file list dropped", [&] { form().fileList()->selectRows({1}); dropped(gui::kFileListMime, pictures().toUtf8()); }},
+    };
+    for (const auto& row : paths) {
+        list->clearEntries();
+        row.add();
+        ASSERT_TRUE(WaitUntil([list] { return list->entryCount() > 0; }, 5000)) << row.path;
+        for (int i = 0; i < list->entryCount(); ++i) {
+            const QString text = list->cellText(i, TaskList::kFileSize);
+            EXPECT_EQ(text, gui::FileSizeText(list->fullPathAt(i))) << row.path;
+            EXPECT_TRUE(text.contains(QLocale().decimalPoint())) << row.path << ": " << text.toStdString();
+        }
+    }
+}
+
+TEST_F(MainFormTest, PreviewIsBlankedWhenItsFileLeavesTheTaskList) {
+    const QString a = makePicture("a.png");
+    const QString b = makePicture("b.png");
+    dialogs_->filesToOpen = {a, b};
+    click("btnAddFile");
+    TaskList* list = form().taskList();
+    const auto preview = [this](const QString& path) {
+        form().preview()->loadFile(path);
+        ASSERT_TRUE(WaitUntil([&] { return form().statusPanels()->panelText(0) == path; }));
+    };
+    const auto selectOnly = [list](int row) {
+        list->selectionModel()->select(list->model()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+
+    preview(a);
+    selectOnly(1);
+    click("btnRemove");  // another file: the preview stays
+    EXPECT_EQ(form().preview()->path(), a);
+    selectOnly(0);
+    click("btnRemove");
+    EXPECT_EQ(form().preview()->path(), "");
+    EXPECT_TRUE(form().preview()->image().isNull());
+    EXPECT_EQ(form().statusPanels()->panelText(0), "");
+
+    click("btnAddFile");
+    preview(b);
+    dialogs_->answers = {true};
+    click("btnClear");
+    EXPECT_EQ(form().preview()->path(), "");
+
+    // A file previewed from the browser and never listed is left alone.
+    click("btnAddFile");
+    const QString c = makePicture("c.png");
+    preview(c);
+    dialogs_->answers = {true};
+    click("btnClear");
+    EXPECT_EQ(form().preview()->path(), c);
+}
+
+TEST_F(MainFormTest, KeyboardInTheTaskListActsLikeAClick) {
+    const QString a = makePicture("a.png");
+    const QString b = makePicture("b.png");
+    dialogs_->filesToOpen = {a, b};
+    click("btnAddFile");
+    TaskList* list = form().taskList();
+    form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    list->setFocus();
+    list->setCurrentCell(0, 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentTaskRow(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return form().preview()->path() == b; }));
+    click("btnUp");  // the row the keyboard moved to is the one Up moves
+    EXPECT_EQ(list->fullPaths(), (QStringList{b, a}));
+}
+
 TEST_F(MainFormTest, ClearAsksAndHonoursTheAnswer) {
     click("btnClear");
     EXPECT_TRUE(dialogs_->shown.empty());  // an empty list asks nothing
 
-    form().taskList()->AddThumbToTaskList(pictures() + "/a.png", "", "");
+    form().taskList()->AddThumbToTaskList(pictures() + "/a.png", "");
     form().taskList()->setCurrentTaskRow(0);
     dialogs_->answers = {false, true};
     click("btnClear");
@@ -217,7 +325,7 @@ TEST_F(MainFormTest, TaskListPopupEnabling) {
         TaskList* list = form().taskList();
         list->clearEntries();
         for (int i = 0; i < c.rows; ++i)
-            list->AddThumbToTaskList(QStringLiteral("%1/%2").arg(pictures()).arg(i), "", "");
+            list->AddThumbToTaskList(QStringLiteral("%1/%2").arg(pictures()).arg(i), "");
         for (int row : c.selected)
             list->selectionModel()->select(list->model()->index(row, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);

@@ -1,5 +1,5 @@
-// The wallpaper command against a real gsettings with its keyfile backend, and the bitmap
-// it leaves in the per-user data folder.
+// The wallpaper command on GNOME against a real gsettings with its keyfile backend, and the
+// bitmap it leaves in the per-user data folder.
 
 #include "MainFormFixture.h"
 #include "core/platform/Wallpaper.h"
@@ -22,10 +22,12 @@ protected:
         saved_ = {{"XDG_CONFIG_HOME", qgetenv("XDG_CONFIG_HOME")},
                   {"XDG_DATA_HOME", qgetenv("XDG_DATA_HOME")},
                   {"GSETTINGS_BACKEND", qgetenv("GSETTINGS_BACKEND")},
-                  {"XDG_DATA_DIRS", qgetenv("XDG_DATA_DIRS")}};
+                  {"XDG_DATA_DIRS", qgetenv("XDG_DATA_DIRS")},
+                  {"XDG_CURRENT_DESKTOP", qgetenv("XDG_CURRENT_DESKTOP")}};
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
         qputenv("XDG_DATA_HOME", data_.path().toUtf8());
         qputenv("GSETTINGS_BACKEND", "keyfile");
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     }
     void TearDown() override {
         for (const auto& [name, value] : saved_)
@@ -83,7 +85,7 @@ TEST_F(WallpaperTest, NothingHappensWithoutAPreviewedImage) {
 }
 
 TEST_F(WallpaperTest, UnknownDesktopIsToldClearly) {
-    // A system without the desktop's schemas, as on a desktop outside the GNOME family.
+    // A GNOME session whose background schema is not installed.
     QTemporaryDir noSchemas;
     qputenv("XDG_DATA_DIRS", noSchemas.path().toUtf8());
     preview(makePicture("photo.png"));

@@ -1,0 +1,269 @@
+// The Options dialog's construction, its "Default Setting" page, and OK and Cancel.
+
+#include "gui/settings/OptionsDialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/platform/ProgramFolder.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/OutputOptions.h"
+#include "core/settings/SkinFiles.h"
+#include "gui/common/DialogService.h"
+#include "gui/common/PictureFilter.h"
+#include "gui/settings/SkinEngine.h"
+
+namespace tolvane::gui {
+
+using settings::OverwritePolicy;
+
+namespace {
+
+constexpr int kClientWidth = 385;
+constexpr int kClientHeight = 400;
+
+QLineEdit* EditWithBrowseButton(QWidget* page, QVBoxLayout* layout, const QString& caption, const char* editName,
+                                const char* buttonName, const QString& buttonHint, QToolButton** button) {
+    auto* label = new QLabel(caption, page);
+    auto* edit = new QLineEdit(page);
+    edit->setObjectName(QLatin1String(editName));
+    label->setBuddy(edit);
+    *button = new QToolButton(page);
+    (*button)->setObjectName(QLatin1String(buttonName));
+    (*button)->setText(QStringLiteral("..."));
+    (*button)->setToolTip(buttonHint);
+    (*button)->setAccessibleName(buttonHint);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(edit, 1);
+    row->addWidget(*button);
+    layout->addWidget(label);
+    layout->addLayout(row);
+    return edit;
+}
+
+}  // namespace
+
+OptionsDialog::OptionsDialog(settings::OutputOptions& options, SkinEngine& skins, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      options_(options),
+      skins_(skins) {
+    setObjectName(QStringLiteral("TOptionForm"));
+    setWindowTitle(QStringLiteral("Options"));
+    // Takes the owner's font like its controls would; and no input reaches the owner while
+    // the dialog is up, though the dialog runs no loop of its own.
+    setAttribute(Qt::WA_WindowPropagation);
+    if (owner) setFont(owner->font());
+    setWindowModality(Qt::WindowModal);
+
+    pgcOptions_ = new QTabWidget(this);
+    pgcOptions_->setObjectName(QStringLiteral("pgcOptions"));
+    pgcOptions_->addTab(buildDefaultPage(), QStringLiteral("Default Setting"));
+    pgcOptions_->addTab(buildSkinsPage(), QStringLiteral("  Skins  "));
+
+    auto* btnOk = new QPushButton(QStringLiteral("&OK"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    auto* btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnOk, &QPushButton::clicked, this, &OptionsDialog::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &OptionsDialog::btnCancelClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(pgcOptions_, 1);
+    layout->addLayout(buttons);
+    resize(kClientWidth, kClientHeight);
+
+    connect(&options_, &settings::OutputOptions::changed, this, &OptionsDialog::storeToControls);
+    loadOptions();
+    storeToControls();
+    // The skin list is filled by every showing; filling it now as well would only report a
+    // missing Skins folder at program start, before anyone asked for skins.
+    pgcOptions_->setCurrentIndex(0);
+}
+
+QWidget* OptionsDialog::buildDefaultPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tbsDefault"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(4);
+
+    QToolButton* browseFolder = nullptr;
+    edtOutputDir_ =
+        EditWithBrowseButton(page, layout, QStringLiteral("Output Path:"), "edtOutputDir", "btnBrowseOutputDir",
+                             QStringLiteral("Browse for the output folder"), &browseFolder);
+    connect(browseFolder, &QToolButton::clicked, this, &OptionsDialog::edtOutputDirButtonClick);
+    layout->addSpacing(6);
+
+    auto* gpbOverwrite = new QGroupBox(QStringLiteral("Overwrite Option"), page);
+    gpbOverwrite->setObjectName(QStringLiteral("gpbOverwrite"));
+    auto* grid = new QGridLayout(gpbOverwrite);
+    grid->setHorizontalSpacing(12);
+    rdbQuery_ = new QRadioButton(QStringLiteral("Query"), gpbOverwrite);
+    rdbOverwrite_ = new QRadioButton(QStringLiteral("Overwrite"), gpbOverwrite);
+    rdbRename_ = new QRadioButton(QStringLiteral("Rename"), gpbOverwrite);
+    rdbIgnore_ = new QRadioButton(QStringLiteral("Ignore"), gpbOverwrite);
+    rdbQuery_->setObjectName(QStringLiteral("rdbQuery"));
+    rdbOverwrite_->setObjectName(QStringLiteral("rdbOverwrite"));
+    rdbRename_->setObjectName(QStringLiteral("rdbRename"));
+    rdbIgnore_->setObjectName(QStringLiteral("rdbIgnore"));
+    edtRename_ = new QLineEdit(gpbOverwrite);
+    edtRename_->setObjectName(QStringLiteral("edtRename"));
+    edtRename_->setAccessibleName(QStringLiteral("Rename pattern"));
+    auto* exists = new QLabel(QStringLiteral("If the output file exists:"), gpbOverwrite);
+    exists->setBuddy(rdbQuery_);
+    grid->addWidget(exists, 0, 0, 1, 3);
+    grid->addWidget(rdbQuery_, 1, 0);
+    grid->addWidget(rdbOverwrite_, 1, 1);
+    grid->addWidget(rdbIgnore_, 1, 2);
+    grid->addWidget(rdbRename_, 2, 0);
+    grid->addWidget(edtRename_, 2, 1, 1, 2);
+    grid->setColumnStretch(2, 1);
+    overwriteGroup_ = new QButtonGroup(this);
+    overwriteGroup_->addButton(rdbQuery_, static_cast<int>(OverwritePolicy::Query));
+    overwriteGroup_->addButton(rdbOverwrite_, static_cast<int>(OverwritePolicy::Overwrite));
+    overwriteGroup_->addButton(rdbRename_, static_cast<int>(OverwritePolicy::Rename));
+    overwriteGroup_->addButton(rdbIgnore_, static_cast<int>(OverwritePolicy::Ignore));
+    layout->addWidget(gpbOverwrite);
+    layout->addSpacing(6);
+
+    QToolButton* browseMark = nullptr;
+    edtMarkBmp_ =
+        EditWithBrowseButton(page, layout, QStringLiteral("Default watermark:"), "edtMarkBmp", "btnBrowseMarkBmp",
+                             QStringLiteral("Browse for the default watermark"), &browseMark);
+    connect(browseMark, &QToolButton::clicked, this, &OptionsDialog::edtMarkBmpButtonClick);
+    layout->addSpacing(6);
+
+    chkPreview_ = new QCheckBox(QStringLiteral("Auto Preview"), page);
+    chkPreview_->setObjectName(QStringLiteral("chkPreview"));
+    chkNevershow_ =
+        new QCheckBox(QStringLiteral("Never show the query dialog when the output format is not available.  "), page);
+    chkNevershow_->setObjectName(QStringLiteral("chkNevershow"));
+    labDefaultExtname_ = new QLabel(QStringLiteral("(Current default output format:)"), page);
+    labDefaultExtname_->setObjectName(QStringLiteral("labDefaultExtname"));
+    layout->addWidget(chkPreview_);
+    layout->addWidget(chkNevershow_);
+    layout->addWidget(labDefaultExtname_);
+    layout->addStretch(1);
+
+    for (QLineEdit* edit : {edtOutputDir_, edtRename_, edtMarkBmp_})
+        connect(edit, &QLineEdit::textChanged, this, &OptionsDialog::controlsToStore);
+    connect(overwriteGroup_, &QButtonGroup::idToggled, this, &OptionsDialog::controlsToStore);
+    for (QCheckBox* box : {chkPreview_, chkNevershow_})
+        connect(box, &QCheckBox::toggled, this, &OptionsDialog::controlsToStore);
+    return page;
+}
+
+void OptionsDialog::loadOptions() {
+    options_.load();
+    applySkin(options_.currentSkin());
+    labDefaultExtname_->setText(QStringLiteral("(Current default output format: ") + options_.defaultOutputExtension() +
+                                QStringLiteral(")"));
+}
+
+void OptionsDialog::storeToControls() {
+    if (updatingControls_) return;
+    updatingControls_ = true;
+    const settings::RunDefaults& values = options_.values();
+    for (auto [edit, text] :
+         {std::pair{edtOutputDir_, &values.outputFolder}, std::pair{edtRename_, &values.collisionPattern},
+          std::pair{edtMarkBmp_, &values.watermark}})
+        if (edit->text() != *text) edit->setText(*text);
+    // A group of radio buttons that may also have none on.
+    overwriteGroup_->setExclusive(false);
+    for (QAbstractButton* button : overwriteGroup_->buttons())
+        button->setChecked(overwriteGroup_->id(button) == static_cast<int>(values.overwritePolicy));
+    overwriteGroup_->setExclusive(true);
+    chkPreview_->setChecked(values.autoPreview);
+    chkNevershow_->setChecked(values.neverAsk);
+    // Hovering over the box shows the default output extension (nothing while it is empty).
+    chkNevershow_->setToolTip(values.defaultOutputExtension);
+    updatingControls_ = false;
+}
+
+void OptionsDialog::controlsToStore() {
+    if (updatingControls_) return;
+    updatingControls_ = true;
+    settings::RunDefaults values = options_.values();
+    values.outputFolder = edtOutputDir_->text();
+    values.collisionPattern = edtRename_->text();
+    values.watermark = edtMarkBmp_->text();
+    const int policy = overwriteGroup_->checkedId();
+    values.overwritePolicy = policy < 0 ? OverwritePolicy::None : static_cast<OverwritePolicy>(policy);
+    values.autoPreview = chkPreview_->isChecked();
+    values.neverAsk = chkNevershow_->isChecked();
+    options_.setValues(values);
+    updatingControls_ = false;
+}
+
+void OptionsDialog::edtOutputDirButtonClick() {
+    const QString folder = Dialogs().browseFolder(this, QStringLiteral("Output Path"), edtOutputDir_->text());
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) edtOutputDir_->setText(folder);
+}
+
+void OptionsDialog::edtMarkBmpButtonClick() {
+    const QString file = Dialogs().openFile(this, QStringLiteral("Default watermark"), PictureFilters());
+    if (!file.isEmpty()) edtMarkBmp_->setText(QFileInfo(file).absoluteFilePath());
+}
+
+void OptionsDialog::btnOkClick() {
+    // Commit the skin: the selected entry, or "None" when nothing is selected.
+    if (ltbSkin_->currentRow() < 0 && ltbSkin_->count() > 0) ltbSkin_->setCurrentRow(0);
+    const QString chosen = selectedSkin().isNull() ? QString::fromLatin1(settings::kNoSkinName) : selectedSkin();
+    applySkin(chosen);
+    options_.setCurrentSkin(chosen);
+    try {
+        options_.save();
+    } catch (const settings::SettingsWriteError& error) {
+        Dialogs().error(this, error.message());
+        return;  // stays open; the user may Cancel or close it
+    }
+    hide();
+}
+
+void OptionsDialog::btnCancelClick() {
+    // Undo a preview: the engine shows the current skin again.
+    const QString current = settings::SkinFilePath(platform::SkinsFolder(), options_.currentSkin());
+    if (skins_.skinFile() != current) applySkin(options_.currentSkin());
+    hide();
+}
+
+void OptionsDialog::reject() { btnCancelClick(); }
+
+void OptionsDialog::closeEvent(QCloseEvent* event) {
+    // Not QDialog's, which would reject (Cancel): the close box is neither answer.
+    event->accept();
+}
+
+void OptionsDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;  // the window system shows it again (after minimising): nothing to reload
+    if (!shownBefore_ && parentWidget()) {
+        shownBefore_ = true;
+        const QRect owner = parentWidget()->window()->frameGeometry();
+        move(owner.center() - QPoint(width() / 2, height() / 2));
+    }
+    loadOptions();
+    fillSkinList();
+}
+
+}  // namespace tolvane::gui

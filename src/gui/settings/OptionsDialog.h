@@ -1,0 +1,90 @@
+#pragma once
+// The Options dialog: a view of the program's output options store and of the skin engine.
+// Its "Default Setting" page edits the store as the user types (so values left behind by
+// Cancel are what a batch window created next copies); every showing reloads Option.ini;
+// OK commits the skin and writes the file; Cancel takes back a skin preview and writes
+// nothing. The "  Skins  " page lists, previews, imports, exports and deletes skins.
+//
+// Created once by the main window at start-up (which applies the saved skin), shown without
+// a modal loop while the main window takes no input.
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace tolvane::settings {
+class OutputOptions;
+}
+
+namespace tolvane::gui {
+
+class SkinEngine;
+
+class OptionsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // Loads Option.ini into `options`, applies its skin, shows the first page next time. `owner` is the main window:
+    // the dialog is centred over it when first shown, and it takes no input while the dialog is up.
+    OptionsDialog(settings::OutputOptions& options, SkinEngine& skins, QWidget* owner);
+
+    // Option.ini into the store and the skin engine; the default-format label.
+    void loadOptions();
+    // The skin list from the Skins folder, with the current skin selected. A missing folder
+    // is reported and leaves the list as it was.
+    void fillSkinList();
+
+public slots:
+    void btnOkClick();
+    void btnCancelClick();
+    void edtOutputDirButtonClick();
+    void edtMarkBmpButtonClick();
+    void btnImportClick();
+    void btnExportClick();
+    void btnDeleteClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // The window's close box: neither OK nor Cancel (a skin preview stays until the next showing).
+    void closeEvent(QCloseEvent* event) override;
+    // Escape acts as Cancel.
+    void reject() override;
+
+private:
+    QWidget* buildDefaultPage();
+    QWidget* buildSkinsPage();
+    void storeToControls();
+    void controlsToStore();
+    void ltbSkinClick(int row);
+    void applySkin(const QString& name);
+    QString selectedSkin() const;
+
+    settings::OutputOptions& options_;
+    SkinEngine& skins_;
+    bool shownBefore_ = false;
+    bool updatingControls_ = false;  // controls are being set from the store
+    bool fillingList_ = false;       // the skin list is being rebuilt: no previews
+
+    QTabWidget* pgcOptions_ = nullptr;
+    QLineEdit* edtOutputDir_ = nullptr;
+    QButtonGroup* overwriteGroup_ = nullptr;
+    QRadioButton* rdbQuery_ = nullptr;
+    QRadioButton* rdbOverwrite_ = nullptr;
+    QRadioButton* rdbRename_ = nullptr;
+    QRadioButton* rdbIgnore_ = nullptr;
+    QLineEdit* edtRename_ = nullptr;
+    QLineEdit* edtMarkBmp_ = nullptr;
+    QCheckBox* chkPreview_ = nullptr;
+    QCheckBox* chkNevershow_ = nullptr;
+    QLabel* labDefaultExtname_ = nullptr;
+    QListWidget* ltbSkin_ = nullptr;
+};
+
+}  // namespace tolvane::gui

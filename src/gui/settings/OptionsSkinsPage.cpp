@@ -1,0 +1,120 @@
+// The Options dialog's "  Skins  " page: the skin list with preview on click, import,
+// export and delete. OK and Cancel (OptionsDialog.cpp) commit or take back the preview.
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/common/Error.h"
+#include "core/platform/ProgramFolder.h"
+#include "core/settings/OutputOptions.h"
+#include "core/settings/SkinFiles.h"
+#include "gui/common/DialogService.h"
+#include "gui/settings/OptionsDialog.h"
+#include "gui/settings/SkinEngine.h"
+
+namespace tolvane::gui {
+
+namespace {
+
+const QStringList kSkinFileFilter{QStringLiteral("Skin files (*.mskn)")};
+
+QPushButton* PageButton(QWidget* page, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, page);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+}  // namespace
+
+QWidget* OptionsDialog::buildSkinsPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tbsSkins"));
+    ltbSkin_ = new QListWidget(page);
+    ltbSkin_->setObjectName(QStringLiteral("ltbSkin"));
+    ltbSkin_->setAccessibleName(QStringLiteral("Skins"));
+    ltbSkin_->setSelectionMode(QAbstractItemView::SingleSelection);
+    QPushButton* btnImport = PageButton(page, "btnImport", QStringLiteral("&Import Skins"));
+    QPushButton* btnExport = PageButton(page, "btnExport", QStringLiteral("&Export Skins"));
+    QPushButton* btnDelete = PageButton(page, "btnDelete", QStringLiteral("&Delete Skins"));
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(btnImport);
+    buttons->addWidget(btnExport);
+    buttons->addWidget(btnDelete);
+    buttons->addStretch(1);
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(ltbSkin_, 1);
+    layout->addLayout(buttons);
+
+    connect(ltbSkin_, &QListWidget::currentRowChanged, this, &OptionsDialog::ltbSkinClick);
+    connect(btnImport, &QPushButton::clicked, this, &OptionsDialog::btnImportClick);
+    connect(btnExport, &QPushButton::clicked, this, &OptionsDialog::btnExportClick);
+    connect(btnDelete, &QPushButton::clicked, this, &OptionsDialog::btnDeleteClick);
+    return page;
+}
+
+void OptionsDialog::fillSkinList() {
+    QStringList entries;
+    try {
+        entries = settings::ListSkinNames(platform::SkinsFolder());
+    } catch (const Error& error) {
+        Dialogs().error(this, error.message());
+        return;
+    }
+    fillingList_ = true;
+    ltbSkin_->clear();
+    ltbSkin_->addItems(entries);
+    ltbSkin_->setCurrentRow(settings::SelectSkinEntry(entries, options_.currentSkin()));
+    fillingList_ = false;
+}
+
+QString OptionsDialog::selectedSkin() const {
+    const QListWidgetItem* item = ltbSkin_->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void OptionsDialog::applySkin(const QString& name) {
+    skins_.setSkinFile(settings::SkinFilePath(platform::SkinsFolder(), name));
+}
+
+void OptionsDialog::ltbSkinClick(int row) {
+    if (fillingList_ || row < 0) return;
+    // A preview only: the current skin name and Option.ini stay as they are.
+    ltbSkin_->setEnabled(false);
+    applySkin(ltbSkin_->item(row)->text());
+    ltbSkin_->setEnabled(true);
+    ltbSkin_->setFocus();
+}
+
+void OptionsDialog::btnImportClick() {
+    const QString source = Dialogs().openFile(this, QStringLiteral("Import Skins"), kSkinFileFilter);
+    if (source.isEmpty()) return;
+    settings::ImportSkin(source, platform::SkinsFolder());  // never replaces; a refusal is silent
+    fillSkinList();
+}
+
+void OptionsDialog::btnExportClick() {
+    const QString name = selectedSkin();
+    if (name.isNull()) return;
+    const QString target = Dialogs().saveFile(this, QStringLiteral("Export Skins"), QString(), kSkinFileFilter);
+    if (!target.isEmpty())
+        settings::ExportSkin(platform::SkinsFolder(), name, target);  // exactly as typed, never replacing
+}
+
+void OptionsDialog::btnDeleteClick() {
+    const QString name = selectedSkin();
+    if (name.isNull()) return;
+    if (!Dialogs().question(this, QStringLiteral("Are you sure to delete the skin?"), QStringLiteral("Information")))
+        return;
+    settings::DeleteSkin(platform::SkinsFolder(), name);  // a failure (also for "None") is silent
+    // The entry goes and nothing is selected; the engine keeps showing the skin if it is in effect.
+    fillingList_ = true;
+    delete ltbSkin_->takeItem(ltbSkin_->currentRow());
+    ltbSkin_->setCurrentRow(-1);
+    fillingList_ = false;
+}
+
+}  // namespace tolvane::gui

@@ -1,0 +1,47 @@
+#pragma once
+// The one skin engine of the program: it gives every window, present and future, the look of
+// a skin file, or takes it back to the plain look. A skin file (.mskn) is a Qt style sheet
+// with an optional palette section (see core/settings/SkinPalette.h and the user guide); the
+// engine applies it to the whole application, so existing windows are restyled at once and
+// windows created later come up styled.
+
+#include <QObject>
+#include <QPalette>
+#include <QString>
+
+namespace tolvane::gui {
+
+class SkinEngine : public QObject {
+    Q_OBJECT
+
+public:
+    // Remembers the application's plain look (style, palette, style sheet) as it is now.
+    explicit SkinEngine(QObject* parent = nullptr);
+    // Gives the application its plain look back.
+    ~SkinEngine() override;
+
+    // The path last set; empty for the plain look.
+    const QString& skinFile() const { return skinFile_; }
+
+    // Loads `path` and applies it everywhere; an empty path gives the plain look. A file that
+    // cannot be read (missing, too large) also gives the plain look, while skinFile() still
+    // returns the path asked for. Setting the path in effect again re-reads the file and
+    // restyles only when its content changed.
+    void setSkinFile(const QString& path);
+
+signals:
+    void skinChanged();
+
+private:
+    void applyPlainLook();
+    void useSkinStyle(bool on);
+
+    QString skinFile_;
+    QString appliedSheet_;  // the style sheet in effect; empty for the plain look
+    QString plainStyleName_;
+    QString plainStyleSheet_;
+    QPalette plainPalette_;
+    bool onSkinStyle_ = false;
+};
+
+}  // namespace tolvane::gui
