@@ -44,6 +44,33 @@ QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& pictu
     return button;
 }
 
+// The tip is navy in a light look; on a dark skin, where navy cannot be read, it takes the
+// skin's link colour. It follows the application's palette as skins change.
+class TipLabel : public QLabel {
+public:
+    TipLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { followPalette(); }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+            followPalette();
+    }
+
+private:
+    void followPalette() {
+        const QPalette look = QApplication::palette(this);
+        const QColor colour =
+            look.color(QPalette::Window).lightness() >= 128 ? QColor(0x00, 0x00, 0x80) : look.color(QPalette::Link);
+        if (palette().isBrushSet(QPalette::Active, QPalette::WindowText) &&
+            palette().color(QPalette::WindowText) == colour)
+            return;
+        QPalette own = palette();
+        own.setColor(QPalette::WindowText, colour);
+        setPalette(own);
+    }
+};
+
 QIcon FolderPicture(QWidget* page) { return page->style()->standardIcon(QStyle::SP_DirOpenIcon); }
 
 QLineEdit* PathField(QWidget* parent, const char* name, const QString& accessibleName) {
@@ -203,11 +230,8 @@ QWidget* PackageWindow::buildPackPage() {
 
     packProgress_ = AddProgressRow(layout, page, "Label3", "ProgressBar1");
 
-    auto* tip = new QLabel(QStringLiteral("Tip: Only Bitmap files & JPG files will be packed."), page);
+    auto* tip = new TipLabel(QStringLiteral("Tip: Only Bitmap files & JPG files will be packed."), page);
     tip->setObjectName(QStringLiteral("Label5"));
-    QPalette navy = tip->palette();
-    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    tip->setPalette(navy);
     layout->addWidget(tip);
     layout->addStretch(1);
 

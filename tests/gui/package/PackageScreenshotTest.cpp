@@ -5,6 +5,7 @@
 #include "MainFormFixture.h"
 #include "gui/package/PackageWindow.h"
 #include "gui/package/PasswordPrompt.h"
+#include "gui/settings/SkinEngine.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,9 +23,9 @@ TEST_F(MainFormTest, PackageWindowScreenshots) {
     QStringList skins{QString()};
     for (const QString& name : QDir(TOLVANE_SOURCE_DIR "/skins").entryList({"*.mskn"}, QDir::Files, QDir::Name))
         skins << QStringLiteral(TOLVANE_SOURCE_DIR "/skins/") + name;
+    gui::SkinEngine engine;
     for (const QString& skin : skins) {
-        QFile file(skin);
-        qApp->setStyleSheet(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+        engine.setSkinFile(skin);
         const QString tag = skin.isEmpty() ? QStringLiteral("plain") : QFileInfo(skin).baseName();
         form().btnPackClick();
         auto* window = form().findChild<gui::PackageWindow*>();
@@ -52,7 +53,6 @@ TEST_F(MainFormTest, PackageWindowScreenshots) {
         WaitUntil([] { return false; }, 200);
         ASSERT_TRUE(prompt.grab().save(QStringLiteral("%1/package-prompt-%2.png").arg(out, tag)));
     }
-    qApp->setStyleSheet({});
 }
 
 }  // namespace

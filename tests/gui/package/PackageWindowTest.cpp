@@ -5,11 +5,13 @@
 #include "core/package/PackageFile.h"
 #include "gui/package/PackageWindow.h"
 #include "gui/package/PasswordPrompt.h"
+#include "gui/settings/SkinEngine.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -175,6 +177,15 @@ TEST_F(PackageWindowTest, OpensOnTheCommandsPageBlocksTheMainWindowAndKeepsItsFi
     EXPECT_EQ(&open(gui::PackagePage::Pack), &window);
     EXPECT_EQ(window.currentPage(), gui::PackagePage::Pack);
     EXPECT_EQ(in("Edit1")->text(), "/somewhere");
+    // The navy tip stays readable under a dark skin.
+    auto* tip = findWindow()->findChild<QLabel*>("Label5");
+    EXPECT_EQ(tip->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
+    {
+        gui::SkinEngine skins;
+        skins.setSkinFile(TOLVANE_SOURCE_DIR "/skins/Dark.mskn");
+        EXPECT_GE(tip->palette().color(QPalette::WindowText).lightness(), 128);
+    }
+    EXPECT_EQ(tip->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
     // The password fields follow the box.
     EXPECT_FALSE(in("Edit3")->isEnabled());
     in<QCheckBox>("CheckBox1")->setChecked(true);
