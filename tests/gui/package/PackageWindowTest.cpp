@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace tolvane::test {
@@ -422,6 +423,22 @@ TEST_F(PackageWindowTest, ClosingDuringARunStopsItAfterTheCurrentImage) {
     run("ButtonBeginExtractPackage");
     EXPECT_EQ(shownTexts(), QStringList{messages::kFolderMissing});
     EXPECT_FALSE(QFileInfo::exists(path("new")));
+}
+
+TEST_F(PackageWindowTest, AWindowDestroyedDuringARunLeavesAReadablePackage) {
+    const QString images = makeFolder("images");
+    for (int i = 0; i < 20; ++i)
+        picture(images, QStringLiteral("p%1.jpg").arg(i), i);
+    open(gui::PackagePage::Pack);
+    set("Edit1", images);
+    set("Edit2", path("p.orb"));
+    in<QPushButton>("ButtonBeginAddPackage")->click();
+    delete findWindow();  // as when the program ends: the run is told to stop, nobody waits
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_LE(imagesIn(path("p.orb")).size(), 20);
 }
 
 TEST(PackageStartup, ProgramStartedWithAPackageOpensItsUnpackPage) {
