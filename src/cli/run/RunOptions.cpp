@@ -35,7 +35,7 @@ constexpr qlonglong kLargestPixelLimit = qlonglong(1) << 40;
 // to every image this process reads (sources and the watermark picture alike).
 void ReadPixelLimit(RunOptions& options, Arguments& arguments) {
     const settings::ImageLimits stored = settings::LoadImageLimits(settings::IniFile(options.settingsPath));
-    options.maxPixels = stored.maxPixels > 0 ? stored.maxPixels : imaging::kDefaultPixelLimit;
+    options.maxPixels = stored.pixelLimitOr(imaging::kDefaultPixelLimit);
     if (const std::optional<QString> text = arguments.value(QStringLiteral("--max-pixels"))) {
         bool ok = false;
         const qlonglong pixels = text->toLongLong(&ok);

@@ -8,6 +8,9 @@ namespace tolvane::settings {
 
 struct ImageLimits {
     int maxPixels = 0;  // Limits/MaxPixels: the largest image read, in pixels; 0 or less: the built-in limit
+
+    // The limit in force: the stored one when set, else `builtIn`.
+    long long pixelLimitOr(long long builtIn) const { return maxPixels > 0 ? maxPixels : builtIn; }
 };
 
 ImageLimits LoadImageLimits(const IniFile& file);

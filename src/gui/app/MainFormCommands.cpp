@@ -14,6 +14,7 @@
 #include "gui/common/DialogService.h"
 #include "gui/package/PackageWindow.h"
 #include "gui/settings/OptionsDialog.h"
+#include "gui/single/SingleModeWindow.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -219,6 +220,9 @@ void TMainForm::OpenSingleMode(int operationCode) {
         return;
     }
     emit singleModeRequested(operationCode);
+    if (operationCode >= 0 && operationCode < kSingleOperationCount)
+        SingleModeWindow::open(this, outputOptions(), [this] { return ltvList_->fullPaths(); },
+                               static_cast<SingleOperation>(operationCode));
 }
 
 void TMainForm::btnAdvancedClick() {

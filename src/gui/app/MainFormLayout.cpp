@@ -1,8 +1,10 @@
 // The main window's creation: its fields, its controls and their places.
 
 #include "core/imaging/FileNames.h"
+#include "core/imaging/ImageFiles.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/platform/UserGuide.h"
+#include "core/settings/ImageLimits.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/OutputOptions.h"
 #include "core/settings/Version.h"
@@ -110,7 +112,10 @@ void TMainForm::FormCreate() {
     helpFilePath_ = platform::FindUserGuide();
     if (helpFilePath_.isEmpty())
         helpFilePath_ = platform::UserGuideCandidates().constFirst();
-    versionText_ = settings::ReadVersionText(settings::IniFile(platform::SettingsFilePath()));
+    const settings::IniFile settingsFile(platform::SettingsFilePath());
+    versionText_ = settings::ReadVersionText(settingsFile);
+    // Every image the windows read (previews, thumbnails, runs) obeys the stored size limit.
+    imaging::SetPixelLimit(settings::LoadImageLimits(settingsFile).pixelLimitOr(imaging::kDefaultPixelLimit));
     setWindowTitle(productName_ + QStringLiteral(" V") + versionText_);
     // The options dialog reads Option.ini into the store and applies the saved skin.
     outputOptions_ = new settings::OutputOptions(platform::SettingsFilePath(), this);

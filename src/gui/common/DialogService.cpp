@@ -1,5 +1,6 @@
 #include "gui/common/DialogService.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -65,6 +66,10 @@ QString DialogService::saveFileUnconfirmed(QWidget* owner, const QString& captio
 
 QString DialogService::browseFolder(QWidget* owner, const QString& caption, const QString& startFolder) {
     return QFileDialog::getExistingDirectory(owner, caption, startFolder, QFileDialog::ShowDirsOnly);
+}
+
+QColor DialogService::chooseColor(QWidget* owner, const QColor& initial) {
+    return QColorDialog::getColor(initial, owner);
 }
 
 DialogService& Dialogs() { return *CurrentService(); }

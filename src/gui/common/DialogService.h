@@ -2,6 +2,7 @@
 // Every message box and file dialog of the program goes through one service, so that tests
 // can put a scripted one in its place and never block on a modal dialog.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -37,6 +38,8 @@ public:
                                         const QStringList& filters);
     // An existing folder; empty when cancelled.
     virtual QString browseFolder(QWidget* owner, const QString& caption, const QString& startFolder);
+    // A colour, starting from `initial`; invalid when cancelled.
+    virtual QColor chooseColor(QWidget* owner, const QColor& initial);
 };
 
 // The service in use (the real dialogs unless replaced).

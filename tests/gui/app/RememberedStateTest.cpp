@@ -8,6 +8,7 @@
 #include <QSplitter>
 
 #include "MainFormFixture.h"
+#include "core/imaging/ImageFiles.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/settings/IniFile.h"
 #include "gui/app/FileListView.h"
@@ -70,6 +71,15 @@ TEST_F(MainFormTest, StoredValuesThatNoLongerFitAreNotRestored) {
     EXPECT_TRUE(screen.contains(form().geometry().center())) << form().geometry().x() << "," << form().geometry().y();
     EXPECT_EQ(form().geometry().size(), QSize(std::min(700, screen.width()), std::min(500, screen.height())));
     EXPECT_EQ(SizesOf(form(), "SeSkinSplitter1").value(0), 225);
+}
+
+TEST_F(MainFormTest, TheStoredPixelLimitHoldsForEveryImageTheWindowsRead) {
+    const QString picture = makePicture("big.png", 40, 30);
+    settings::IniFile(platform::SettingsFilePath()).writeInteger("Limits", "MaxPixels", 1000);
+    form();
+    EXPECT_THROW(imaging::LoadImageByExtension(picture), std::exception);
+    imaging::SetPixelLimit(imaging::kDefaultPixelLimit);
+    EXPECT_NO_THROW(imaging::LoadImageByExtension(picture));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/imaging/codecs/RgbOrder.h"
 
+#include "core/imaging/ops/CpuFeatures.h"
+
 #include <cstddef>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -38,8 +40,7 @@ __attribute__((target("ssse3"))) std::size_t SwapFivesSsse3(const std::uint8_t* 
 void SwapRedAndBlue(const std::uint8_t* in, std::uint8_t* out, int pixels) {
     std::size_t done = 0;
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool hasSsse3 = __builtin_cpu_supports("ssse3");
-    if (hasSsse3)
+    if (cpu::HasSsse3())
         done = SwapFivesSsse3(in, out, std::size_t(pixels));
 #endif
     SwapScalar(in + done * 3, out + done * 3, std::size_t(pixels) - done);

@@ -1,6 +1,7 @@
 #include "core/imaging/ops/FreeTurn.h"
 
 #include "core/common/Error.h"
+#include "core/imaging/ops/CpuFeatures.h"
 #include "core/imaging/ops/PixelLayout.h"
 
 #include <algorithm>
@@ -137,7 +138,7 @@ QImage TurnFree(const QImage& input, double degrees, QColor background) {
                                 {std::uint8_t(background.blue()), std::uint8_t(background.green()),
                                  std::uint8_t(background.red())}};
 #ifdef TOLVANE_HAVE_SSE41_PATH
-    static const RowTurner turnRow = __builtin_cpu_supports("sse4.1") ? TurnRowSse41 : TurnRowPlain;
+    const RowTurner turnRow = cpu::HasSse41() ? TurnRowSse41 : TurnRowPlain;
 #else
     const RowTurner turnRow = TurnRowPlain;
 #endif

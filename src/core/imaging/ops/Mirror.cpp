@@ -1,5 +1,6 @@
 #include "core/imaging/ops/Mirror.h"
 
+#include "core/imaging/ops/CpuFeatures.h"
 #include "core/imaging/ops/PixelLayout.h"
 
 #include <algorithm>
@@ -51,8 +52,7 @@ void ReverseRow24(const std::uint8_t* in, std::uint8_t* out, int width) {
     std::memcpy(out, in + std::size_t(width - 1) * 3, 3);
     int x = 1;
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool hasSsse3 = __builtin_cpu_supports("ssse3");
-    if (hasSsse3)
+    if (cpu::HasSsse3())
         x = ReverseFivesSsse3(in, out, width);
 #endif
     const std::uint8_t* from = in + std::size_t(width - 1 - x) * 3;

@@ -1,6 +1,7 @@
 #include "core/imaging/ops/Rotate.h"
 
 #include "core/common/Error.h"
+#include "core/imaging/ops/CpuFeatures.h"
 #include "core/imaging/ops/FreeTurn.h"
 #include "core/imaging/ops/PixelLayout.h"
 
@@ -171,7 +172,7 @@ QImage TurnQuarter(const QImage& image, bool anticlockwise) {
     case 2: TurnBytes<2>(image, result, anticlockwise); break;
     case 3:
 #if defined(__x86_64__) || defined(__i386__)
-        if (__builtin_cpu_supports("ssse3")) {
+        if (cpu::HasSsse3()) {
             TurnPixels24Ssse3(image, result, anticlockwise);
             break;
         }

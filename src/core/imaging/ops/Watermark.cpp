@@ -1,5 +1,7 @@
 #include "core/imaging/ops/Watermark.h"
 
+#include "core/imaging/ops/CpuFeatures.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -71,12 +73,12 @@ int BlendBytesWidest(std::uint8_t* image, const std::uint8_t* mark, int count, s
                      std::uint16_t weightScale) {
     int done = 0;
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2)
+    if (cpu::HasAvx2())
         done = BlendBytesAvx2(image, mark, count, keepScale, weightScale);
 #endif
 #if defined(__SSE2__)
-    done += BlendBytesSse2(image + done, mark + done, count - done, keepScale, weightScale);
+    if (cpu::HasSse2())
+        done += BlendBytesSse2(image + done, mark + done, count - done, keepScale, weightScale);
 #endif
     return done;
 }

@@ -209,15 +209,16 @@ void SectorTable::MarkDifatEntryChanged(std::uint32_t page) {
         difatDirty_.insert((page - std::uint32_t(kHeaderDifatEntries)) / (perSector_ - 1));
 }
 
-// Gives a FAT or DIFAT sector a new place (or its first one) and frees the old place.
-void SectorTable::Relocate(std::uint32_t& location, std::uint32_t marker) {
-    const std::uint32_t old = location;
+// Gives a FAT or DIFAT sector a new place (or its first one), frees the old place and
+// returns the new one. It takes the old place by value: allocating may grow the very table
+// the caller keeps the place in, so a reference into it would dangle.
+std::uint32_t SectorTable::Relocate(std::uint32_t old, std::uint32_t marker) {
     const std::uint32_t sector = AllocateOne();
     SetNext(sector, marker);
     if (old != kFreeSector)
         Free(old);
     moved_.emplace_back(old, sector);
-    location = sector;
+    return sector;
 }
 
 void SectorTable::Commit(std::uint8_t* header) {
@@ -232,7 +233,7 @@ void SectorTable::Commit(std::uint8_t* header) {
                 toPlace.push_back(page);
         std::sort(toPlace.begin(), toPlace.end());
         for (std::uint32_t page : toPlace) {
-            Relocate(difat_[page], kFatSector);
+            difat_[page] = Relocate(difat_[page], kFatSector);
             MarkDifatEntryChanged(page);
             changed = true;
         }
@@ -248,7 +249,7 @@ void SectorTable::Commit(std::uint8_t* header) {
         for (std::size_t k = difatSectors_.size(); k-- > 0;) {
             if (!difatDirty_.count(std::uint32_t(k)) || (difatSectors_[k] != kFreeSector && fresh_.count(difatSectors_[k])))
                 continue;
-            Relocate(difatSectors_[k], kDifatSector);
+            difatSectors_[k] = Relocate(difatSectors_[k], kDifatSector);
             if (k > 0)
                 difatDirty_.insert(std::uint32_t(k - 1));  // its link to this sector changed
             changed = true;

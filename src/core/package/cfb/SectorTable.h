@@ -66,7 +66,7 @@ private:
     Page& GetPage(std::uint32_t page);
     void EnsurePages(std::uint32_t pageCount);
     void Free(std::uint32_t sector);
-    void Relocate(std::uint32_t& location, std::uint32_t marker);
+    std::uint32_t Relocate(std::uint32_t old, std::uint32_t marker);
     void MarkDifatEntryChanged(std::uint32_t page);
     void CheckLimit(std::uint64_t sectors) const;
     void GatherPublishedTables();

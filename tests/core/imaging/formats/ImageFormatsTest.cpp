@@ -82,6 +82,10 @@ TEST_F(ImageFormats, EveryOutputExtensionRoundTrips) {
         EXPECT_EQ(info.bitsPerPixel, BitsPerPixel(ours));
         const QImage gm = test::DecodeWithGm(QString::fromLatin1(expect.gmCoder) + file);
         ASSERT_FALSE(gm.isNull()) << "GraphicsMagick cannot read it";
+        // The difference measures give -1 for pictures of another size, which every
+        // "less than" below would accept.
+        ASSERT_EQ(ours.size(), picture.size());
+        ASSERT_EQ(gm.size(), picture.size());
 
         switch (expect.kind) {
         case Kind::Exact:
@@ -90,14 +94,12 @@ TEST_F(ImageFormats, EveryOutputExtensionRoundTrips) {
             EXPECT_EQ(MaxChannelDifference(gm, picture), 0);
             break;
         case Kind::Jpeg:
-            EXPECT_GE(MeanChannelDifference(ours, picture), 0);
             // The picture's 8-pixel red checkerboard is hard on 4:2:0 chroma.
             EXPECT_LT(MeanChannelDifference(ours, picture), 12.0);
             EXPECT_LE(MaxChannelDifference(ours, gm), 1);
             break;
         case Kind::Gif:
             EXPECT_EQ(ours.format(), QImage::Format_Indexed8);
-            EXPECT_GE(MeanChannelDifference(ours, picture), 0);
             EXPECT_LT(MeanChannelDifference(ours, picture), 6.0);
             EXPECT_EQ(MaxChannelDifference(ours, gm), 0);
             break;
@@ -137,6 +139,7 @@ TEST_F(ImageFormats, ExtensionCaseIsIgnored) {
     SaveImageByExtension(picture, file);
     EXPECT_TRUE(test::ReadBytes(file).startsWith("\xFF\xD8"));
     const QImage back = LoadImageByExtension(file);
+    ASSERT_EQ(back.size(), picture.size());
     EXPECT_LT(MeanChannelDifference(back, picture), 12.0);
 }
 

@@ -1,5 +1,6 @@
-// Not a check: with TOLVANE_SCREENSHOT_DIR set, saves pictures of the main window in both
-// views so that a person can look at the layout. Skipped otherwise.
+// Not a check but a tool run by hand (`cmake --build build --target screenshots`): saves
+// pictures of the main window in both views and of the About box, so that a person can look
+// at the layout. They go to the folder TOLVANE_SCREENSHOT_DIR names, else the current one.
 
 #include "MainFormFixture.h"
 #include "gui/app/TaskList.h"
@@ -12,9 +13,7 @@ namespace tolvane::test {
 namespace {
 
 TEST_F(MainFormTest, Screenshots) {
-    const QString out = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (out.isEmpty())
-        GTEST_SKIP() << "set TOLVANE_SCREENSHOT_DIR to save screenshots";
+    const QString out = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR", QDir::currentPath());
     for (int i = 0; i < 14; ++i)
         MakeTestPicture(320 + 40 * i, 240, i).save(QStringLiteral("%1/photo_%2.png").arg(pictures()).arg(i, 2, 10, QChar('0')));
     openFolderAndWait(pictures());

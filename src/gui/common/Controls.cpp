@@ -1,0 +1,43 @@
+#include "gui/common/Controls.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace tolvane::gui {
+
+QSpinBox* MakeSpinBox(QWidget* parent, const char* name, int minimum, int maximum, int value) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setRange(minimum, maximum);
+    box->setValue(value);
+    return box;
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption) {
+    auto* radio = new QRadioButton(caption, parent);
+    radio->setObjectName(QLatin1String(name));
+    return radio;
+}
+
+QToolButton* MakeSmallButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    return button;
+}
+
+QLabel* MakeCaption(QWidget* parent, const QString& text, QWidget* field) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(field);
+    QString name = text;
+    name.remove(QLatin1Char('&'));
+    if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+    field->setAccessibleName(name);
+    return label;
+}
+
+}  // namespace tolvane::gui

@@ -1,0 +1,27 @@
+#pragma once
+// Small makers for the controls of the operation pages, so every field carries its name
+// and every caption is the buddy of its field.
+
+#include <QString>
+
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+class QToolButton;
+class QWidget;
+
+namespace tolvane::gui {
+
+QSpinBox* MakeSpinBox(QWidget* parent, const char* name, int minimum, int maximum, int value);
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption);
+// A small button showing `text` ("...", "+"): `hint` is its tooltip and, for assistive
+// technology, its name.
+QToolButton* MakeSmallButton(QWidget* parent, const char* name, const QString& text, const QString& hint);
+// A caption for `field`: its buddy, and the field's accessible name without the colon.
+QLabel* MakeCaption(QWidget* parent, const QString& text, QWidget* field);
+
+// The widest range a field "without limits" offers.
+inline constexpr int kUnlimitedMin = -999999;
+inline constexpr int kUnlimitedMax = 999999;
+
+}  // namespace tolvane::gui

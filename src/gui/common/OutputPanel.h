@@ -1,0 +1,48 @@
+#pragma once
+// The output settings of a batch window: the output folder with its browse button, the
+// overwrite policy with the collision pattern, and the Apply and Cancel buttons.
+
+#include <QString>
+#include <QWidget>
+
+#include "core/settings/OverwritePolicy.h"
+
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tolvane::gui {
+
+struct OutputPanelValues {
+    QString folder;
+    settings::OverwritePolicy policy = settings::OverwritePolicy::Query;
+    QString collisionPattern = QStringLiteral("%Name%_New");
+};
+
+class OutputPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OutputPanel(QWidget* parent = nullptr);
+
+    void setOptions(const OutputPanelValues& options);
+    OutputPanelValues options() const;
+
+    // Focus for the field a refused run names.
+    void focusFolder();
+    void focusCollisionPattern();
+
+signals:
+    void applyClicked();
+    void cancelClicked();
+
+private:
+    void browse();
+
+    QLineEdit* folder_ = nullptr;
+    QLineEdit* collisionPattern_ = nullptr;
+    QButtonGroup* policies_ = nullptr;
+};
+
+}  // namespace tolvane::gui

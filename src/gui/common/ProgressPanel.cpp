@@ -1,0 +1,164 @@
+#include "gui/common/ProgressPanel.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tolvane::gui {
+
+namespace {
+
+QLabel* Value(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setMinimumWidth(40);
+    return label;
+}
+
+// A caption that names the value beside it for assistive technology.
+QLabel* Caption(QWidget* parent, const QString& text, QLabel* value) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(value);
+    value->setAccessibleName(QString(text).remove(QLatin1Char(':')));
+    return label;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(75, 25);
+    return button;
+}
+
+}  // namespace
+
+ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("panAction"));
+
+    list_ = new QTableWidget(0, 2, this);
+    list_->setObjectName(QStringLiteral("ltvList"));
+    list_->setAccessibleName(QStringLiteral("Progress"));
+    list_->setHorizontalHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Status")});
+    list_->horizontalHeader()->setMinimumSectionSize(30);
+    list_->horizontalHeader()->resizeSection(0, 300);
+    list_->horizontalHeader()->setStretchLastSection(true);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 4);
+    list_->setShowGrid(true);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setWordWrap(false);
+    // The name column keeps its width; a long path shows its end, where the file name is.
+    list_->setTextElideMode(Qt::ElideLeft);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto* group = new QGroupBox(this);
+    total_ = Value(group, "labTotal", QStringLiteral("0"));
+    finished_ = Value(group, "labFinished", QStringLiteral("0"));
+    time_ = Value(group, "labTime", batch::ElapsedTimeText(0));
+    percent_ = Value(group, "labProgress", QStringLiteral("0%"));
+    bar_ = new QProgressBar(group);
+    bar_->setObjectName(QStringLiteral("pgbProgress"));
+    bar_->setRange(0, 100);
+    bar_->setTextVisible(false);
+    bar_->setAccessibleName(QStringLiteral("Progress"));
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(Caption(group, QStringLiteral("Total:"), total_), 0, 0);
+    grid->addWidget(total_, 0, 1);
+    grid->addWidget(Caption(group, QStringLiteral("Finished:"), finished_), 0, 2);
+    grid->addWidget(finished_, 0, 3);
+    grid->addWidget(Caption(group, QStringLiteral("Elapsed Time:"), time_), 0, 4);
+    grid->addWidget(time_, 0, 5);
+    grid->addWidget(Caption(group, QStringLiteral("Total:"), percent_), 1, 0);
+    grid->addWidget(percent_, 1, 1);
+    grid->addWidget(bar_, 1, 2, 1, 4);
+    grid->setColumnStretch(5, 1);
+
+    pause_ = Button(this, "btnPause", QStringLiteral("&Pause"));
+    stop_ = Button(this, "btnStop", QStringLiteral("&Stop"));
+    close_ = Button(this, "btnCancel2", QStringLiteral("&Cancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(pause_);
+    buttons->addWidget(stop_);
+    buttons->addWidget(close_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(list_, 1);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+
+    connect(pause_, &QPushButton::clicked, this, &ProgressPanel::pauseClicked);
+    connect(stop_, &QPushButton::clicked, this, &ProgressPanel::stopClicked);
+    connect(close_, &QPushButton::clicked, this, &ProgressPanel::closeClicked);
+    timer_.setInterval(1000);
+    connect(&timer_, &QTimer::timeout, this, &ProgressPanel::tick);
+}
+
+void ProgressPanel::beginRun(const QStringList& files) {
+    close_->hide();
+    close_->setText(QStringLiteral("&Cancel"));
+    pause_->setText(QStringLiteral("&Pause"));
+    pause_->show();
+    stop_->show();
+    list_->setUpdatesEnabled(false);
+    list_->clearContents();
+    list_->setRowCount(static_cast<int>(files.size()));
+    const QString ready = batch::RowStatusText(batch::RowStatus::Ready);
+    for (int row = 0; row < files.size(); ++row) {
+        list_->setItem(row, 0, new QTableWidgetItem(files[row]));
+        list_->setItem(row, 1, new QTableWidgetItem(ready));
+    }
+    list_->setUpdatesEnabled(true);
+    total_->setText(QString::number(files.size()));
+    finished_->setText(QStringLiteral("0"));
+    percent_->setText(QStringLiteral("0%"));
+    bar_->setValue(0);
+    ticker_.reset();
+    time_->setText(ticker_.text());
+    timer_.start();
+}
+
+void ProgressPanel::setRowStatus(int row, batch::RowStatus status) {
+    if (QTableWidgetItem* item = list_->item(row, 1)) item->setText(batch::RowStatusText(status));
+}
+
+void ProgressPanel::setProgress(int finished, int percent) {
+    finished_->setText(QString::number(finished));
+    percent_->setText(QStringLiteral("%1%").arg(percent));
+    bar_->setValue(percent);
+}
+
+void ProgressPanel::setPaused(bool paused) {
+    pause_->setText(paused ? QStringLiteral("&Resume") : QStringLiteral("&Pause"));
+}
+
+void ProgressPanel::endRun() {
+    timer_.stop();
+    pause_->hide();
+    stop_->hide();
+    close_->setText(QStringLiteral("&Done"));
+    close_->show();
+    close_->setFocus();
+}
+
+QString ProgressPanel::rowStatus(int row) const {
+    const QTableWidgetItem* item = list_->item(row, 1);
+    return item ? item->text() : QString();
+}
+
+int ProgressPanel::rowCount() const { return list_->rowCount(); }
+
+void ProgressPanel::tick() { time_->setText(ticker_.tick()); }
+
+}  // namespace tolvane::gui

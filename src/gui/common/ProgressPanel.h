@@ -1,0 +1,60 @@
+#pragma once
+// The progress layout of a batch window: one row per file with its status, the counts, the
+// elapsed time, the percentage with its bar, and the Pause, Stop and Cancel/Done buttons.
+// A view only: the window reports the run's events to it and acts on its buttons.
+
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/batch/RunProgress.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace tolvane::gui {
+
+class ProgressPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ProgressPanel(QWidget* parent = nullptr);
+
+    // BeginRun: one "Ready" row per file, counts and time at zero, Pause and Stop shown,
+    // Cancel hidden, the one-second timer running.
+    void beginRun(const QStringList& files);
+    void setRowStatus(int row, batch::RowStatus status);
+    void setProgress(int finished, int percent);
+    void setPaused(bool paused);
+    // EndRun: the timer stops, Pause and Stop go, "&Done" closes the window.
+    void endRun();
+    bool isRunning() const { return timer_.isActive(); }
+
+    QString rowStatus(int row) const;
+    int rowCount() const;
+    long long elapsedSeconds() const { return ticker_.seconds(); }
+
+signals:
+    void pauseClicked();
+    void stopClicked();
+    void closeClicked();
+
+private:
+    void tick();
+
+    QTableWidget* list_ = nullptr;
+    QLabel* total_ = nullptr;
+    QLabel* finished_ = nullptr;
+    QLabel* time_ = nullptr;
+    QLabel* percent_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QPushButton* pause_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPushButton* close_ = nullptr;
+    QTimer timer_;
+    batch::ElapsedTicker ticker_;
+};
+
+}  // namespace tolvane::gui

@@ -1,0 +1,24 @@
+#pragma once
+// Convert: the output format every file is written in.
+
+#include "gui/single/OperationPage.h"
+
+class QComboBox;
+
+namespace tolvane::gui {
+
+class ConvertPage : public OperationPage {
+    Q_OBJECT
+
+public:
+    explicit ConvertPage(QWidget* parent = nullptr);
+
+    // The selected entry's extension; empty for "All files (custom extension)".
+    QString extension() const;
+    QComboBox* formatList() const { return formats_; }
+
+private:
+    QComboBox* formats_ = nullptr;
+};
+
+}  // namespace tolvane::gui

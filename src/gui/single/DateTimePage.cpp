@@ -1,0 +1,205 @@
+#include "gui/single/DateTimePage.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDate>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTime>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/batch/ImageSteps.h"
+#include "gui/common/Controls.h"
+#include "gui/common/DialogService.h"
+#include "gui/common/PreviewGroup.h"
+
+namespace tolvane::gui {
+
+namespace {
+
+const QString kClassicFamily = QStringLiteral("MS Sans Serif");
+
+QString TodayText() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
+
+// The long time format without a time-zone part, which this platform's locales add.
+QString NowText() {
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return QTime::currentTime().toString(format.trimmed());
+}
+
+}  // namespace
+
+DateTimePage::DateTimePage(QWidget* parent) : OperationPage(parent) {
+    setObjectName(QStringLiteral("panDateTime"));
+
+    date_ = new QLineEdit(TodayText(), this);
+    date_->setObjectName(QStringLiteral("edtDate"));
+    auto* dateButton =
+        MakeSmallButton(this, "btnDate", QStringLiteral("..."), QStringLiteral("Pick a date from the calendar"));
+    calendar_ = new QCalendarWidget(this);
+    calendar_->setObjectName(QStringLiteral("calDate"));
+    calendar_->setWindowFlags(Qt::Popup);
+    calendar_->hide();
+    time_ = new QLineEdit(NowText(), this);
+    time_->setObjectName(QStringLiteral("edtTime"));
+
+    font_ = new QComboBox(this);
+    font_->setObjectName(QStringLiteral("cmbFont"));
+    QStringList families = QFontDatabase::families();
+    std::sort(families.begin(), families.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    for (const QString& family : families) {
+        font_->addItem(family);
+        font_->setItemData(font_->count() - 1, QFont(family), Qt::FontRole);  // each drawn in its own face
+    }
+    font_->setMaxVisibleItems(12);
+    font_->setMinimumContentsLength(12);
+    font_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+
+    colorField_ = new QLineEdit(this);
+    colorField_->setObjectName(QStringLiteral("edtColor"));
+    colorField_->setReadOnly(true);
+    colorField_->setFixedWidth(60);
+    auto* colorButton =
+        MakeSmallButton(this, "btnColor", QStringLiteral("..."), QStringLiteral("Choose the text colour"));
+    size_ = MakeSpinBox(this, "edtSize", 1, 99, 12);
+
+    auto* position = new QGroupBox(QStringLiteral("Position"), this);
+    offsetX_ = MakeSpinBox(position, "EdtOffsetX2", 0, 65535, 0);
+    offsetY_ = MakeSpinBox(position, "edtOffsetY2", 0, 65535, 0);
+    auto* positionRow = new QHBoxLayout(position);
+    positionRow->setContentsMargins(8, 4, 8, 6);
+    positionRow->addWidget(MakeCaption(position, QStringLiteral("Top (X):"), offsetX_));
+    positionRow->addWidget(offsetX_);
+    positionRow->addSpacing(12);
+    positionRow->addWidget(MakeCaption(position, QStringLiteral("Left (Y):"), offsetY_));
+    positionRow->addWidget(offsetY_);
+    positionRow->addStretch(1);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(MakeCaption(this, QStringLiteral("Date:"), date_), 0, 0);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(date_, 1);
+    dateRow->addWidget(dateButton);
+    grid->addLayout(dateRow, 0, 1);
+    grid->addWidget(MakeCaption(this, QStringLiteral("Time:"), time_), 0, 2);
+    grid->addWidget(time_, 0, 3);
+    grid->addWidget(MakeCaption(this, QStringLiteral("Font:"), font_), 1, 0);
+    grid->addWidget(font_, 1, 1, 1, 3);
+    grid->addWidget(MakeCaption(this, QStringLiteral("Color:"), colorField_), 2, 0);
+    auto* colorRow = new QHBoxLayout;
+    colorRow->addWidget(colorField_);
+    colorRow->addWidget(colorButton);
+    colorRow->addStretch(1);
+    grid->addLayout(colorRow, 2, 1);
+    grid->addWidget(MakeCaption(this, QStringLiteral("Size:"), size_), 2, 2);
+    grid->addWidget(size_, 2, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    preview_ = new PreviewGroup({"ImageEnPreview2", "chkPreview2", "btnZoomIn2", "btnZoomOut2"}, this);
+    preview_->setMinimumHeight(200);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 4);
+    layout->addLayout(grid);
+    layout->addWidget(position);
+    layout->addWidget(preview_, 1);
+    setColor(color_);
+
+    connect(dateButton, &QToolButton::clicked, this, &DateTimePage::showCalendar);
+    connect(calendar_, &QCalendarWidget::clicked, this, [this](QDate picked) {
+        date_->setText(QLocale::system().toString(picked, QLocale::ShortFormat));
+        calendar_->hide();
+    });
+    connect(colorButton, &QToolButton::clicked, this, &DateTimePage::chooseColor);
+    for (QLineEdit* field : {date_, time_}) connect(field, &QLineEdit::textChanged, this, [this] { refreshPreview(); });
+    connect(font_, &QComboBox::currentIndexChanged, this, [this] { refreshPreview(); });
+    for (QSpinBox* field : {size_, offsetX_, offsetY_})
+        connect(field, &QSpinBox::valueChanged, this, [this] { refreshPreview(); });
+    connect(preview_, &PreviewGroup::tickedOn, this, [this] { refreshPreview(true); });
+}
+
+int DateTimePage::RestoredFontIndex(const QStringList& families, int stored, const QString& fallbackFamily) {
+    if (families.isEmpty()) return -1;
+    if (stored >= families.size()) return static_cast<int>(families.size()) - 1;
+    if (stored < -1) return 0;
+    if (stored >= 0) return stored;
+    const int classic = static_cast<int>(families.indexOf(kClassicFamily));
+    return classic >= 0 ? classic : static_cast<int>(families.indexOf(fallbackFamily));
+}
+
+void DateTimePage::loadPreferences(const settings::OperationPreferences& preferences) {
+    const QSignalBlocker blockFont(font_), blockSize(size_);
+    QStringList families;
+    for (int i = 0; i < font_->count(); ++i) families << font_->itemText(i);
+    font_->setCurrentIndex(RestoredFontIndex(families, preferences.dateTimeFont, QApplication::font().family()));
+    setColor(imaging::ops::ColorFromColorRef(static_cast<std::uint32_t>(preferences.dateTimeColor)));
+    size_->setValue(preferences.dateTimeSize.trimmed().toInt());
+}
+
+void DateTimePage::storePreferences(settings::OperationPreferences& preferences) const {
+    preferences.dateTimeFont = font_->currentIndex();
+    preferences.dateTimeColor = static_cast<int>(imaging::ops::ColorRefFromColor(color_));
+    preferences.dateTimeSize = QString::number(size_->value());
+}
+
+imaging::ops::DateStampParams DateTimePage::params() const {
+    imaging::ops::DateStampParams params;
+    params.date = date_->text();
+    params.time = time_->text();
+    params.fontFamily = font_->currentIndex() >= 0 ? font_->currentText() : QString();
+    params.pointSize = size_->value();
+    params.colorRef = imaging::ops::ColorRefFromColor(color_);
+    params.x = offsetX_->value();
+    params.y = offsetY_->value();
+    return params;
+}
+
+void DateTimePage::prepareForOpening() {
+    {
+        const QSignalBlocker blockDate(date_), blockTime(time_);
+        date_->setText(TodayText());
+        time_->setText(NowText());
+    }
+    calendar_->hide();
+    refreshPreview(true);
+}
+
+void DateTimePage::refreshPreview(bool force) {
+    if (!force && !preview_->isTicked()) return;
+    const QString file = firstFile_ ? firstFile_() : QString();
+    if (file.isEmpty()) return;
+    preview_->render(file, batch::DateStampWork(params()));
+}
+
+void DateTimePage::showCalendar() {
+    calendar_->move(date_->mapToGlobal(QPoint(0, date_->height())));
+    calendar_->show();
+    calendar_->setFocus();
+}
+
+void DateTimePage::chooseColor() {
+    const QColor chosen = Dialogs().chooseColor(window(), color_);
+    if (!chosen.isValid()) return;
+    setColor(chosen);
+    refreshPreview();
+}
+
+void DateTimePage::setColor(const QColor& color) {
+    color_ = color;
+    colorField_->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }").arg(color.name()));
+}
+
+}  // namespace tolvane::gui

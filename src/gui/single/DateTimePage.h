@@ -1,0 +1,60 @@
+#pragma once
+// Date and time: a line of text (the date field, five spaces, the time field) drawn on
+// every image in a chosen font, size and colour at an offset from the top-left corner,
+// with a preview of the first file.
+
+#include <functional>
+
+#include "core/imaging/ops/DateStamp.h"
+#include "gui/single/OperationPage.h"
+
+class QCalendarWidget;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+namespace tolvane::gui {
+
+class PreviewGroup;
+
+class DateTimePage : public OperationPage {
+    Q_OBJECT
+
+public:
+    explicit DateTimePage(QWidget* parent = nullptr);
+
+    void loadPreferences(const settings::OperationPreferences& preferences) override;
+    void storePreferences(settings::OperationPreferences& preferences) const override;
+    imaging::ops::DateStampParams params() const;
+
+    // The font list entry to select for a stored index: past the end the last entry, below
+    // -1 the first; -1 means "MS Sans Serif" where installed, else `fallbackFamily`, else none.
+    static int RestoredFontIndex(const QStringList& families, int stored, const QString& fallbackFamily);
+
+    // Opening the window for this page: today's date and the time now, the calendar
+    // hidden, and the preview drawn whatever the box says.
+    void prepareForOpening();
+    void setFirstFileSource(std::function<QString()> firstFile) { firstFile_ = std::move(firstFile); }
+    PreviewGroup* preview() const { return preview_; }
+    // Redraws when the box is ticked, or always with `force`.
+    void refreshPreview(bool force = false);
+
+private:
+    void showCalendar();
+    void chooseColor();
+    void setColor(const QColor& color);
+
+    QLineEdit* date_ = nullptr;
+    QCalendarWidget* calendar_ = nullptr;
+    QLineEdit* time_ = nullptr;
+    QComboBox* font_ = nullptr;
+    QLineEdit* colorField_ = nullptr;
+    QColor color_ = Qt::red;
+    QSpinBox* size_ = nullptr;
+    QSpinBox* offsetX_ = nullptr;
+    QSpinBox* offsetY_ = nullptr;
+    PreviewGroup* preview_ = nullptr;
+    std::function<QString()> firstFile_;
+};
+
+}  // namespace tolvane::gui

@@ -1,0 +1,118 @@
+#include "gui/single/ResizePage.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include "gui/common/Controls.h"
+
+namespace tolvane::gui {
+
+namespace {
+
+QLabel* Named(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+}  // namespace
+
+ResizePage::ResizePage(QWidget* parent) : OperationPage(parent) {
+    setObjectName(QStringLiteral("panResize"));
+    byWidthHeight_ = MakeRadio(this, "rdbWidthHeight", QStringLiteral("Resize by Width and Height"));
+    byPercentage_ = MakeRadio(this, "rdbPercentage", QStringLiteral("Resize by percentage:"));
+    byWidthHeight_->setChecked(true);
+    width_ = MakeSpinBox(this, "edtWidth", kUnlimitedMin, kUnlimitedMax, 800);
+    height_ = MakeSpinBox(this, "edtHeight", kUnlimitedMin, kUnlimitedMax, 600);
+    percentage_ = MakeSpinBox(this, "edtPercentage", kUnlimitedMin, kUnlimitedMax, 100);
+    percentage_->setAccessibleName(QStringLiteral("Percentage"));
+    preserveRatio_ = new QCheckBox(QStringLiteral("Preserve aspect ratio"), this);
+    preserveRatio_->setObjectName(QStringLiteral("chkPreserveRatio"));
+
+    auto* widthLabel = Named(this, "labWidth", QStringLiteral("Width:"));
+    widthLabel->setBuddy(width_);
+    width_->setAccessibleName(QStringLiteral("Width"));
+    heightLabel_ = Named(this, "labHeight", QStringLiteral("Height:"));
+    heightLabel_->setBuddy(height_);
+    height_->setAccessibleName(QStringLiteral("Height"));
+    auto* widthPixels = Named(this, "labPixel1", QStringLiteral("Pixels"));
+    heightPixels_ = Named(this, "labPixel2", QStringLiteral("Pixels"));
+    ratioNote_ = Named(this, "labPreserveRatio", QStringLiteral("Height will be calculated by Width"));
+    ratioNote_->hide();
+    auto* bracket = new QLabel(QStringLiteral("]-"), this);
+    QFont big = bracket->font();
+    big.setPointSize(big.pointSize() * 2);
+    bracket->setFont(big);
+    auto* percent = Named(this, "labPercentage", QStringLiteral("%"));
+    percent->setBuddy(percentage_);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 10, 12, 10);
+    grid->setColumnMinimumWidth(0, 16);
+    grid->addWidget(byWidthHeight_, 0, 0, 1, 5);
+    grid->addWidget(widthLabel, 1, 1);
+    grid->addWidget(width_, 1, 2);
+    grid->addWidget(widthPixels, 1, 3);
+    grid->addWidget(heightLabel_, 2, 1);
+    grid->addWidget(height_, 2, 2);
+    grid->addWidget(heightPixels_, 2, 3);
+    grid->addWidget(ratioNote_, 2, 1, 1, 4);
+    grid->addWidget(bracket, 1, 4, 2, 1);
+    grid->addWidget(preserveRatio_, 3, 1, 1, 4);
+    grid->addWidget(byPercentage_, 4, 0, 1, 2);
+    grid->addWidget(percentage_, 4, 2);
+    grid->addWidget(percent, 4, 3);
+    grid->setColumnStretch(5, 1);
+
+    // A user's edit picks the mode it belongs to.
+    connect(width_, &QSpinBox::valueChanged, byWidthHeight_, [this] { byWidthHeight_->setChecked(true); });
+    connect(height_, &QSpinBox::valueChanged, byWidthHeight_, [this] { byWidthHeight_->setChecked(true); });
+    connect(percentage_, &QSpinBox::valueChanged, byPercentage_, [this] { byPercentage_->setChecked(true); });
+    connect(preserveRatio_, &QCheckBox::clicked, this, [this] {
+        byWidthHeight_->setChecked(true);
+        showHeightRow();
+    });
+}
+
+void ResizePage::showHeightRow() {
+    const bool kept = preserveRatio_->isChecked();
+    ratioNote_->setVisible(kept);
+    heightLabel_->setVisible(!kept);
+    height_->setVisible(!kept);
+    heightPixels_->setVisible(!kept);
+}
+
+void ResizePage::loadPreferences(const settings::OperationPreferences& preferences) {
+    const QSignalBlocker blockWidth(width_), blockHeight(height_), blockPercentage(percentage_);
+    width_->setValue(preferences.resizeWidth.trimmed().toInt());
+    height_->setValue(preferences.resizeHeight.trimmed().toInt());
+    percentage_->setValue(preferences.resizePercentage.trimmed().toInt());
+    preserveRatio_->setChecked(preferences.resizePreserveRatio);
+    (preferences.resizeByWidthAndHeight ? byWidthHeight_ : byPercentage_)->setChecked(true);
+    showHeightRow();
+}
+
+void ResizePage::storePreferences(settings::OperationPreferences& preferences) const {
+    preferences.resizeWidth = QString::number(width_->value());
+    preferences.resizeHeight = QString::number(height_->value());
+    preferences.resizePreserveRatio = preserveRatio_->isChecked();
+    preferences.resizePercentage = QString::number(percentage_->value());
+    preferences.resizeByWidthAndHeight = byWidthHeight_->isChecked();
+}
+
+imaging::ops::ResizeParams ResizePage::params() const {
+    imaging::ops::ResizeParams params;
+    params.mode =
+        byWidthHeight_->isChecked() ? imaging::ops::ResizeMode::WidthHeight : imaging::ops::ResizeMode::Percentage;
+    params.width = width_->value();
+    params.height = height_->value();
+    params.preserveRatio = preserveRatio_->isChecked();
+    params.percentage = percentage_->value();
+    return params;
+}
+
+}  // namespace tolvane::gui

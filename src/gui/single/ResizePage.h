@@ -1,0 +1,40 @@
+#pragma once
+// Resize: by width and height (the height optionally following from the width) or by a
+// percentage of each image's own size.
+
+#include "core/imaging/ops/Resize.h"
+#include "gui/single/OperationPage.h"
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+
+namespace tolvane::gui {
+
+class ResizePage : public OperationPage {
+    Q_OBJECT
+
+public:
+    explicit ResizePage(QWidget* parent = nullptr);
+
+    void loadPreferences(const settings::OperationPreferences& preferences) override;
+    void storePreferences(settings::OperationPreferences& preferences) const override;
+    imaging::ops::ResizeParams params() const;
+
+private:
+    // While the ratio is kept, the height row gives way to a note that it follows the width.
+    void showHeightRow();
+
+    QRadioButton* byWidthHeight_ = nullptr;
+    QRadioButton* byPercentage_ = nullptr;
+    QSpinBox* width_ = nullptr;
+    QSpinBox* height_ = nullptr;
+    QSpinBox* percentage_ = nullptr;
+    QCheckBox* preserveRatio_ = nullptr;
+    QLabel* heightLabel_ = nullptr;
+    QLabel* heightPixels_ = nullptr;
+    QLabel* ratioNote_ = nullptr;
+};
+
+}  // namespace tolvane::gui

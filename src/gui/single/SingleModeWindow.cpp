@@ -1,0 +1,290 @@
+#include "gui/single/SingleModeWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QDialog>
+
+#include "core/batch/ImageSteps.h"
+#include "core/batch/RunChecks.h"
+#include "core/settings/OutputOptions.h"
+#include "core/settings/Preferences.h"
+#include "gui/common/DialogService.h"
+#include "gui/common/FormatQueryDialog.h"
+#include "gui/common/OutputPanel.h"
+#include "gui/common/PreviewGroup.h"
+#include "gui/common/PreviewView.h"
+#include "gui/common/ProgressPanel.h"
+#include "gui/single/ConvertPage.h"
+#include "gui/single/DateTimePage.h"
+#include "gui/single/RenamePage.h"
+#include "gui/single/ResizePage.h"
+#include "gui/single/RotatePage.h"
+#include "gui/single/WatermarkPage.h"
+
+namespace tolvane::gui {
+
+namespace {
+
+constexpr int kWidth = 399;
+// The window heights of the layout (343 for the progress layout, page + output panel + 33)
+// count 33 pixels of title bar and borders; here the frame lies outside the window's area.
+constexpr int kFrameHeight = 33;
+constexpr int kProgressHeight = 343 - kFrameHeight;
+// The output panel's top overlaps the page's last two rows of pixels.
+constexpr int kOutputOverlap = 2;
+
+const QString kCaptions[kSingleOperationCount] = {
+    QStringLiteral("Single Mode - Convert"),       QStringLiteral("Single Mode - Resize"),
+    QStringLiteral("Single Mode - Rotate"),        QStringLiteral("Single Mode - Rename"),
+    QStringLiteral("Single Mode - Add Date Time"), QStringLiteral("Single Mode - Add Watermark"),
+};
+
+}  // namespace
+
+SingleModeWindow::SingleModeWindow(QWidget* mainWindow, settings::OutputOptions& options,
+                                   std::function<QStringList()> taskFiles)
+    : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      mainWindow_(mainWindow),
+      options_(options),
+      taskFiles_(std::move(taskFiles)) {
+    setObjectName(QStringLiteral("SingleModeWindow"));
+    setWindowTitle(QStringLiteral("Single Mode"));
+    // Shown without a modal loop, yet the main window takes no input while it is open.
+    setWindowModality(Qt::WindowModal);
+    if (mainWindow_) setFont(mainWindow_->font());
+
+    buildPages();
+    output_ = new OutputPanel(this);
+    progress_ = new ProgressPanel(this);
+    runner_ = new BatchRunner(*this, this);
+
+    connect(output_, &OutputPanel::applyClicked, this, &SingleModeWindow::apply);
+    connect(output_, &OutputPanel::cancelClicked, this, &QWidget::close);
+    connect(rename_, &RenamePage::applyClicked, this, &SingleModeWindow::applyRename);
+    connect(rename_, &RenamePage::cancelClicked, this, &QWidget::close);
+    connect(progress_, &ProgressPanel::pauseClicked, this,
+            [this] { progress_->setPaused(runner_->togglePause() == batch::rsPaused); });
+    connect(progress_, &ProgressPanel::stopClicked, runner_, &BatchRunner::stop);
+    connect(progress_, &ProgressPanel::closeClicked, this, &QWidget::close);
+    connect(runner_, &BatchRunner::rowReported, progress_,
+            [this](int row, batch::RowStatus status, const QString&) { progress_->setRowStatus(row, status); });
+    connect(runner_, &BatchRunner::progressReported, progress_, &ProgressPanel::setProgress);
+    connect(runner_, &BatchRunner::failureReported, this,
+            [this](int, const QString& message) { Dialogs().error(this, message); });
+    connect(runner_, &BatchRunner::finished, progress_, [this] { progress_->endRun(); });
+
+    for (OperationPage* page : pages_) page->hide();
+    output_->hide();
+    progress_->hide();
+    loadSettings();
+}
+
+SingleModeWindow::~SingleModeWindow() = default;
+
+SingleModeWindow& SingleModeWindow::open(QWidget* mainWindow, settings::OutputOptions& options,
+                                         std::function<QStringList()> taskFiles, SingleOperation operation) {
+    auto* window = mainWindow->findChild<SingleModeWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window) window = new SingleModeWindow(mainWindow, options, std::move(taskFiles));
+    window->openFor(operation);
+    return *window;
+}
+
+void SingleModeWindow::buildPages() {
+    convert_ = new ConvertPage(this);
+    resize_ = new ResizePage(this);
+    rotate_ = new RotatePage(this);
+    rename_ = new RenamePage(this);
+    dateTime_ = new DateTimePage(this);
+    watermark_ = new WatermarkPage(this);
+    pages_[0] = convert_;
+    pages_[1] = resize_;
+    pages_[2] = rotate_;
+    pages_[3] = rename_;
+    pages_[4] = dateTime_;
+    pages_[5] = watermark_;
+    dateTime_->setFirstFileSource([this] { return firstTaskFile(); });
+    watermark_->setFirstFileSource([this] { return firstTaskFile(); });
+}
+
+QString SingleModeWindow::firstTaskFile() const {
+    const QStringList files = taskFiles_ ? taskFiles_() : QStringList();
+    return files.value(0);
+}
+
+// The output settings are copied from the program's output options, the operation
+// parameters read from their own section of the settings file.
+void SingleModeWindow::loadSettings() {
+    const settings::BatchOutputDefaults defaults = options_.batchDefaults();
+    output_->setOptions({defaults.outputFolder, defaults.overwritePolicy, defaults.collisionPattern});
+    dateTime_->preview()->setTicked(defaults.autoPreview);
+    watermark_->preview()->setTicked(defaults.autoPreview);
+    watermark_->setWatermarkFile(defaults.watermark);
+    const settings::OperationPreferences preferences =
+        settings::LoadSinglePreferences(settings::IniFile(options_.settingsFilePath()));
+    for (OperationPage* page : pages_) page->loadPreferences(preferences);
+}
+
+bool SingleModeWindow::saveSettings() {
+    try {
+        const OutputPanelValues output = output_->options();
+        settings::BatchOutputDefaults defaults;
+        defaults.outputFolder = output.folder;
+        defaults.overwritePolicy = output.policy;
+        defaults.collisionPattern = output.collisionPattern;
+        defaults.watermark = watermark_->watermarkFile();
+        defaults.autoPreview = watermark_->preview()->isTicked();
+        options_.setBatchDefaults(defaults);
+        options_.save();
+        settings::OperationPreferences preferences;
+        for (const OperationPage* page : pages_) page->storePreferences(preferences);
+        settings::IniFile file(options_.settingsFilePath());
+        settings::SaveSinglePreferences(file, preferences);
+    } catch (const Error& e) {
+        Dialogs().error(this, e.message());
+        return false;
+    }
+    return true;
+}
+
+void SingleModeWindow::openFor(SingleOperation operation) {
+    if (!isRunning()) {
+        operation_ = operation;
+        showSettingsLayout();
+        switch (operation) {
+            case SingleOperation::Rename:
+                rename_->setFirstFileName(QFileInfo(firstTaskFile()).fileName());
+                break;
+            case SingleOperation::DateTime:
+                dateTime_->prepareForOpening();
+                break;
+            case SingleOperation::Watermark:
+                watermark_->refreshPreview(true);
+                break;
+            default:
+                break;
+        }
+    }
+    dateTime_->preview()->view()->fitToBox();
+    watermark_->preview()->view()->fitToBox();
+    centreOverMainWindow();
+    show();
+    raise();
+    activateWindow();
+}
+
+void SingleModeWindow::showSettingsLayout() {
+    setWindowTitle(kCaptions[static_cast<int>(operation_)]);
+    progress_->hide();
+    OperationPage* shown = page(operation_);
+    for (OperationPage* each : pages_) each->setVisible(each == shown);
+    const int pageHeight = shown->sizeHint().height();
+    shown->setGeometry(0, 0, kWidth, pageHeight);
+    if (operation_ == SingleOperation::Rename) {
+        output_->hide();
+        setFixedSize(kWidth, pageHeight);
+        return;
+    }
+    const int outputHeight = output_->sizeHint().height();
+    output_->setGeometry(0, pageHeight - kOutputOverlap, kWidth, outputHeight);
+    output_->show();
+    output_->raise();
+    setFixedSize(kWidth, pageHeight - kOutputOverlap + outputHeight);
+}
+
+void SingleModeWindow::centreOverMainWindow() {
+    if (!mainWindow_) return;
+    const QRect main = mainWindow_->geometry();
+    move(main.left() + (main.width() - width()) / 2, main.top() + (main.height() - height()) / 2);
+}
+
+void SingleModeWindow::beginRun(const QStringList& files) {
+    for (OperationPage* each : pages_) each->hide();
+    output_->hide();
+    progress_->setGeometry(0, 0, kWidth, kProgressHeight);
+    progress_->show();
+    setFixedSize(kWidth, kProgressHeight);
+    centreOverMainWindow();
+    progress_->beginRun(files);
+}
+
+void SingleModeWindow::apply() {
+    if (isRunning() || !saveSettings()) return;
+    const OutputPanelValues options = output_->options();
+    const batch::RunCheck check = batch::CheckBeforeRun(options.policy, options.collisionPattern, options.folder);
+    if (!check.passed()) {
+        Dialogs().information(this, check.message, QStringLiteral("Information"));
+        if (check.failedField == batch::RunCheck::CollisionPattern)
+            output_->focusCollisionPattern();
+        else
+            output_->focusFolder();
+        return;
+    }
+    if (operation_ == SingleOperation::Rename) return;
+
+    batch::RunPlan plan;
+    plan.sources = taskFiles_ ? taskFiles_() : QStringList();
+    plan.outputFolder = options.folder;
+    plan.policy = options.policy;
+    plan.collisionPattern = options.collisionPattern;
+    plan.formatDefaults = {options_.defaultOutputExtension(), options_.neverAsk()};
+    switch (operation_) {
+        case SingleOperation::Convert:
+            plan.readPoint = batch::ReadPoint::WhenWriting;
+            plan.fixedExtension = convert_->extension();
+            break;
+        case SingleOperation::Resize:
+            plan.work = batch::ResizeWork(resize_->params());
+            break;
+        case SingleOperation::Rotate:
+            plan.work = rotate_->work();
+            break;
+        case SingleOperation::DateTime:
+            plan.work = batch::DateStampWork(dateTime_->params());
+            break;
+        case SingleOperation::Watermark:
+            batch::UseSingleWatermark(plan, watermark_->watermark());
+            break;
+        case SingleOperation::Rename:
+            return;
+    }
+    const QStringList files = plan.sources;
+    // The run's reports are queued to this thread, so the rows set up after the start are
+    // there before the first report.
+    if (runner_->start(std::move(plan)))
+        beginRun(files);
+}
+
+void SingleModeWindow::applyRename() {
+    if (isRunning() || !saveSettings()) return;
+    batch::RenamePlan plan;
+    plan.sources = taskFiles_ ? taskFiles_() : QStringList();
+    // Read for every file, so an edit during the run counts from the next file on; the
+    // text is copied here, on the window's thread.
+    plan.pattern = [pattern = rename_->pattern()] { return pattern; };
+    const QStringList files = plan.sources;
+    if (runner_->startRename(std::move(plan)))
+        beginRun(files);
+}
+
+void SingleModeWindow::closeEvent(QCloseEvent* event) {
+    // A run does not go on in a hidden window: closing stops it like the Stop button.
+    runner_->stop();
+    QWidget::closeEvent(event);
+}
+
+batch::FormatAnswer SingleModeWindow::askOutputFormat(const QString& label) {
+    return FormatQueryDialog::of(mainWindow_ ? mainWindow_ : this, options_).ask(label);
+}
+
+batch::OverwriteAnswer SingleModeWindow::askOverwrite(const QString&) {
+    const bool yes = Dialogs().question(
+        this, QStringLiteral("The output file is existent. Do you want to overwrite it?"), QStringLiteral("Query"));
+    return yes ? batch::OverwriteAnswer::Yes : batch::OverwriteAnswer::No;
+}
+
+void SingleModeWindow::cancelOpenQuestion() {
+    if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
+}
+
+}  // namespace tolvane::gui

@@ -1,0 +1,148 @@
+#include "gui/single/WatermarkPage.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "gui/common/Controls.h"
+#include "gui/common/DialogService.h"
+#include "gui/common/PictureFilter.h"
+#include "gui/common/PreviewGroup.h"
+
+namespace tolvane::gui {
+
+WatermarkPage::WatermarkPage(QWidget* parent) : OperationPage(parent) {
+    setObjectName(QStringLiteral("panWatermark"));
+
+    file_ = new QLineEdit(this);
+    file_->setObjectName(QStringLiteral("edtMarkBmp"));
+    auto* browse =
+        MakeSmallButton(this, "btnMarkBmp", QStringLiteral("..."), QStringLiteral("Browse for the watermark file"));
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(MakeCaption(this, QStringLiteral("Watermark File:"), file_));
+    fileRow->addWidget(file_, 1);
+    fileRow->addWidget(browse);
+
+    weight_ = new QSlider(Qt::Horizontal, this);
+    weight_->setObjectName(QStringLiteral("tkbWaterMark"));
+    weight_->setRange(0, 255);
+    weight_->setTickInterval(10);
+    weight_->setTickPosition(QSlider::TicksBelow);
+    weight_->setValue(30);
+    weightNumber_ = MakeSpinBox(this, "edtTran", 0, 255, 30);
+    weightNumber_->setAccessibleName(QStringLiteral("Transparency value"));
+    auto* weightGrid = new QGridLayout;
+    weightGrid->addWidget(MakeCaption(this, QStringLiteral("Transparency:"), weight_), 0, 0);
+    weightGrid->addWidget(weight_, 0, 1, 1, 2);
+    weightGrid->addWidget(weightNumber_, 0, 3);
+    weightGrid->addWidget(new QLabel(QStringLiteral("Min 0"), this), 1, 1, Qt::AlignLeft);
+    weightGrid->addWidget(new QLabel(QStringLiteral("Max 255"), this), 1, 2, Qt::AlignRight);
+    weightGrid->setColumnStretch(1, 1);
+    weightGrid->setColumnStretch(2, 1);
+
+    auto* position = new QGroupBox(QStringLiteral("Position"), this);
+    center_ = MakeRadio(position, "rdbImageCenter", QStringLiteral("Image Center"));
+    custom_ = MakeRadio(position, "rdbCustomPosition", QStringLiteral("Custom Position"));
+    center_->setChecked(true);
+    offsetX_ = MakeSpinBox(position, "edtOffsetX", 0, 65535, 0);
+    offsetY_ = MakeSpinBox(position, "edtOffsetY", 0, 65535, 0);
+    auto* positionGrid = new QGridLayout(position);
+    positionGrid->setContentsMargins(8, 4, 8, 6);
+    positionGrid->addWidget(center_, 0, 0, 1, 2);
+    positionGrid->addWidget(custom_, 0, 2, 1, 3);
+    positionGrid->addWidget(MakeCaption(position, QStringLiteral("Top (X):"), offsetX_), 1, 0);
+    positionGrid->addWidget(offsetX_, 1, 1);
+    positionGrid->addWidget(MakeCaption(position, QStringLiteral("Left (Y):"), offsetY_), 1, 2);
+    positionGrid->addWidget(offsetY_, 1, 3);
+    positionGrid->setColumnStretch(4, 1);
+
+    preview_ = new PreviewGroup({"ImageEnPreview", "chkPreview", "btnZoomIn", "btnZoomOut"}, this);
+    preview_->setMinimumHeight(200);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 4);
+    layout->addLayout(fileRow);
+    layout->addLayout(weightGrid);
+    layout->addWidget(position);
+    layout->addWidget(preview_, 1);
+
+    connect(browse, &QToolButton::clicked, this, &WatermarkPage::browse);
+    // The slider and the number follow each other without echoing back.
+    connect(weight_, &QSlider::valueChanged, this, [this](int value) {
+        const QSignalBlocker block(weightNumber_);
+        weightNumber_->setValue(value);
+        refreshPreview();
+    });
+    connect(weightNumber_, &QSpinBox::valueChanged, weight_, &QSlider::setValue);
+    for (QSpinBox* offset : {offsetX_, offsetY_})
+        connect(offset, &QSpinBox::valueChanged, this, [this] {
+            custom_->setChecked(true);
+            refreshPreview();
+        });
+    for (QRadioButton* placement : {center_, custom_})
+        connect(placement, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) refreshPreview();
+        });
+    connect(file_, &QLineEdit::textChanged, this, [this] { refreshPreview(); });
+    connect(preview_, &PreviewGroup::tickedOn, this, [this] { refreshPreview(true); });
+}
+
+void WatermarkPage::loadPreferences(const settings::OperationPreferences& preferences) {
+    const QSignalBlocker blockWeight(weight_), blockNumber(weightNumber_), blockCenter(center_), blockCustom(custom_);
+    weight_->setValue(preferences.watermarkTransparency);
+    weightNumber_->setValue(weight_->value());
+    (preferences.watermarkCenter ? center_ : custom_)->setChecked(true);
+}
+
+void WatermarkPage::storePreferences(settings::OperationPreferences& preferences) const {
+    preferences.watermarkTransparency = weight_->value();
+    preferences.watermarkCenter = center_->isChecked();
+}
+
+QString WatermarkPage::watermarkFile() const { return file_->text(); }
+
+void WatermarkPage::setWatermarkFile(const QString& file) {
+    const QSignalBlocker block(file_);
+    file_->setText(file);
+}
+
+batch::SingleWatermark WatermarkPage::watermark() const {
+    batch::SingleWatermark watermark;
+    watermark.file = file_->text();
+    watermark.params.placement =
+        center_->isChecked() ? imaging::ops::WatermarkPlacement::Center : imaging::ops::WatermarkPlacement::Custom;
+    watermark.params.x = offsetX_->value();
+    watermark.params.y = offsetY_->value();
+    watermark.params.weight = weight_->value();
+    return watermark;
+}
+
+void WatermarkPage::refreshPreview(bool force) {
+    if (!force && !preview_->isTicked()) return;
+    const QString file = firstFile_ ? firstFile_() : QString();
+    const batch::SingleWatermark mark = watermark();
+    if (file.isEmpty() || mark.file.isEmpty() || !QFileInfo(mark.file).isFile()) return;
+    // The run's own work: the same decoding of the watermark and the same blend.
+    batch::RunPlan plan;
+    batch::UseSingleWatermark(plan, mark);
+    preview_->render(file, [setUp = plan.setUp, work = plan.work](QImage& image) {
+        setUp();
+        work(image);
+    });
+}
+
+void WatermarkPage::browse() {
+    const QString chosen = Dialogs().openFile(window(), QStringLiteral("Watermark File"), PictureFilters());
+    if (!chosen.isEmpty()) file_->setText(chosen);
+}
+
+}  // namespace tolvane::gui
