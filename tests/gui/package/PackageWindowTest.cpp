@@ -365,25 +365,13 @@ TEST_F(PackageWindowTest, StartupPackagePreparesTheUnpackPageWhenTheWindowIsCrea
     EXPECT_EQ(in("Edit7")->text(), "");
 }
 
-// Claims 60000 x 60000 pixels: the header stays valid, decoding is refused, so the thumbnail
-// fails while the image itself is stored.
-void MakeUndecodableJpeg(const QString& file) {
-    imaging::SaveImageByExtension(MakeTestPicture(16, 16), file);
-    QByteArray jpeg = ReadBytes(file);
-    const qsizetype sof = jpeg.indexOf("\xff\xc0");
-    ASSERT_GT(sof, 0);
-    jpeg[sof + 5] = char(0xEA);
-    jpeg[sof + 6] = char(0x60);
-    jpeg[sof + 7] = char(0xEA);
-    jpeg[sof + 8] = char(0x60);
-    WriteBytes(file, jpeg);
-}
-
 TEST_F(PackageWindowTest, ClosingDuringARunStopsItAfterTheCurrentImage) {
     const QString images = makeFolder("images");
     for (int i = 0; i < 5; ++i)
         picture(images, QStringLiteral("p%1.jpg").arg(i), i);
-    MakeUndecodableJpeg(images + "/huge.jpg");
+    // The thumbnail of this one fails while the image itself is stored.
+    imaging::SaveImageByExtension(MakeTestPicture(16, 16), images + "/huge.jpg");
+    ASSERT_FALSE(ClaimHugeJpegSize(images + "/huge.jpg").isEmpty());
     const QStringList order = package::ScanImageFolder(images);
     const qsizetype hugeAt = order.indexOf(images + "/huge.jpg");
     ASSERT_GE(hugeAt, 0);
