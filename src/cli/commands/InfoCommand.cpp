@@ -10,18 +10,11 @@ namespace tolvane::cli {
 
 namespace {
 
-int RunInfo(const QStringList& arguments) {
+int RunInfo(const Arguments& arguments) {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (arguments.contains(QLatin1String("--help"))) {
-        out << "Usage: tolvane-cli info FILE...\n"
-               "Prints PATH<TAB>WIDTH<TAB>HEIGHT<TAB>BITS for each file, BITS being 1, 8, 16 or 24.\n";
-        return 0;
-    }
-    if (arguments.isEmpty())
-        throw UsageError("no file given");
     int status = 0;
-    for (const QString& path : arguments) {
+    for (const QString& path : arguments.files()) {
         try {
             const imaging::ImageInfo info = imaging::ReadImageInfo(path);
             out << path << '\t' << info.width << '\t' << info.height << '\t' << info.bitsPerPixel << '\n';
@@ -35,8 +28,9 @@ int RunInfo(const QStringList& arguments) {
     return status;
 }
 
-const CliRegistration kInfo({QStringLiteral("info"), QStringLiteral("print width, height and bits per pixel of files"),
-                             false, RunInfo});
+const CliRegistration kInfo({"info", "print width, height and bits per pixel of files", false, RunInfo, "FILE...",
+                             "Prints PATH<TAB>WIDTH<TAB>HEIGHT<TAB>BITS for each file, BITS being 1, 8, 16 or 24.",
+                             [] { return OptionTable{}; }});
 
 }  // namespace
 

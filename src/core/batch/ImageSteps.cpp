@@ -3,6 +3,7 @@
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <sys/stat.h>
 
@@ -57,13 +58,22 @@ std::optional<QImage> WatermarkSource::current() {
     return picture_;
 }
 
-void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps) {
-    plan.readPoint = ReadPoint::First;
-    plan.fixedExtension = steps.convertExtension;
-    std::shared_ptr<WatermarkSource> watermark;
-    if (steps.watermark)
-        watermark = std::make_shared<WatermarkSource>(steps.watermark->file);
-    plan.work = [steps, watermark](QImage& image) {
+AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
+    AdvancedPipeline pipeline;
+    QDataStream key(&pipeline.fixedKey, QIODevice::WriteOnly);
+    if (steps.rotateOrMirror) {
+        if (const auto* rotate = std::get_if<ops::RotateParams>(&steps.rotateOrMirror->step))
+            key << 'R' << rotate->angle << rotate->clockwise << rotate->background.rgba();
+        else
+            key << 'M' << static_cast<int>(std::get<ops::MirrorDirection>(steps.rotateOrMirror->step));
+    }
+    if (const auto& resize = steps.resize)
+        key << 'S' << static_cast<int>(resize->mode) << resize->width << resize->height << resize->preserveRatio
+            << resize->percentage;
+    if (const auto& stamp = steps.stamp)
+        key << 'T' << stamp->date << stamp->time << stamp->fontFamily << stamp->pointSize << stamp->colorRef
+            << stamp->x << stamp->y;
+    pipeline.fixedSteps = [steps](QImage& image) {
         if (steps.rotateOrMirror) {
             if (const auto* rotate = std::get_if<ops::RotateParams>(&steps.rotateOrMirror->step))
                 image = ops::RotateImage(image, *rotate);
@@ -74,10 +84,24 @@ void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps) {
             image = ops::ResizeNearest(image, ops::ComputeAdvancedResizeTarget(image.size(), *steps.resize));
         if (steps.stamp)
             image = ops::DrawDateStamp(std::move(image), *steps.stamp);
-        if (watermark) {
-            if (const std::optional<QImage> picture = watermark->current())
-                ops::ApplyWatermark(image, *picture, steps.watermark->params);
-        }
+    };
+    if (steps.watermark) {
+        auto source = std::make_shared<WatermarkSource>(steps.watermark->file);
+        pipeline.watermark = [source, params = steps.watermark->params](QImage& image) {
+            if (const std::optional<QImage> picture = source->current())
+                ops::ApplyWatermark(image, *picture, params);
+        };
+    }
+    return pipeline;
+}
+
+void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps) {
+    plan.readPoint = ReadPoint::First;
+    plan.fixedExtension = steps.convertExtension;
+    plan.work = [pipeline = MakeAdvancedPipeline(steps)](QImage& image) {
+        pipeline.fixedSteps(image);
+        if (pipeline.watermark)
+            pipeline.watermark(image);
     };
 }
 

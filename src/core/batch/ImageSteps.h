@@ -10,6 +10,7 @@
 #include "core/imaging/ops/Rotate.h"
 #include "core/imaging/ops/Watermark.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <memory>
@@ -69,6 +70,17 @@ struct AdvancedSteps {
     std::optional<AdvancedWatermark> watermark;
     std::optional<QString> convertExtension;  // with its dot; "" for no extension
 };
+
+// The advanced pipeline's work in two parts: the steps whose result follows from their
+// parameters alone (rotate or mirror, resize, stamp), with a key that differs whenever that
+// result would, so a caller may keep it; then the watermark, which reads its file for every
+// image. Running `fixedSteps` and then `watermark` (when set) is the whole work.
+struct AdvancedPipeline {
+    QByteArray fixedKey;
+    ImageWork fixedSteps;
+    ImageWork watermark;
+};
+AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps);
 
 // Fills plan.work, plan.readPoint (read and process first) and plan.fixedExtension (the
 // convert step: no format question is ever asked then).

@@ -12,6 +12,7 @@
 #include "gui/app/ThumbnailBuilder.h"
 #include "gui/app/ThumbnailView.h"
 #include "gui/common/DialogService.h"
+#include "gui/advanced/AdvancedModeWindow.h"
 #include "gui/package/PackageWindow.h"
 #include "gui/settings/OptionsDialog.h"
 #include "gui/single/SingleModeWindow.h"
@@ -231,6 +232,7 @@ void TMainForm::btnAdvancedClick() {
         return;
     }
     emit advancedModeRequested();
+    AdvancedModeWindow::open(this, [this] { return ltvList_->fullPaths(); }, outputOptions());
 }
 
 void TMainForm::btnPackClick() { OpenPackageWindow(this, PackagePage::Pack); }

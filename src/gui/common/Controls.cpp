@@ -1,6 +1,8 @@
 #include "gui/common/Controls.h"
 
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLocale>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -10,6 +12,31 @@ namespace tolvane::gui {
 QSpinBox* MakeSpinBox(QWidget* parent, const char* name, int minimum, int maximum, int value) {
     auto* box = new QSpinBox(parent);
     box->setObjectName(QLatin1String(name));
+    box->setRange(minimum, maximum);
+    box->setValue(value);
+    return box;
+}
+
+namespace {
+
+class FractionalSpinBox : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    QString textFromValue(double value) const override {
+        QString text = locale().toString(value, 'g', QLocale::FloatingPointShortest);
+        if (!isGroupSeparatorShown())
+            text.remove(locale().groupSeparator());
+        return text;
+    }
+};
+
+}  // namespace
+
+QDoubleSpinBox* MakeFractionalSpinBox(QWidget* parent, const char* name, double minimum, double maximum,
+                                      double value) {
+    auto* box = new FractionalSpinBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setDecimals(6);
     box->setRange(minimum, maximum);
     box->setValue(value);
     return box;

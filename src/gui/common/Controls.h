@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QDoubleSpinBox;
 class QLabel;
 class QRadioButton;
 class QSpinBox;
@@ -13,6 +14,8 @@ class QWidget;
 namespace tolvane::gui {
 
 QSpinBox* MakeSpinBox(QWidget* parent, const char* name, int minimum, int maximum, int value);
+// A number field that keeps fractions and shows a value as briefly as it can ("90", "12.5").
+QDoubleSpinBox* MakeFractionalSpinBox(QWidget* parent, const char* name, double minimum, double maximum, double value);
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption);
 // A small button showing `text` ("...", "+"): `hint` is its tooltip and, for assistive
 // technology, its name.

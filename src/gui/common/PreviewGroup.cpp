@@ -14,7 +14,9 @@ namespace {
 
 QToolButton* ZoomButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
     QToolButton* button = MakeSmallButton(parent, name, text, hint);
-    button->setFixedSize(24, 22);
+    // At least this small size; a skin's padding may ask for more.
+    button->setMinimumSize(24, 22);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
 

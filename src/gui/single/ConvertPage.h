@@ -11,7 +11,10 @@ class ConvertPage : public OperationPage {
     Q_OBJECT
 
 public:
-    explicit ConvertPage(QWidget* parent = nullptr);
+    // The 26 output formats, and with `CustomEntry::Offered` "All files (custom extension)"
+    // after them.
+    enum class CustomEntry { Offered, LeftOut };
+    explicit ConvertPage(QWidget* parent = nullptr, CustomEntry custom = CustomEntry::Offered);
 
     // The selected entry's extension; empty for "All files (custom extension)".
     QString extension() const;

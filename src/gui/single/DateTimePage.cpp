@@ -40,7 +40,7 @@ QString NowText() {
 
 }  // namespace
 
-DateTimePage::DateTimePage(QWidget* parent) : OperationPage(parent) {
+DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage(parent) {
     setObjectName(QStringLiteral("panDateTime"));
 
     date_ = new QLineEdit(TodayText(), this);
@@ -53,6 +53,10 @@ DateTimePage::DateTimePage(QWidget* parent) : OperationPage(parent) {
     calendar_->hide();
     time_ = new QLineEdit(NowText(), this);
     time_->setObjectName(QStringLiteral("edtTime"));
+    // Wide enough for today's date and the time now, whatever the locale writes; the date
+    // field's end sits against its button, so it keeps a wider margin.
+    date_->setMinimumWidth(date_->fontMetrics().horizontalAdvance(date_->text()) + 24);
+    time_->setMinimumWidth(time_->fontMetrics().horizontalAdvance(time_->text()) + 12);
 
     font_ = new QComboBox(this);
     font_->setObjectName(QStringLiteral("cmbFont"));
@@ -106,16 +110,18 @@ DateTimePage::DateTimePage(QWidget* parent) : OperationPage(parent) {
     grid->addWidget(MakeCaption(this, QStringLiteral("Size:"), size_), 2, 2);
     grid->addWidget(size_, 2, 3);
     grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-
-    preview_ = new PreviewGroup({"ImageEnPreview2", "chkPreview2", "btnZoomIn2", "btnZoomOut2"}, this);
-    preview_->setMinimumHeight(200);
+    grid->setColumnStretch(3, 0);  // the time field keeps its width; the date takes what is left
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 4);
     layout->addLayout(grid);
     layout->addWidget(position);
-    layout->addWidget(preview_, 1);
+    if (preview == PagePreview::Own) {
+        preview_ = new PreviewGroup({"ImageEnPreview2", "chkPreview2", "btnZoomIn2", "btnZoomOut2"}, this);
+        preview_->setMinimumHeight(200);
+        layout->addWidget(preview_, 1);
+        connect(preview_, &PreviewGroup::tickedOn, this, [this] { refreshPreview(true); });
+    }
     setColor(color_);
 
     connect(dateButton, &QToolButton::clicked, this, &DateTimePage::showCalendar);
@@ -124,11 +130,16 @@ DateTimePage::DateTimePage(QWidget* parent) : OperationPage(parent) {
         calendar_->hide();
     });
     connect(colorButton, &QToolButton::clicked, this, &DateTimePage::chooseColor);
-    for (QLineEdit* field : {date_, time_}) connect(field, &QLineEdit::textChanged, this, [this] { refreshPreview(); });
-    connect(font_, &QComboBox::currentIndexChanged, this, [this] { refreshPreview(); });
+    for (QLineEdit* field : {date_, time_})
+        connect(field, &QLineEdit::textChanged, this, &DateTimePage::edited);
+    connect(font_, &QComboBox::currentIndexChanged, this, &DateTimePage::edited);
     for (QSpinBox* field : {size_, offsetX_, offsetY_})
-        connect(field, &QSpinBox::valueChanged, this, [this] { refreshPreview(); });
-    connect(preview_, &PreviewGroup::tickedOn, this, [this] { refreshPreview(true); });
+        connect(field, &QSpinBox::valueChanged, this, &DateTimePage::edited);
+}
+
+void DateTimePage::edited() {
+    emit parametersChanged();
+    refreshPreview();
 }
 
 int DateTimePage::RestoredFontIndex(const QStringList& families, int stored, const QString& fallbackFamily) {
@@ -174,11 +185,13 @@ void DateTimePage::prepareForOpening() {
         time_->setText(NowText());
     }
     calendar_->hide();
+    dialogColor_ = color_;
     refreshPreview(true);
 }
 
 void DateTimePage::refreshPreview(bool force) {
-    if (!force && !preview_->isTicked()) return;
+    if (!preview_ || (!force && !preview_->isTicked()))
+        return;
     const QString file = firstFile_ ? firstFile_() : QString();
     if (file.isEmpty()) return;
     preview_->render(file, batch::DateStampWork(params()));
@@ -191,10 +204,14 @@ void DateTimePage::showCalendar() {
 }
 
 void DateTimePage::chooseColor() {
-    const QColor chosen = Dialogs().chooseColor(window(), color_);
-    if (!chosen.isValid()) return;
-    setColor(chosen);
-    refreshPreview();
+    const QColor chosen = Dialogs().chooseColor(window(), dialogColor_);
+    if (chosen.isValid()) {
+        dialogColor_ = chosen;
+        setColor(chosen);
+        refreshPreview();
+    }
+    // Closing the dialog either way counts as a change for a preview kept elsewhere.
+    emit parametersChanged();
 }
 
 void DateTimePage::setColor(const QColor& color) {

@@ -21,7 +21,7 @@ class DateTimePage : public OperationPage {
     Q_OBJECT
 
 public:
-    explicit DateTimePage(QWidget* parent = nullptr);
+    explicit DateTimePage(QWidget* parent = nullptr, PagePreview preview = PagePreview::Own);
 
     void loadPreferences(const settings::OperationPreferences& preferences) override;
     void storePreferences(settings::OperationPreferences& preferences) const override;
@@ -32,9 +32,11 @@ public:
     static int RestoredFontIndex(const QStringList& families, int stored, const QString& fallbackFamily);
 
     // Opening the window for this page: today's date and the time now, the calendar
-    // hidden, and the preview drawn whatever the box says.
+    // hidden, the colour dialog starting from the text colour, and the preview drawn
+    // whatever the box says.
     void prepareForOpening();
     void setFirstFileSource(std::function<QString()> firstFile) { firstFile_ = std::move(firstFile); }
+    // Null with PagePreview::None.
     PreviewGroup* preview() const { return preview_; }
     // Redraws when the box is ticked, or always with `force`.
     void refreshPreview(bool force = false);
@@ -43,6 +45,7 @@ private:
     void showCalendar();
     void chooseColor();
     void setColor(const QColor& color);
+    void edited();
 
     QLineEdit* date_ = nullptr;
     QCalendarWidget* calendar_ = nullptr;
@@ -50,6 +53,7 @@ private:
     QComboBox* font_ = nullptr;
     QLineEdit* colorField_ = nullptr;
     QColor color_ = Qt::red;
+    QColor dialogColor_ = Qt::black;  // the colour dialog keeps the last colour chosen in it
     QSpinBox* size_ = nullptr;
     QSpinBox* offsetX_ = nullptr;
     QSpinBox* offsetY_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
-// One settings page of the single-mode window. Pages restore and store their part of the
-// remembered operation settings; the window decides when.
+// One settings page of the single-mode window, also a group of the advanced window. Pages
+// restore and store their part of the remembered operation settings; the window decides
+// when.
 
 #include <QWidget>
 
@@ -18,6 +19,15 @@ public:
     // would select a mode or redraw a preview runs.
     virtual void loadPreferences(const settings::OperationPreferences&) {}
     virtual void storePreferences(settings::OperationPreferences&) const {}
+
+signals:
+    // A parameter changed by a user's edit or click (not by restoring): a preview that
+    // shows this page's work is out of date.
+    void parametersChanged();
 };
+
+// Whether a page draws its own preview (the single-mode window) or another window shows
+// one preview for several pages (the advanced window).
+enum class PagePreview { Own, None };
 
 }  // namespace tolvane::gui

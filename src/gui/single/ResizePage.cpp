@@ -76,6 +76,12 @@ ResizePage::ResizePage(QWidget* parent) : OperationPage(parent) {
         byWidthHeight_->setChecked(true);
         showHeightRow();
     });
+    for (QSpinBox* field : {width_, height_, percentage_})
+        connect(field, &QSpinBox::valueChanged, this, &OperationPage::parametersChanged);
+    for (QAbstractButton* choice : {static_cast<QAbstractButton*>(byWidthHeight_),
+                                    static_cast<QAbstractButton*>(byPercentage_),
+                                    static_cast<QAbstractButton*>(preserveRatio_)})
+        connect(choice, &QAbstractButton::clicked, this, &OperationPage::parametersChanged);
 }
 
 void ResizePage::showHeightRow() {

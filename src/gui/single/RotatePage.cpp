@@ -1,11 +1,14 @@
 #include "gui/single/RotatePage.h"
 
 #include <QButtonGroup>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <algorithm>
+#include <cmath>
 
 #include "core/batch/ImageSteps.h"
 #include "gui/common/Controls.h"
@@ -23,13 +26,17 @@ QButtonGroup* Group(QObject* parent, QRadioButton* first, QRadioButton* second) 
 
 }  // namespace
 
-RotatePage::RotatePage(QWidget* parent) : OperationPage(parent) {
+RotatePage::RotatePage(QWidget* parent, AngleField field) : OperationPage(parent) {
     setObjectName(QStringLiteral("panRotate"));
     rotate_ = MakeRadio(this, "rdbCir", QStringLiteral("Rotate"));
     mirror_ = MakeRadio(this, "rdbMirror", QStringLiteral("Mirror"));
     clockwise_ = MakeRadio(this, "rdbClock", QStringLiteral("Clockwise"));
     anticlockwise_ = MakeRadio(this, "rdbAnticlock", QStringLiteral("Anti-clockwise"));
-    angle_ = MakeSpinBox(this, "edtAngle", kUnlimitedMin, kUnlimitedMax, 90);
+    QAbstractSpinBox* angleField = nullptr;
+    if (field == AngleField::Whole)
+        angleField = wholeAngle_ = MakeSpinBox(this, "edtAngle", kUnlimitedMin, kUnlimitedMax, 90);
+    else
+        angleField = fractionalAngle_ = MakeFractionalSpinBox(this, "edtAngle", kUnlimitedMin, kUnlimitedMax, 90);
     horizontal_ = MakeRadio(this, "rdbMirrorH", QStringLiteral("Horizontal Mirror"));
     vertical_ = MakeRadio(this, "rdbMirrorV", QStringLiteral("Vertical Mirror"));
     Group(this, rotate_, mirror_);
@@ -45,8 +52,8 @@ RotatePage::RotatePage(QWidget* parent) : OperationPage(parent) {
     grid->addWidget(rotate_, 0, 0, 1, 4);
     grid->addWidget(clockwise_, 1, 1);
     grid->addWidget(anticlockwise_, 1, 2, 1, 2);
-    grid->addWidget(MakeCaption(this, QStringLiteral("Angle:"), angle_), 2, 1);
-    grid->addWidget(angle_, 2, 2);
+    grid->addWidget(MakeCaption(this, QStringLiteral("Angle:"), angleField), 2, 1);
+    grid->addWidget(angleField, 2, 2);
     grid->addWidget(mirror_, 3, 0, 1, 4);
     grid->addWidget(horizontal_, 4, 1);
     grid->addWidget(vertical_, 4, 2, 1, 2);
@@ -56,36 +63,58 @@ RotatePage::RotatePage(QWidget* parent) : OperationPage(parent) {
     // direction means a mirror. Settings restored from the file select nothing.
     for (QRadioButton* direction : {clockwise_, anticlockwise_})
         connect(direction, &QRadioButton::clicked, rotate_, [this] { rotate_->setChecked(true); });
-    connect(angle_, &QSpinBox::valueChanged, rotate_, [this] { rotate_->setChecked(true); });
+    const auto angleEdited = [this] {
+        rotate_->setChecked(true);
+        emit parametersChanged();
+    };
+    if (wholeAngle_)
+        connect(wholeAngle_, &QSpinBox::valueChanged, this, angleEdited);
+    else
+        connect(fractionalAngle_, &QDoubleSpinBox::valueChanged, this, angleEdited);
     for (QRadioButton* direction : {horizontal_, vertical_})
         connect(direction, &QRadioButton::clicked, mirror_, [this] { mirror_->setChecked(true); });
+    for (QRadioButton* choice : {rotate_, mirror_, clockwise_, anticlockwise_, horizontal_, vertical_})
+        connect(choice, &QRadioButton::clicked, this, &OperationPage::parametersChanged);
 }
 
+double RotatePage::angle() const { return wholeAngle_ ? wholeAngle_->value() : fractionalAngle_->value(); }
+
 void RotatePage::loadPreferences(const settings::OperationPreferences& preferences) {
-    const QSignalBlocker block(angle_);
+    const QSignalBlocker blockWhole(wholeAngle_), blockFractional(fractionalAngle_);
     (preferences.rotate ? rotate_ : mirror_)->setChecked(true);
     (preferences.rotateClockwise ? clockwise_ : anticlockwise_)->setChecked(true);
-    angle_->setValue(preferences.rotateAngle.trimmed().toInt());
+    // The text either window stored; a whole-number field takes its whole part.
+    const double stored = preferences.rotateAngle.trimmed().toDouble();
+    if (wholeAngle_)
+        wholeAngle_->setValue(static_cast<int>(std::trunc(std::clamp<double>(stored, kUnlimitedMin, kUnlimitedMax))));
+    else
+        fractionalAngle_->setValue(stored);
     (preferences.mirrorHorizontal ? horizontal_ : vertical_)->setChecked(true);
 }
 
 void RotatePage::storePreferences(settings::OperationPreferences& preferences) const {
     preferences.rotate = rotate_->isChecked();
     preferences.rotateClockwise = clockwise_->isChecked();
-    preferences.rotateAngle = QString::number(angle_->value());
+    preferences.rotateAngle = QString::number(angle(), 'g', 15);
     preferences.mirrorHorizontal = horizontal_->isChecked();
 }
 
-batch::ImageWork RotatePage::work() const {
+batch::RotateOrMirror RotatePage::step() const {
     namespace ops = imaging::ops;
     if (mirror_->isChecked())
-        return batch::MirrorWork(horizontal_->isChecked() ? ops::MirrorDirection::Horizontal
-                                                          : ops::MirrorDirection::Vertical);
+        return {horizontal_->isChecked() ? ops::MirrorDirection::Horizontal : ops::MirrorDirection::Vertical};
     ops::RotateParams params;
-    params.angle = angle_->value();
+    params.angle = angle();
     params.clockwise = clockwise_->isChecked();
     params.background = ops::DefaultButtonFace();
-    return batch::RotateWork(params);
+    return {params};
+}
+
+batch::ImageWork RotatePage::work() const {
+    const batch::RotateOrMirror chosen = step();
+    if (const auto* rotate = std::get_if<imaging::ops::RotateParams>(&chosen.step))
+        return batch::RotateWork(*rotate);
+    return batch::MirrorWork(std::get<imaging::ops::MirrorDirection>(chosen.step));
 }
 
 }  // namespace tolvane::gui

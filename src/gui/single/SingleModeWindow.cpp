@@ -47,7 +47,8 @@ SingleModeWindow::SingleModeWindow(QWidget* mainWindow, settings::OutputOptions&
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow),
       options_(options),
-      taskFiles_(std::move(taskFiles)) {
+      taskFiles_(std::move(taskFiles)),
+      questions_(this, mainWindow, options) {
     setObjectName(QStringLiteral("SingleModeWindow"));
     setWindowTitle(QStringLiteral("Single Mode"));
     // Shown without a modal loop, yet the main window takes no input while it is open.
@@ -57,7 +58,7 @@ SingleModeWindow::SingleModeWindow(QWidget* mainWindow, settings::OutputOptions&
     buildPages();
     output_ = new OutputPanel(this);
     progress_ = new ProgressPanel(this);
-    runner_ = new BatchRunner(*this, this);
+    runner_ = new BatchRunner(questions_, this);
 
     connect(output_, &OutputPanel::applyClicked, this, &SingleModeWindow::apply);
     connect(output_, &OutputPanel::cancelClicked, this, &QWidget::close);
@@ -271,20 +272,6 @@ void SingleModeWindow::closeEvent(QCloseEvent* event) {
     // A run does not go on in a hidden window: closing stops it like the Stop button.
     runner_->stop();
     QWidget::closeEvent(event);
-}
-
-batch::FormatAnswer SingleModeWindow::askOutputFormat(const QString& label) {
-    return FormatQueryDialog::of(mainWindow_ ? mainWindow_ : this, options_).ask(label);
-}
-
-batch::OverwriteAnswer SingleModeWindow::askOverwrite(const QString&) {
-    const bool yes = Dialogs().question(
-        this, QStringLiteral("The output file is existent. Do you want to overwrite it?"), QStringLiteral("Query"));
-    return yes ? batch::OverwriteAnswer::Yes : batch::OverwriteAnswer::No;
-}
-
-void SingleModeWindow::cancelOpenQuestion() {
-    if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
 }
 
 }  // namespace tolvane::gui

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "gui/common/BatchRunner.h"
+#include "gui/common/DialogRunQuestions.h"
 #include "gui/single/SingleOperation.h"
 
 namespace tolvane::settings {
@@ -26,7 +27,7 @@ class ResizePage;
 class RotatePage;
 class WatermarkPage;
 
-class SingleModeWindow : public QWidget, private RunQuestions {
+class SingleModeWindow : public QWidget {
     Q_OBJECT
 
 public:
@@ -65,13 +66,10 @@ private:
     void centreOverMainWindow();
     QString firstTaskFile() const;
 
-    batch::FormatAnswer askOutputFormat(const QString& label) override;
-    batch::OverwriteAnswer askOverwrite(const QString& outputPath) override;
-    void cancelOpenQuestion() override;
-
     QWidget* mainWindow_;
     settings::OutputOptions& options_;
     std::function<QStringList()> taskFiles_;
+    DialogRunQuestions questions_;
     SingleOperation operation_ = SingleOperation::Convert;
     OperationPage* pages_[kSingleOperationCount] = {};
     ConvertPage* convert_ = nullptr;

@@ -20,7 +20,7 @@
 
 namespace tolvane::gui {
 
-WatermarkPage::WatermarkPage(QWidget* parent) : OperationPage(parent) {
+WatermarkPage::WatermarkPage(QWidget* parent, PagePreview preview) : OperationPage(parent) {
     setObjectName(QStringLiteral("panWatermark"));
 
     file_ = new QLineEdit(this);
@@ -65,35 +65,42 @@ WatermarkPage::WatermarkPage(QWidget* parent) : OperationPage(parent) {
     positionGrid->addWidget(offsetY_, 1, 3);
     positionGrid->setColumnStretch(4, 1);
 
-    preview_ = new PreviewGroup({"ImageEnPreview", "chkPreview", "btnZoomIn", "btnZoomOut"}, this);
-    preview_->setMinimumHeight(200);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 4);
     layout->addLayout(fileRow);
     layout->addLayout(weightGrid);
     layout->addWidget(position);
-    layout->addWidget(preview_, 1);
+    if (preview == PagePreview::Own) {
+        preview_ = new PreviewGroup({"ImageEnPreview", "chkPreview", "btnZoomIn", "btnZoomOut"}, this);
+        preview_->setMinimumHeight(200);
+        layout->addWidget(preview_, 1);
+        connect(preview_, &PreviewGroup::tickedOn, this, [this] { refreshPreview(true); });
+    }
 
     connect(browse, &QToolButton::clicked, this, &WatermarkPage::browse);
     // The slider and the number follow each other without echoing back.
     connect(weight_, &QSlider::valueChanged, this, [this](int value) {
         const QSignalBlocker block(weightNumber_);
         weightNumber_->setValue(value);
-        refreshPreview();
+        edited();
     });
     connect(weightNumber_, &QSpinBox::valueChanged, weight_, &QSlider::setValue);
     for (QSpinBox* offset : {offsetX_, offsetY_})
         connect(offset, &QSpinBox::valueChanged, this, [this] {
             custom_->setChecked(true);
-            refreshPreview();
+            edited();
         });
     for (QRadioButton* placement : {center_, custom_})
         connect(placement, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) refreshPreview();
+            if (on)
+                edited();
         });
-    connect(file_, &QLineEdit::textChanged, this, [this] { refreshPreview(); });
-    connect(preview_, &PreviewGroup::tickedOn, this, [this] { refreshPreview(true); });
+    connect(file_, &QLineEdit::textChanged, this, &WatermarkPage::edited);
+}
+
+void WatermarkPage::edited() {
+    emit parametersChanged();
+    refreshPreview();
 }
 
 void WatermarkPage::loadPreferences(const settings::OperationPreferences& preferences) {
@@ -127,7 +134,8 @@ batch::SingleWatermark WatermarkPage::watermark() const {
 }
 
 void WatermarkPage::refreshPreview(bool force) {
-    if (!force && !preview_->isTicked()) return;
+    if (!preview_ || (!force && !preview_->isTicked()))
+        return;
     const QString file = firstFile_ ? firstFile_() : QString();
     const batch::SingleWatermark mark = watermark();
     if (file.isEmpty() || mark.file.isEmpty() || !QFileInfo(mark.file).isFile()) return;

@@ -20,7 +20,7 @@ class WatermarkPage : public OperationPage {
     Q_OBJECT
 
 public:
-    explicit WatermarkPage(QWidget* parent = nullptr);
+    explicit WatermarkPage(QWidget* parent = nullptr, PagePreview preview = PagePreview::Own);
 
     void loadPreferences(const settings::OperationPreferences& preferences) override;
     void storePreferences(settings::OperationPreferences& preferences) const override;
@@ -30,6 +30,7 @@ public:
     void setWatermarkFile(const QString& file);
 
     void setFirstFileSource(std::function<QString()> firstFile) { firstFile_ = std::move(firstFile); }
+    // Null with PagePreview::None.
     PreviewGroup* preview() const { return preview_; }
     // Redraws when the box is ticked, or always with `force`; nothing changes while the
     // watermark file does not exist.
@@ -37,6 +38,7 @@ public:
 
 private:
     void browse();
+    void edited();
 
     QLineEdit* file_ = nullptr;
     QSlider* weight_ = nullptr;

@@ -1,0 +1,64 @@
+#pragma once
+// The settings page of the advanced window: the preview of the first file, the five
+// operation groups (each a single-mode page inside a group box whose tick switches its
+// step on), and the output options with Apply and Cancel.
+
+#include <QWidget>
+
+#include "core/batch/ImageSteps.h"
+#include "core/settings/Preferences.h"
+
+class QGroupBox;
+
+namespace tolvane::gui {
+
+class ConvertPage;
+class DateTimePage;
+class OutputPanel;
+class PreviewGroup;
+class ResizePage;
+class RotatePage;
+class WatermarkPage;
+
+class AdvancedSettingsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AdvancedSettingsPage(QWidget* parent = nullptr);
+
+    // Restoring selects what the settings say; no handler that would select another
+    // choice or refresh the preview runs.
+    void loadPreferences(const settings::OperationPreferences& preferences);
+    void storePreferences(settings::OperationPreferences& preferences) const;
+
+    // The ticked steps with the parameters their controls hold. Call on the window's thread.
+    batch::AdvancedSteps steps() const;
+    // Every group unticked, without refreshing the preview once per group.
+    void untickAll();
+
+    OutputPanel* output() const { return output_; }
+    PreviewGroup* preview() const { return preview_; }
+    WatermarkPage* watermark() const { return watermark_; }
+
+signals:
+    // A tick or a parameter that the preview shows has changed.
+    void previewOutOfDate();
+
+private:
+    QGroupBox* addGroup(const char* name, const QString& caption, QWidget* page);
+
+    RotatePage* rotate_ = nullptr;
+    ResizePage* resize_ = nullptr;
+    DateTimePage* dateTime_ = nullptr;
+    WatermarkPage* watermark_ = nullptr;
+    ConvertPage* convert_ = nullptr;
+    QGroupBox* rotateGroup_ = nullptr;
+    QGroupBox* resizeGroup_ = nullptr;
+    QGroupBox* dateTimeGroup_ = nullptr;
+    QGroupBox* watermarkGroup_ = nullptr;
+    QGroupBox* convertGroup_ = nullptr;
+    PreviewGroup* preview_ = nullptr;
+    OutputPanel* output_ = nullptr;
+};
+
+}  // namespace tolvane::gui
