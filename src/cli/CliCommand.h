@@ -2,6 +2,8 @@
 // The commands of tolvane-cli. Each command lives in its own file under commands/ and
 // registers itself with a static CliRegistration, so adding one touches no other file.
 
+#include "cli/run/Arguments.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,8 +21,12 @@ struct CliCommand {
     QString name;
     QString summary;        // one line for the command list
     bool needsGui = false;  // true when the command draws text (needs QGuiApplication)
-    // Runs with the arguments after the command name; returns the exit status.
-    std::function<int(const QStringList& arguments)> run;
+    // Runs with the arguments after the command name, parsed against `options`; returns the
+    // exit status.
+    std::function<int(const Arguments& arguments)> run;
+    QString synopsis;     // what follows the command name in its usage line
+    QString description;  // what --help and the man page say about it, a line or a few
+    std::function<OptionTable()> options;  // its options; --help, completions and man page come from it
 };
 
 struct CliRegistration {

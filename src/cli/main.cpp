@@ -1,6 +1,7 @@
 // tolvane-cli: everything the windows do to files, for scripts and terminals.
 
 #include "cli/CliCommand.h"
+#include "cli/CliDocs.h"
 #include "core/common/Error.h"
 
 #include <QCoreApplication>
@@ -18,16 +19,6 @@ namespace {
 QList<CliCommand>& Commands() {
     static QList<CliCommand> commands;
     return commands;
-}
-
-void PrintHelp(QTextStream& out) {
-    out << "Usage: tolvane-cli <command> [options] [FILE...]\n"
-           "       tolvane-cli --help | <command> --help | --version\n\n"
-           "Commands:\n";
-    QList<CliCommand> sorted = Commands();
-    std::sort(sorted.begin(), sorted.end(), [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
-    for (const CliCommand& command : sorted)
-        out << "  " << command.name.leftJustified(10) << " " << command.summary << "\n";
 }
 
 // Without a display the text-drawing commands still work: Qt's offscreen platform serves.
@@ -59,12 +50,25 @@ int main(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(argv[i]);
 
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")) {
-        PrintHelp(out);
+        out << ProgramHelp(RegisteredCommands());
         return arguments.isEmpty() ? 2 : 0;
     }
     if (arguments.first() == QLatin1String("--version")) {
         out << "tolvane-cli " << TOLVANE_VERSION << "\n";
         return 0;
+    }
+    if (arguments.first() == QLatin1String("--man")) {
+        out << ManPage(RegisteredCommands(), QStringLiteral(TOLVANE_VERSION));
+        return 0;
+    }
+    if (arguments.first() == QLatin1String("--completion")) {
+        const QString shell = arguments.value(1);
+        if (shell == QLatin1String("bash") || shell == QLatin1String("zsh")) {
+            out << (shell == QLatin1String("bash") ? BashCompletion(RegisteredCommands()) : ZshCompletion(RegisteredCommands()));
+            return 0;
+        }
+        err << "tolvane-cli: --completion takes bash or zsh\nTry 'tolvane-cli --help'.\n";
+        return 2;
     }
     const QString name = arguments.takeFirst();
     const auto& commands = RegisteredCommands();
@@ -82,7 +86,12 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     try {
-        return found->run(arguments);
+        const Arguments parsed(arguments, found->options ? found->options() : OptionTable{});
+        if (parsed.wantsHelp()) {
+            out << CommandHelp(*found);
+            return 0;
+        }
+        return found->run(parsed);
     } catch (const UsageError& e) {
         err << "tolvane-cli " << name << ": " << e.what() << "\nTry 'tolvane-cli " << name << " --help'.\n";
         return 2;

@@ -88,8 +88,6 @@ TEST_F(RunCommands, RefusalsComeBeforeAnyFileIsTouched) {
     const Case cases[] = {
         // A format question with no terminal to ask on.
         {{"resize", "--percent", "50", "-o", out(), "--overwrite", "overwrite", in("scan.tga")}, "--default-format"},
-        // An overwrite question with no terminal to ask on.
-        {{"rotate", "--angle", "90", "-o", out(), "--overwrite", "ask", in("scan.tga")}, "terminal"},
         {{"convert", "--format", ".png", "-o", root_ + "/missing/deeper", "--overwrite", "overwrite", in("scan.tga")},
          "Please enter a correct output path."},
         {{"convert", "--format", ".png", "-o", out(), "--overwrite", "rename", "--rename-pattern", "x_%nme%", in("scan.tga")},

@@ -61,6 +61,19 @@ QImage MakeTestPicture(int width, int height, int seed) {
     return image;
 }
 
+QByteArray ClaimHugeJpegSize(const QString& path) {
+    QByteArray jpeg = ReadBytes(path);
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    if (frame < 0 || frame + 9 > jpeg.size())
+        return {};
+    jpeg[frame + 5] = char(0xEA);
+    jpeg[frame + 6] = char(0x60);
+    jpeg[frame + 7] = char(0xEA);
+    jpeg[frame + 8] = char(0x60);
+    WriteBytes(path, jpeg);
+    return jpeg;
+}
+
 QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }

@@ -26,6 +26,11 @@ QImage DecodeWithGm(const QString& path);
 // A deterministic 24-bit test picture with gradients and edges.
 QImage MakeTestPicture(int width, int height, int seed = 1);
 
+// Rewrites the frame header of the baseline JPEG file at `path` to claim 60000 x 60000
+// pixels: its header stays valid while decoding is refused. Returns the new bytes (empty when
+// the file has no baseline frame header).
+QByteArray ClaimHugeJpegSize(const QString& path);
+
 // Lists file names in a folder (no folders), sorted.
 QStringList FilesIn(const QString& folder);
 

@@ -1,12 +1,16 @@
-// Every test executable starts here: Qt's offscreen platform, one QGuiApplication (fonts,
-// painting), then GoogleTest.
+// Every test executable starts here: Qt's offscreen platform, a data folder of its own (run
+// journals and the Trash never land in the user's), one QGuiApplication (fonts, painting),
+// then GoogleTest.
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

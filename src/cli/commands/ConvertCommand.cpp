@@ -9,15 +9,7 @@ namespace tolvane::cli {
 
 namespace {
 
-int RunConvertCommand(const QStringList& argumentList) {
-    Arguments arguments(argumentList);
-    if (arguments.wantsHelp()) {
-        QTextStream(stdout) << "Usage: tolvane-cli convert --format EXT [run options] FILE...\n"
-                               "Writes every file in the output format of EXT (.bmp, .png, .jpg, ... or \"\" for none).\n"
-                               "A file that is skipped is never read.\n\n"
-                            << RunOptionsHelp();
-        return 0;
-    }
+int RunConvertCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
     const std::optional<QString> format = arguments.value(QStringLiteral("--format"));
     if (!format)
@@ -29,8 +21,14 @@ int RunConvertCommand(const QStringList& argumentList) {
     return ExecuteRun(QStringLiteral("convert"), std::move(plan), options);
 }
 
-const CliRegistration kConvert({QStringLiteral("convert"), QStringLiteral("write every file in another output format"),
-                                false, RunConvertCommand});
+const CliRegistration kConvert({"convert", "write every file in another output format", false, RunConvertCommand,
+                                "--format EXT [options] FILE...",
+                                "Writes every file in the output format of EXT (.bmp, .png, .jpg, ... or \"\" for none).\n"
+                                "A file that is skipped is never read.\n\n" + RunOutputHelp(),
+                                [] {
+                                    return Joined({{{"format"}, "EXT", "the output extension, with its dot", {}}},
+                                                  RunOptionTable());
+                                }});
 
 }  // namespace
 

@@ -14,23 +14,14 @@ namespace tolvane::cli {
 
 namespace {
 
-int RunInfo(QStringList arguments) {
+int RunInfo(const Arguments& arguments) {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (arguments.contains(QLatin1String("--help"))) {
-        out << "Usage: tolvane-cli info [--no-auto-orient] FILE...\n"
-               "Prints PATH<TAB>WIDTH<TAB>HEIGHT<TAB>BITS for each file, BITS being 1, 8, 16 or 24.\n"
-               "A photo's size is its upright size unless --no-auto-orient is given or AutoOrient\n"
-               "in section Photo of Option.ini is 0.\n";
-        return 0;
-    }
     imaging::ReadOptions read = settings::LoadPhotoOptions(settings::IniFile(platform::SettingsFilePath())).read;
-    if (arguments.removeAll(QStringLiteral("--no-auto-orient")) > 0)
+    if (arguments.flag(QStringLiteral("--no-auto-orient")))
         read.autoOrient = false;
-    if (arguments.isEmpty())
-        throw UsageError("no file given");
     int status = 0;
-    for (const QString& path : arguments) {
+    for (const QString& path : arguments.files()) {
         try {
             const imaging::ImageInfo info = imaging::ReadImageInfo(path, read);
             out << path << '\t' << info.width << '\t' << info.height << '\t' << info.bitsPerPixel << '\n';
@@ -44,8 +35,15 @@ int RunInfo(QStringList arguments) {
     return status;
 }
 
-const CliRegistration kInfo({QStringLiteral("info"), QStringLiteral("print width, height and bits per pixel of files"),
-                             false, RunInfo});
+const CliRegistration kInfo({"info", "print width, height and bits per pixel of files", false, RunInfo, "FILE...",
+                             "Prints PATH<TAB>WIDTH<TAB>HEIGHT<TAB>BITS for each file, BITS being 1, 8, 16 or 24.",
+                             [] {
+                                 return OptionTable{{{"no-auto-orient"},
+                                                     {},
+                                                     "the size as stored, not upright by the photo's EXIF "
+                                                     "orientation (default: the settings file's Photo/AutoOrient)",
+                                                     {}}};
+                             }});
 
 }  // namespace
 

@@ -10,14 +10,7 @@ namespace tolvane::cli {
 
 namespace {
 
-int RunMirrorCommand(const QStringList& argumentList) {
-    Arguments arguments(argumentList);
-    if (arguments.wantsHelp()) {
-        QTextStream(stdout) << "Usage: tolvane-cli mirror (--horizontal | --vertical) [run options] FILE...\n"
-                               "Flips every file left to right (--horizontal, the default) or top to bottom.\n\n"
-                            << RunOptionsHelp();
-        return 0;
-    }
+int RunMirrorCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
     const bool horizontal = arguments.flag(QStringLiteral("--horizontal"));
     const bool vertical = arguments.flag(QStringLiteral("--vertical"));
@@ -31,7 +24,14 @@ int RunMirrorCommand(const QStringList& argumentList) {
     return ExecuteRun(QStringLiteral("mirror"), std::move(plan), options);
 }
 
-const CliRegistration kMirror({QStringLiteral("mirror"), QStringLiteral("mirror every file"), false, RunMirrorCommand});
+const CliRegistration kMirror({"mirror", "mirror every file", false, RunMirrorCommand,
+                               "(--horizontal | --vertical) [options] FILE...",
+                               "Flips every file left to right (--horizontal, the default) or top to bottom.\n\n" + RunOutputHelp(),
+                               [] {
+                                   return Joined({{{"horizontal"}, {}, "left to right", {}},
+                                                  {{"vertical"}, {}, "top to bottom", {}}},
+                                                 RunOptionTable());
+                               }});
 
 }  // namespace
 

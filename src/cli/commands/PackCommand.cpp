@@ -10,13 +10,7 @@ namespace tolvane::cli {
 
 namespace {
 
-int RunPackCommand(const QStringList& arguments) {
-    if (arguments.contains(QLatin1String("--help"))) {
-        QTextStream(stdout) << "Usage: tolvane-cli pack FOLDER PACKAGE [--password PW]\n"
-                               "Packs the folder's own .bmp, .jpg and .jpeg files into PACKAGE (\".orb\" is\n"
-                               "appended when PACKAGE has another extension), locked by PW when given.\n";
-        return 0;
-    }
+int RunPackCommand(const Arguments& arguments) {
     const PackageArguments parsed = ParsePackageArguments(arguments);
     package::PackRequest request;
     // Paths are taken relative to the working folder, so a bare package name means "here".
@@ -29,8 +23,11 @@ int RunPackCommand(const QStringList& arguments) {
     return PackageCliHost::ExitStatus(package::RunPack(request, host).outcome);
 }
 
-const CliRegistration kPack({QStringLiteral("pack"), QStringLiteral("pack a folder's BMP and JPEG images into a package"),
-                             false, RunPackCommand});
+const CliRegistration kPack({"pack", "pack a folder's BMP and JPEG images into a package", false, RunPackCommand,
+                             "FOLDER PACKAGE [--password PW]",
+                             "Packs the folder's own .bmp, .jpg and .jpeg files into PACKAGE (\".orb\" is\n"
+                             "appended when PACKAGE has another extension), locked by PW when given.",
+                             PackageOptionTable});
 
 }  // namespace
 

@@ -73,28 +73,13 @@ void PackageCliHost::HideProgress() {
 
 int PackageCliHost::ExitStatus(package::RunOutcome outcome) { return outcome == package::RunOutcome::Completed ? 0 : 1; }
 
-PackageArguments ParsePackageArguments(const QStringList& arguments) {
-    PackageArguments parsed;
-    QStringList positional;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QLatin1String("--password")) {
-            if (i + 1 >= arguments.size())
-                throw UsageError("--password needs a value");
-            parsed.password = arguments[++i];
-        } else if (argument.startsWith(QLatin1String("--password="))) {
-            parsed.password = argument.mid(11);
-        } else if (argument.startsWith(QLatin1String("--")) && argument != QLatin1String("--")) {
-            throw UsageError(("unknown option " + argument).toStdString());
-        } else {
-            positional << argument;
-        }
-    }
+OptionTable PackageOptionTable() { return {{{"password"}, "PW", "the package's password", {}}}; }
+
+PackageArguments ParsePackageArguments(const Arguments& arguments) {
+    const QStringList positional = arguments.positional();
     if (positional.size() != 2)
         throw UsageError("expected exactly two arguments");
-    parsed.first = positional[0];
-    parsed.second = positional[1];
-    return parsed;
+    return {positional[0], positional[1], arguments.value(QStringLiteral("--password"))};
 }
 
 }  // namespace tolvane::cli

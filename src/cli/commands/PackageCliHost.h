@@ -4,6 +4,7 @@
 // --password or typed on the terminal without echo, a progress line while stderr is a
 // terminal.
 
+#include "cli/run/Arguments.h"
 #include "core/package/PackageRuns.h"
 
 #include <optional>
@@ -28,13 +29,15 @@ private:
     bool progressShown_ = false;
 };
 
-// Splits "[--password PW] A B" (also --password=PW) into the two positional arguments and
-// the password; throws UsageError for anything else.
+// The options of pack and unpack.
+OptionTable PackageOptionTable();
+
+// The two positional arguments and the password; UsageError unless there are exactly two.
 struct PackageArguments {
     QString first;
     QString second;
     std::optional<QString> password;
 };
-PackageArguments ParsePackageArguments(const QStringList& arguments);
+PackageArguments ParsePackageArguments(const Arguments& arguments);
 
 }  // namespace tolvane::cli

@@ -14,7 +14,7 @@ namespace {
 
 namespace ops = imaging::ops;
 
-std::optional<batch::RotateOrMirror> ReadRotateOrMirror(Arguments& arguments) {
+std::optional<batch::RotateOrMirror> ReadRotateOrMirror(const Arguments& arguments) {
     const std::optional<double> angle = arguments.number(QStringLiteral("--rotate"));
     const bool anticlockwise = arguments.flag(QStringLiteral("--anticlockwise"));
     const std::optional<QString> mirror = arguments.value(QStringLiteral("--mirror"));
@@ -38,7 +38,7 @@ std::optional<batch::RotateOrMirror> ReadRotateOrMirror(Arguments& arguments) {
     throw UsageError("--mirror takes horizontal or vertical");
 }
 
-std::optional<ops::AdvancedResizeParams> ReadResize(Arguments& arguments) {
+std::optional<ops::AdvancedResizeParams> ReadResize(const Arguments& arguments) {
     const std::optional<QString> size = arguments.value(QStringLiteral("--resize"));
     const std::optional<double> width = arguments.number(QStringLiteral("--resize-width"));
     const std::optional<double> percent = arguments.number(QStringLiteral("--resize-percent"));
@@ -74,28 +74,12 @@ std::optional<ops::AdvancedResizeParams> ReadResize(Arguments& arguments) {
     return std::nullopt;
 }
 
-int RunProcessCommand(const QStringList& argumentList) {
-    Arguments arguments(argumentList);
-    if (arguments.wantsHelp()) {
-        QTextStream(stdout)
-            << "Usage: tolvane-cli process [steps] [run options] FILE...\n"
-               "Steps, applied in this order whatever the order given:\n"
-               "  --rotate A [--anticlockwise] | --mirror horizontal|vertical\n"
-               "  --resize WxH | --resize-width W --keep-ratio | --resize-percent P\n"
-               "  --stamp-date T --stamp-time T [--stamp-font F] [--stamp-size PT] [--stamp-color RRGGBB]\n"
-               "                                [--stamp-x N] [--stamp-y N]\n"
-               "  --watermark PATH [--watermark-weight N] [--watermark-x N --watermark-y N]\n"
-               "                   (read for every image; a missing file is skipped)\n"
-               "  --convert EXT    write every file with this extension; otherwise each keeps its own\n\n"
-            << RunOptionsHelp();
-        return 0;
-    }
+int RunProcessCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
     batch::AdvancedSteps steps;
     steps.rotateOrMirror = ReadRotateOrMirror(arguments);
     steps.resize = ReadResize(arguments);
-    const bool stamp = argumentList.contains(QStringLiteral("--stamp-date")) ||
-                       argumentList.filter(QStringLiteral("--stamp-date=")).size() > 0;
+    const bool stamp = arguments.flag(QStringLiteral("--stamp-date"));
     const ops::DateStampParams stampParams = ReadStampParams(arguments, QStringLiteral("--stamp-"));
     if (stamp)
         steps.stamp = stampParams;
@@ -109,9 +93,28 @@ int RunProcessCommand(const QStringList& argumentList) {
     return ExecuteRun(QStringLiteral("process"), std::move(plan), options);
 }
 
-const CliRegistration kProcess({QStringLiteral("process"),
-                                QStringLiteral("rotate or mirror, resize, stamp, watermark and convert in one pass"), true,
-                                RunProcessCommand});
+OptionTable ProcessOptionTable() {
+    OptionTable table{
+        {{"rotate"}, "A", "rotate by A degrees", {}},
+        {{"anticlockwise"}, {}, "rotate anticlockwise", {}},
+        {{"mirror"}, "DIRECTION", "mirror horizontal or vertical (instead of rotating)", {"horizontal", "vertical"}},
+        {{"resize"}, "WxH", "resize to W x H pixels", {}},
+        {{"resize-width"}, "W", "resize to W pixels wide, with --keep-ratio", {}},
+        {{"resize-percent"}, "P", "resize to P percent", {}},
+        {{"keep-ratio"}, {}, "keep the aspect ratio when resizing", {}},
+    };
+    table = Joined(table, StampOptionTable(QStringLiteral("--stamp-")));
+    table.push_back({{"watermark"}, "PATH", "blend this picture in (read for every image; a missing file is skipped)", {}});
+    table = Joined(table, WatermarkOptionTable(QStringLiteral("--watermark-"), QString()));
+    table.push_back({{"convert"}, "EXT", "write every file with this extension; otherwise each keeps its own", {}});
+    return Joined(table, RunOptionTable());
+}
+
+const CliRegistration kProcess({"process", "rotate or mirror, resize, stamp, watermark and convert in one pass", true,
+                                RunProcessCommand, "[steps] [options] FILE...",
+                                "Each step is on when its first option is given; the steps run in this order\n"
+                                "whatever the order given: rotate or mirror, resize, stamp, watermark, convert.\n\n" + RunOutputHelp(),
+                                ProcessOptionTable});
 
 }  // namespace
 

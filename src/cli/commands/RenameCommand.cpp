@@ -10,16 +10,7 @@ namespace tolvane::cli {
 
 namespace {
 
-int RunRenameCommand(const QStringList& argumentList) {
-    Arguments arguments(argumentList);
-    if (arguments.wantsHelp()) {
-        QTextStream(stdout) << "Usage: tolvane-cli rename [--pattern P] [--keep-going] [--quiet] FILE...\n"
-                               "Renames the files in list order: the first \"(*)\" of P becomes the file's number\n"
-                               "(1, 2, ...), the text after it loses its last extension, and every file keeps its\n"
-                               "own extension. Default pattern: Image(*).(Extension). An existing file is never\n"
-                               "replaced: such a file keeps its name and reads Skipped.\n";
-        return 0;
-    }
+int RunRenameCommand(const Arguments& arguments) {
     const RunOptions options = ReadRenameOptions(arguments);
     const QString pattern = arguments.value(QStringLiteral("--pattern")).value_or(QString::fromLatin1(batch::kDefaultRenamePattern));
     batch::RenamePlan plan;
@@ -28,8 +19,16 @@ int RunRenameCommand(const QStringList& argumentList) {
     return ExecuteRename(QStringLiteral("rename"), std::move(plan), options);
 }
 
-const CliRegistration kRename({QStringLiteral("rename"), QStringLiteral("give files numbered names by a pattern"), false,
-                               RunRenameCommand});
+const CliRegistration kRename({"rename", "give files numbered names by a pattern", false, RunRenameCommand,
+                               "[--pattern P] [options] FILE...",
+                               "Renames the files in list order: the first \"(*)\" of P becomes the file's number\n"
+                               "(1, 2, ...), the text after it loses its last extension, and every file keeps its\n"
+                               "own extension. Default pattern: Image(*).(Extension). An existing file is never\n"
+                               "replaced: such a file keeps its name and reads Skipped.\n\n" + RunOutputHelp(),
+                               [] {
+                                   return Joined({{{"pattern"}, "P", "the name pattern (default Image(*).(Extension))", {}}},
+                                                 RenameOptionTable());
+                               }});
 
 }  // namespace
 

@@ -10,15 +10,7 @@ namespace tolvane::cli {
 
 namespace {
 
-int RunResizeCommand(const QStringList& argumentList) {
-    Arguments arguments(argumentList);
-    if (arguments.wantsHelp()) {
-        QTextStream(stdout) << "Usage: tolvane-cli resize (--width W --height H [--keep-ratio] | --percent P) [run options] FILE...\n"
-                               "Resizes by nearest neighbour; with --keep-ratio the height follows the width.\n"
-                               "A size of 0 keeps that dimension.\n\n"
-                            << RunOptionsHelp();
-        return 0;
-    }
+int RunResizeCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
     imaging::ops::ResizeParams params;
     const std::optional<int> percent = arguments.integer(QStringLiteral("--percent"));
@@ -43,7 +35,17 @@ int RunResizeCommand(const QStringList& argumentList) {
     return ExecuteRun(QStringLiteral("resize"), std::move(plan), options);
 }
 
-const CliRegistration kResize({QStringLiteral("resize"), QStringLiteral("resize every file"), false, RunResizeCommand});
+const CliRegistration kResize({"resize", "resize every file", false, RunResizeCommand,
+                               "(--width W --height H [--keep-ratio] | --percent P) [options] FILE...",
+                               "Resizes by nearest neighbour; with --keep-ratio the height follows the width.\n"
+                               "A size of 0 keeps that dimension.\n\n" + RunOutputHelp(),
+                               [] {
+                                   return Joined({{{"width"}, "W", "the new width in pixels", {}},
+                                                  {{"height"}, "H", "the new height in pixels", {}},
+                                                  {{"keep-ratio"}, {}, "the height follows the width", {}},
+                                                  {{"percent"}, "P", "the new size in percent of the old", {}}},
+                                                 RunOptionTable());
+                               }});
 
 }  // namespace
 

@@ -10,14 +10,7 @@ namespace tolvane::cli {
 
 namespace {
 
-int RunRotateCommand(const QStringList& argumentList) {
-    Arguments arguments(argumentList);
-    if (arguments.wantsHelp()) {
-        QTextStream(stdout) << "Usage: tolvane-cli rotate --angle A [--anticlockwise] [run options] FILE...\n"
-                               "Turns every file by A degrees (fractions allowed), clockwise unless --anticlockwise.\n\n"
-                            << RunOptionsHelp();
-        return 0;
-    }
+int RunRotateCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
     const std::optional<double> angle = arguments.number(QStringLiteral("--angle"));
     if (!angle)
@@ -33,8 +26,14 @@ int RunRotateCommand(const QStringList& argumentList) {
     return ExecuteRun(QStringLiteral("rotate"), std::move(plan), options);
 }
 
-const CliRegistration kRotate({QStringLiteral("rotate"), QStringLiteral("rotate every file by an angle"), false,
-                               RunRotateCommand});
+const CliRegistration kRotate({"rotate", "rotate every file by an angle", false, RunRotateCommand,
+                               "--angle A [--anticlockwise] [options] FILE...",
+                               "Turns every file by A degrees (fractions allowed), clockwise unless --anticlockwise.\n\n" + RunOutputHelp(),
+                               [] {
+                                   return Joined({{{"angle"}, "A", "the angle in degrees", {}},
+                                                  {{"anticlockwise"}, {}, "turn anticlockwise", {}}},
+                                                 RunOptionTable());
+                               }});
 
 }  // namespace
 

@@ -11,15 +11,7 @@ namespace tolvane::cli {
 
 namespace {
 
-int RunStampCommand(const QStringList& argumentList) {
-    Arguments arguments(argumentList);
-    if (arguments.wantsHelp()) {
-        QTextStream(stdout) << "Usage: tolvane-cli stamp --date TEXT --time TEXT [--font FAMILY] [--size PT] [--color RRGGBB]\n"
-                               "                        [--x N] [--y N] [run options] FILE...\n"
-                               "Draws the date, five spaces and the time at (x, y), in red 12 point text by default.\n\n"
-                            << RunOptionsHelp();
-        return 0;
-    }
+int RunStampCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
     batch::RunPlan plan;
     plan.work = batch::DateStampWork(ReadStampParams(arguments, QStringLiteral("--")));
@@ -27,8 +19,11 @@ int RunStampCommand(const QStringList& argumentList) {
     return ExecuteRun(QStringLiteral("stamp"), std::move(plan), options);
 }
 
-const CliRegistration kStamp({QStringLiteral("stamp"), QStringLiteral("draw a date and time text on every file"), true,
-                              RunStampCommand});
+const CliRegistration kStamp({"stamp", "draw a date and time text on every file", true, RunStampCommand,
+                              "--date TEXT --time TEXT [--font FAMILY] [--size PT] [--color RRGGBB] [--x N] [--y N] "
+                              "[options] FILE...",
+                              "Draws the date, five spaces and the time at (x, y), in red 12 point text by default.\n\n" + RunOutputHelp(),
+                              [] { return Joined(StampOptionTable(QStringLiteral("--")), RunOptionTable()); }});
 
 }  // namespace
 

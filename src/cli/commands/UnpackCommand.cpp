@@ -10,13 +10,7 @@ namespace tolvane::cli {
 
 namespace {
 
-int RunUnpackCommand(const QStringList& arguments) {
-    if (arguments.contains(QLatin1String("--help"))) {
-        QTextStream(stdout) << "Usage: tolvane-cli unpack PACKAGE FOLDER [--password PW]\n"
-                               "Writes the package's images into FOLDER (created when missing and its parent\n"
-                               "exists). A locked package needs PW, or asks for it on a terminal.\n";
-        return 0;
-    }
+int RunUnpackCommand(const Arguments& arguments) {
     const PackageArguments parsed = ParsePackageArguments(arguments);
     package::UnpackRequest request;
     request.packagePath = QFileInfo(parsed.first).absoluteFilePath();
@@ -25,8 +19,11 @@ int RunUnpackCommand(const QStringList& arguments) {
     return PackageCliHost::ExitStatus(package::RunUnpack(request, host).outcome);
 }
 
-const CliRegistration kUnpack({QStringLiteral("unpack"), QStringLiteral("unpack a package's images into a folder"),
-                               false, RunUnpackCommand});
+const CliRegistration kUnpack({"unpack", "unpack a package's images into a folder", false, RunUnpackCommand,
+                               "PACKAGE FOLDER [--password PW]",
+                               "Writes the package's images into FOLDER (created when missing and its parent\n"
+                               "exists). A locked package needs PW, or asks for it on a terminal.",
+                               PackageOptionTable});
 
 }  // namespace
 

@@ -11,16 +11,7 @@ namespace tolvane::cli {
 
 namespace {
 
-int RunWatermarkCommand(const QStringList& argumentList) {
-    Arguments arguments(argumentList);
-    if (arguments.wantsHelp()) {
-        QTextStream(stdout) << "Usage: tolvane-cli watermark --file PATH [--weight 0..255] [--center | --x N --y N]\n"
-                               "                            [run options] FILE...\n"
-                               "Blends the picture into every file (centred, weight 30 by default). The picture\n"
-                               "defaults to the settings file's watermark; it is read once, before the first file.\n\n"
-                            << RunOptionsHelp();
-        return 0;
-    }
+int RunWatermarkCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
     batch::SingleWatermark watermark;
     watermark.file = arguments.value(QStringLiteral("--file")).value_or(options.defaults.watermark);
@@ -31,8 +22,15 @@ int RunWatermarkCommand(const QStringList& argumentList) {
     return ExecuteRun(QStringLiteral("watermark"), std::move(plan), options);
 }
 
-const CliRegistration kWatermark({QStringLiteral("watermark"), QStringLiteral("blend a watermark picture into every file"),
-                                  false, RunWatermarkCommand});
+const CliRegistration kWatermark({"watermark", "blend a watermark picture into every file", false, RunWatermarkCommand,
+                                  "--file PATH [--weight 0..255] [--center | --x N --y N] [options] FILE...",
+                                  "Blends the picture into every file (centred, weight 30 by default). The picture\n"
+                                  "defaults to the settings file's watermark; it is read once, before the first file.\n\n" + RunOutputHelp(),
+                                  [] {
+                                      return Joined(Joined({{{"file"}, "PATH", "the watermark picture", {}}},
+                                                           WatermarkOptionTable(QStringLiteral("--"), QStringLiteral("--center"))),
+                                                    RunOptionTable());
+                                  }});
 
 }  // namespace
 

@@ -1,53 +1,55 @@
 #include "cli/run/Arguments.h"
 
-#include "cli/CliCommand.h"
-
 #include <cmath>
+#include <stdexcept>
+
+#include "cli/CliCommand.h"
 
 namespace tolvane::cli {
 
-Arguments::Arguments(QStringList arguments) {
-    const qsizetype dashes = arguments.indexOf(QStringLiteral("--"));
-    if (dashes >= 0) {
-        afterDashes_ = arguments.mid(dashes + 1);
-        arguments = arguments.mid(0, dashes);
-    }
-    options_ = std::move(arguments);
+namespace {
+
+QString WithoutDashes(const QString& name) {
+    qsizetype start = 0;
+    while (start < name.size() && name[start] == QLatin1Char('-')) ++start;
+    return name.mid(start);
 }
 
-bool Arguments::wantsHelp() const {
-    return options_.contains(QStringLiteral("--help")) || options_.contains(QStringLiteral("-h"));
+}  // namespace
+
+Arguments::Arguments(const QStringList& arguments, OptionTable table)
+    : table_(std::move(table)), parser_(std::make_unique<QCommandLineParser>()) {
+    parser_->setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser_->setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    parser_->addOption(QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h")}));
+    for (const OptionSpec& spec : table_)
+        parser_->addOption(QCommandLineOption(spec.names, spec.description, spec.valueName));
+    if (!parser_->parse(QStringList{QStringLiteral("tolvane-cli")} + arguments) && !wantsHelp())
+        throw UsageError(parser_->errorText().toStdString());
 }
 
-bool Arguments::flag(const QString& name) {
-    return options_.removeAll(name) > 0;
+bool Arguments::wantsHelp() const { return parser_->isSet(QStringLiteral("help")); }
+
+// Asking for an option the table does not describe is the program's own mistake.
+QString Arguments::checkedName(const QString& name) const {
+    const QString bare = WithoutDashes(name);
+    for (const OptionSpec& spec : table_)
+        if (spec.names.contains(bare)) return bare;
+    throw std::logic_error("option --" + bare.toStdString() + " is not in the command's table");
 }
 
-std::optional<QString> Arguments::value(const QString& name, const QString& shortName) {
-    std::optional<QString> found;
-    const QString withEquals = name + QLatin1Char('=');
-    for (qsizetype i = 0; i < options_.size();) {
-        const QString& argument = options_[i];
-        if (argument == name || (!shortName.isEmpty() && argument == shortName)) {
-            if (i + 1 >= options_.size())
-                throw UsageError(QStringLiteral("option %1 needs a value").arg(argument).toStdString());
-            found = options_[i + 1];
-            options_.remove(i, 2);
-        } else if (argument.startsWith(withEquals)) {
-            found = argument.mid(withEquals.size());
-            options_.remove(i);
-        } else {
-            ++i;
-        }
-    }
-    return found;
+bool Arguments::flag(const QString& name) const { return parser_->isSet(checkedName(name)); }
+
+std::optional<QString> Arguments::value(const QString& name) const {
+    const QString bare = checkedName(name);
+    if (!parser_->isSet(bare)) return std::nullopt;
+    return parser_->value(bare);
 }
 
 int ParseInteger(const QString& option, const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw UsageError(QStringLiteral("%1 needs a whole number, not \"%2\"").arg(option, text).toStdString());
+    if (!ok) throw UsageError(QStringLiteral("%1 needs a whole number, not \"%2\"").arg(option, text).toStdString());
     return value;
 }
 
@@ -59,31 +61,29 @@ double ParseNumber(const QString& option, const QString& text) {
     return value;
 }
 
-std::optional<int> Arguments::integer(const QString& name) {
+std::optional<int> Arguments::integer(const QString& name) const {
     const std::optional<QString> text = value(name);
-    if (!text)
-        return std::nullopt;
+    if (!text) return std::nullopt;
     return ParseInteger(name, *text);
 }
 
-std::optional<double> Arguments::number(const QString& name) {
+std::optional<double> Arguments::number(const QString& name) const {
     const std::optional<QString> text = value(name);
-    if (!text)
-        return std::nullopt;
+    if (!text) return std::nullopt;
     return ParseNumber(name, *text);
 }
 
-QStringList Arguments::files() {
-    QStringList files;
-    for (const QString& argument : options_) {
-        if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-"))
-            throw UsageError(QStringLiteral("unknown option %1").arg(argument).toStdString());
-        files << argument;
-    }
-    files << afterDashes_;
-    if (files.isEmpty())
-        throw UsageError("no file given");
+QStringList Arguments::positional() const { return parser_->positionalArguments(); }
+
+QStringList Arguments::files() const {
+    const QStringList files = positional();
+    if (files.isEmpty()) throw UsageError("no file given");
     return files;
+}
+
+OptionTable Joined(OptionTable a, const OptionTable& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 }  // namespace tolvane::cli

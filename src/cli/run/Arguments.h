@@ -1,34 +1,55 @@
 #pragma once
-// Reading a command's options: "--name value", "--name=value" and flags, in any order
-// among the files; "--" ends the options. Whatever is left must be files.
+// A command's options, described once in a table (names, value, one line of help) from which
+// the parser, the command's --help, the shell completions and the man page are all made.
+// Parsing is QCommandLineParser's: "--name value", "--name=value", flags and files in any
+// order; "--" ends the options.
 
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace tolvane::cli {
 
+struct OptionSpec {
+    QStringList names;    // long name first, then a one-letter short name if any ("output", "o")
+    QString valueName;    // empty for a flag
+    QString description;  // one line for --help and the man page
+    QStringList choices;  // the values it takes, for completions (may be empty)
+};
+using OptionTable = std::vector<OptionSpec>;
+
 class Arguments {
 public:
-    explicit Arguments(QStringList arguments);
+    // Parses `arguments` against `table` (plus -h, --help). UsageError for an option the
+    // table does not hold or a value that is missing.
+    Arguments(const QStringList& arguments, OptionTable table);
 
     bool wantsHelp() const;
-    // Takes a flag; true when it was given.
-    bool flag(const QString& name);
-    // Takes an option's value (the last one given wins); UsageError when its value is missing.
-    std::optional<QString> value(const QString& name, const QString& shortName = QString());
-    std::optional<int> integer(const QString& name);
-    std::optional<double> number(const QString& name);
-    // The files: every argument left. UsageError for an unknown option or for no file.
-    QStringList files();
+    // Whether a flag was given.
+    bool flag(const QString& name) const;
+    // An option's value (the last one given wins). `name` may carry its dashes.
+    std::optional<QString> value(const QString& name) const;
+    std::optional<int> integer(const QString& name) const;
+    std::optional<double> number(const QString& name) const;
+    // The files: every argument that is no option. UsageError when there is none.
+    QStringList files() const;
+    QStringList positional() const;
 
 private:
-    QStringList options_;  // before "--"
-    QStringList afterDashes_;
+    QString checkedName(const QString& name) const;
+
+    OptionTable table_;
+    std::unique_ptr<QCommandLineParser> parser_;
 };
 
 // A whole number, else UsageError naming the option.
 int ParseInteger(const QString& option, const QString& text);
 double ParseNumber(const QString& option, const QString& text);
+
+// `a` followed by `b`.
+OptionTable Joined(OptionTable a, const OptionTable& b);
 
 }  // namespace tolvane::cli

@@ -1,10 +1,15 @@
 #include "cli/run/ExecuteRun.h"
 
 #include "cli/CliCommand.h"
+#include "cli/run/RowLines.h"
 #include "cli/run/TerminalHost.h"
 #include "core/batch/RunChecks.h"
 #include "core/batch/RunEngine.h"
-#include "core/imaging/OutputFormats.h"
+#include "core/batch/RunForecast.h"
+#include "core/batch/RunJournal.h"
+#include "core/common/Error.h"
+
+#include <QTextStream>
 
 #include <array>
 #include <atomic>
@@ -56,20 +61,73 @@ private:
     std::array<struct sigaction, kSignals.size()> previous_{};
 };
 
-// Questions need a terminal; without one the run is refused before any file is touched.
+// Without a terminal nothing can be asked: a run whose forecast asks nothing goes ahead; one
+// that would ask is refused before any file is touched, naming every row that would ask.
 void CheckQuestionsCanBeAsked(const batch::RunPlan& plan) {
     if (CanAskOnTerminal())
         return;
-    if (plan.policy == settings::OverwritePolicy::Query)
-        throw UsageError("--overwrite ask needs a terminal to ask on; choose --overwrite overwrite, rename or skip");
-    if (plan.fixedExtension || plan.formatDefaults.neverAsk)
+    const batch::RunForecast forecast = batch::ForecastRun(plan);
+    const QList<int> asking = forecast.askingRows();
+    if (asking.isEmpty())
         return;
-    for (const QString& source : plan.sources)
-        if (!imaging::IsAvailableOutputFormat(source))
-            throw UsageError(QStringLiteral("%1: \"%2\" is not an available output format, and there is no terminal "
-                                            "to ask on; give --default-format EXT")
-                                 .arg(source, batch::FormatQueryLabel(source).mid(1).chopped(1))
-                                 .toStdString());
+    QString text = QStringLiteral("there is no terminal to ask on, and the run would ask about %1 file(s):")
+                       .arg(asking.size());
+    bool format = false;
+    bool overwrite = false;
+    for (const int row : asking) {
+        const QString& source = plan.sources[row];
+        if (forecast.rows[static_cast<size_t>(row)].action == batch::ForecastRow::Action::AskFormat) {
+            format = true;
+            text += QStringLiteral("\n  %1: \"%2\" is not an available output format")
+                        .arg(source, batch::FormatQueryLabel(source).mid(1).chopped(1));
+        } else {
+            overwrite = true;
+            text += QStringLiteral("\n  %1: its output %2 exists").arg(source, forecast.rows[static_cast<size_t>(row)].output);
+        }
+    }
+    if (format)
+        text += QStringLiteral("\ngive --default-format EXT for the formats");
+    if (overwrite)
+        text += QStringLiteral("\nchoose --overwrite overwrite, rename or skip for the existing files");
+    throw UsageError(text.toStdString());
+}
+
+void ThrowIfRefused(const batch::RunCheck& check, const batch::RunPlan& plan) {
+    if (check.passed())
+        return;
+    const QString subject = check.failedField == batch::RunCheck::OutputFolder ? plan.outputFolder : plan.collisionPattern;
+    throw UsageError(QStringLiteral("%1 (\"%2\")").arg(check.message, subject).toStdString());
+}
+
+// Prints the forecast; touches nothing. A collision within the run is told on stderr too.
+int PrintDryRun(const QString& command, const batch::RunPlan& plan, const RunOptions& options) {
+    ThrowIfRefused(batch::CheckBeforeDryRun(plan.policy, plan.collisionPattern, plan.outputFolder), plan);
+    const batch::RunForecast forecast = batch::ForecastRun(plan);
+    const RowLines lines(options.json);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    for (size_t row = 0; row < forecast.rows.size(); ++row) {
+        const batch::ForecastRow& planned = forecast.rows[row];
+        const QString& source = plan.sources[static_cast<int>(row)];
+        if (planned.earlierRow >= 0)
+            err << "tolvane-cli " << command << ": " << source << ": its output name is also written by "
+                << plan.sources[planned.earlierRow] << "\n";
+        err.flush();
+        out << lines.forecastRow(static_cast<int>(row), planned, source);
+        out.flush();
+    }
+    out << lines.forecastSummary(forecast);
+    return 0;
+}
+
+// The files are written whatever becomes of the journal: a journal that cannot be saved is
+// told, and only undo is lost.
+void SaveJournal(const QString& command, const batch::RunJournal& journal) {
+    try {
+        journal.save();
+    } catch (const Error& e) {
+        QTextStream(stderr) << "tolvane-cli " << command << ": the run cannot be undone: " << e.message() << "\n";
+    }
 }
 
 // Every thread allocates its frames from the one main heap, which keeps freed memory (the
@@ -88,27 +146,32 @@ int ExecuteRun(const QString& command, batch::RunPlan plan, const RunOptions& op
     plan.jobs = options.jobs;
     plan.keepGoing = options.keepGoing;
     plan.photo = options.photo;
+    plan.verify = options.verify;
+    if (options.dryRun)
+        return PrintDryRun(command, plan, options);
     CheckQuestionsCanBeAsked(plan);
-    const batch::RunCheck check = batch::CheckBeforeRun(plan.policy, plan.collisionPattern, plan.outputFolder);
-    if (!check.passed()) {
-        const QString subject = check.failedField == batch::RunCheck::OutputFolder ? plan.outputFolder : plan.collisionPattern;
-        throw UsageError(QStringLiteral("%1 (\"%2\")").arg(check.message, subject).toStdString());
-    }
+    ThrowIfRefused(batch::CheckBeforeRun(plan.policy, plan.collisionPattern, plan.outputFolder), plan);
 
     ShareOneHeap();
+    batch::RunJournal journal(command, options.trash);
+    plan.journal = &journal;
     batch::RunControl control;
-    TerminalHost host(command, plan.sources, options.settingsPath, !options.quiet, control);
+    TerminalHost host(command, plan.sources, options.settingsPath, !options.quiet, options.json, control);
     InterruptAsStop interrupt(control);
     const batch::RunSummary summary = batch::RunBatch(plan, control, host);
+    SaveJournal(command, journal);
     return host.finish(summary);
 }
 
 int ExecuteRename(const QString& command, batch::RenamePlan plan, const RunOptions& options) {
     plan.keepGoing = options.keepGoing;
+    batch::RunJournal journal(command, false);
+    plan.journal = &journal;
     batch::RunControl control;
-    TerminalHost host(command, plan.sources, options.settingsPath, !options.quiet, control);
+    TerminalHost host(command, plan.sources, options.settingsPath, !options.quiet, options.json, control);
     InterruptAsStop interrupt(control);
     const batch::RunSummary summary = batch::RunRename(plan, control, host);
+    SaveJournal(command, journal);
     return host.finish(summary);
 }
 

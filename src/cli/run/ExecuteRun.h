@@ -11,8 +11,9 @@
 namespace tolvane::cli {
 
 // Fills the plan's output settings from `options`, checks them (UsageError for a refused
-// output folder or pattern, or for a question that no terminal could answer), runs it and
-// prints the rows and the summary. Returns the exit status.
+// output folder or pattern, or, without a terminal, for a run that would ask a question),
+// runs it and prints the rows and the summary. With --dry-run it prints the forecast of each
+// row instead and touches nothing. Returns the exit status.
 int ExecuteRun(const QString& command, batch::RunPlan plan, const RunOptions& options);
 
 int ExecuteRename(const QString& command, batch::RenamePlan plan, const RunOptions& options);

@@ -17,7 +17,7 @@ int WholeNumber(const QString& option, const QString& text) {
     return static_cast<int>(std::trunc(value));
 }
 
-std::optional<int> WholeOption(Arguments& arguments, const QString& name) {
+std::optional<int> WholeOption(const Arguments& arguments, const QString& name) {
     const std::optional<QString> text = arguments.value(name);
     if (!text)
         return std::nullopt;
@@ -35,7 +35,7 @@ std::uint32_t ParseColor(const QString& option, const QString& text) {
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
-imaging::ops::DateStampParams ReadStampParams(Arguments& arguments, const QString& prefix) {
+imaging::ops::DateStampParams ReadStampParams(const Arguments& arguments, const QString& prefix) {
     imaging::ops::DateStampParams params;
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
@@ -54,7 +54,7 @@ imaging::ops::DateStampParams ReadStampParams(Arguments& arguments, const QStrin
     return params;
 }
 
-imaging::ops::WatermarkParams ReadWatermarkParams(Arguments& arguments, const QString& prefix, const QString& centerFlag) {
+imaging::ops::WatermarkParams ReadWatermarkParams(const Arguments& arguments, const QString& prefix, const QString& centerFlag) {
     imaging::ops::WatermarkParams params;
     if (const std::optional<int> weight = WholeOption(arguments, prefix + QStringLiteral("weight"))) {
         if (*weight < 0 || *weight > 255)
@@ -72,6 +72,31 @@ imaging::ops::WatermarkParams ReadWatermarkParams(Arguments& arguments, const QS
         params.y = y.value_or(0);
     }
     return params;
+}
+
+OptionTable StampOptionTable(const QString& prefix) {
+    const QString bare = prefix.mid(2);
+    return {
+        {{bare + "date"}, "TEXT", "the date text (default: today)", {}},
+        {{bare + "time"}, "TEXT", "the time text (default: now)", {}},
+        {{bare + "font"}, "FAMILY", "the font family", {}},
+        {{bare + "size"}, "PT", "the size in points, 1 to 999 (default 12)", {}},
+        {{bare + "color"}, "RRGGBB", "the colour (default red)", {}},
+        {{bare + "x"}, "N", "the left edge of the text, in pixels", {}},
+        {{bare + "y"}, "N", "the top edge of the text, in pixels", {}},
+    };
+}
+
+OptionTable WatermarkOptionTable(const QString& prefix, const QString& centerFlag) {
+    const QString bare = prefix.mid(2);
+    OptionTable table{
+        {{bare + "weight"}, "0..255", "how strongly the picture shows (default 30)", {}},
+        {{bare + "x"}, "N", "the picture's left edge, in pixels (default: centred)", {}},
+        {{bare + "y"}, "N", "the picture's top edge, in pixels (default: centred)", {}},
+    };
+    if (!centerFlag.isEmpty())
+        table.push_back({{centerFlag.mid(2)}, {}, "centre the picture (the default)", {}});
+    return table;
 }
 
 }  // namespace tolvane::cli

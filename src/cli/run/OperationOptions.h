@@ -14,11 +14,16 @@ namespace tolvane::cli {
 // RRGGBB (an optional leading '#') as a 0x00BBGGRR colour value; UsageError otherwise.
 std::uint32_t ParseColor(const QString& option, const QString& text);
 
+// The options of the stamp step: `prefix` + date, time, font, size, color, x, y.
+OptionTable StampOptionTable(const QString& prefix);
+// The options of the watermark step: `prefix` + weight, x, y, and `centerFlag` when given.
+OptionTable WatermarkOptionTable(const QString& prefix, const QString& centerFlag);
+
 // `prefix` + date, time, font, size, color, x, y. Date and time default to now.
-imaging::ops::DateStampParams ReadStampParams(Arguments& arguments, const QString& prefix);
+imaging::ops::DateStampParams ReadStampParams(const Arguments& arguments, const QString& prefix);
 
 // `prefix` + weight, x, y; `centerFlag` (may be empty) forces the centre. The watermark is
 // centred unless x or y is given.
-imaging::ops::WatermarkParams ReadWatermarkParams(Arguments& arguments, const QString& prefix, const QString& centerFlag);
+imaging::ops::WatermarkParams ReadWatermarkParams(const Arguments& arguments, const QString& prefix, const QString& centerFlag);
 
 }  // namespace tolvane::cli

@@ -8,7 +8,7 @@ namespace tolvane::cli {
 
 namespace {
 
-int IntegerInRange(Arguments& arguments, const QString& option, int low, int high, int current) {
+int IntegerInRange(const Arguments& arguments, const QString& option, int low, int high, int current) {
     const std::optional<int> value = arguments.integer(option);
     if (!value) return current;
     if (*value < low || *value > high)
@@ -19,7 +19,7 @@ int IntegerInRange(Arguments& arguments, const QString& option, int low, int hig
 
 }  // namespace
 
-imaging::PhotoOptions ReadPhotoFlags(Arguments& arguments, const QString& settingsPath) {
+imaging::PhotoOptions ReadPhotoFlags(const Arguments& arguments, const QString& settingsPath) {
     imaging::PhotoOptions options = settings::LoadPhotoOptions(settings::IniFile(settingsPath));
     options.encode.jpegQuality =
         IntegerInRange(arguments, QStringLiteral("--quality"), 1, 100, options.encode.jpegQuality);
@@ -38,17 +38,22 @@ imaging::PhotoOptions ReadPhotoFlags(Arguments& arguments, const QString& settin
     return options;
 }
 
-QString PhotoFlagsHelp() {
-    return QStringLiteral(
-        "Photo options (defaults from section Photo of the settings file):\n"
-        "  --quality Q             JPEG quality 1..100 (default 75)\n"
-        "  --progressive           write progressive JPEGs\n"
-        "  --png-level N           PNG compression level 0..9 (default 1: fast)\n"
-        "  --tiff-compression auto|none|lzw|deflate|packbits\n"
-        "                          TIFF compression (auto: Group 4 for black and white, else LZW)\n"
-        "  --no-auto-orient        keep photos as stored instead of turning them upright by EXIF\n"
-        "  --no-lossless-turns     re-encode JPEGs that are only quarter-turned or mirrored\n"
-        "                          (default: turned without loss when exact for their size)\n");
+OptionTable PhotoOptionTable() {
+    return {
+        {{"quality"}, "Q", "JPEG quality 1..100 (default: the settings file's Photo/JpegQuality, else 75)", {}},
+        {{"progressive"}, {}, "write progressive JPEGs", {}},
+        {{"png-level"}, "N", "PNG compression level 0..9 (default 1: fast)", {}},
+        {{"tiff-compression"},
+         "KIND",
+         "TIFF compression (auto: Group 4 for black and white, else LZW)",
+         {"auto", "none", "lzw", "deflate", "packbits"}},
+        {{"no-auto-orient"}, {}, "keep photos as stored instead of turning them upright by their EXIF orientation", {}},
+        {{"no-lossless-turns"},
+         {},
+         "re-encode JPEGs that are only quarter-turned or mirrored (default: turned "
+         "without loss where exact for their size)",
+         {}},
+    };
 }
 
 }  // namespace tolvane::cli

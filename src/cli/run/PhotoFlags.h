@@ -12,8 +12,9 @@ namespace tolvane::cli {
 // Takes --quality, --progressive, --png-level, --tiff-compression, --no-auto-orient and
 // --no-lossless-turns out of `arguments`, over the defaults of the settings
 // file at `settingsPath`. UsageError for a bad value.
-imaging::PhotoOptions ReadPhotoFlags(Arguments& arguments, const QString& settingsPath);
+imaging::PhotoOptions ReadPhotoFlags(const Arguments& arguments, const QString& settingsPath);
 
-QString PhotoFlagsHelp();
+// The photo flags, for a command's option table.
+OptionTable PhotoOptionTable();
 
 }  // namespace tolvane::cli

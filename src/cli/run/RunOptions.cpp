@@ -22,11 +22,12 @@ settings::OverwritePolicy ParsePolicy(const QString& text) {
     throw UsageError(QStringLiteral("--overwrite takes ask, overwrite, rename or skip, not \"%1\"").arg(text).toStdString());
 }
 
-void ReadSettings(RunOptions& options, Arguments& arguments) {
+void ReadSettings(RunOptions& options, const Arguments& arguments) {
     options.settingsPath = arguments.value(QStringLiteral("--settings")).value_or(platform::SettingsFilePath());
     options.defaults = settings::LoadRunDefaults(settings::IniFile(options.settingsPath));
     options.keepGoing = arguments.flag(QStringLiteral("--keep-going"));
     options.quiet = arguments.flag(QStringLiteral("--quiet"));
+    options.json = arguments.flag(QStringLiteral("--json"));
 }
 
 // Larger than any image a reader accepts (at most 2^29 pixels a side).
@@ -34,7 +35,7 @@ constexpr qlonglong kLargestPixelLimit = qlonglong(1) << 40;
 
 // --max-pixels, else Limits/MaxPixels of the settings file, else the built-in limit; applied
 // to every image this process reads (sources and the watermark picture alike).
-void ReadPixelLimit(RunOptions& options, Arguments& arguments) {
+void ReadPixelLimit(RunOptions& options, const Arguments& arguments) {
     const settings::ImageLimits stored = settings::LoadImageLimits(settings::IniFile(options.settingsPath));
     options.maxPixels = stored.pixelLimitOr(imaging::kDefaultPixelLimit);
     if (const std::optional<QString> text = arguments.value(QStringLiteral("--max-pixels"))) {
@@ -59,10 +60,10 @@ QString ParseOutputExtension(const QString& option, const QString& text) {
     return text.toLower();
 }
 
-RunOptions ReadRunOptions(Arguments& arguments) {
+RunOptions ReadRunOptions(const Arguments& arguments) {
     RunOptions options;
     ReadSettings(options, arguments);
-    options.outputFolder = arguments.value(QStringLiteral("--output"), QStringLiteral("-o")).value_or(options.defaults.outputFolder);
+    options.outputFolder = arguments.value(QStringLiteral("--output")).value_or(options.defaults.outputFolder);
     const std::optional<QString> policy = arguments.value(QStringLiteral("--overwrite"));
     options.policy = policy ? ParsePolicy(*policy) : options.defaults.overwritePolicy;
     options.collisionPattern =
@@ -79,35 +80,61 @@ RunOptions ReadRunOptions(Arguments& arguments) {
     }
     ReadPixelLimit(options, arguments);
     options.photo = ReadPhotoFlags(arguments, options.settingsPath);
+    options.dryRun = arguments.flag(QStringLiteral("--dry-run"));
+    options.verify = arguments.flag(QStringLiteral("--verify"));
+    options.trash = arguments.flag(QStringLiteral("--trash"));
     return options;
 }
 
-RunOptions ReadRenameOptions(Arguments& arguments) {
+RunOptions ReadRenameOptions(const Arguments& arguments) {
     RunOptions options;
     ReadSettings(options, arguments);
     return options;
 }
 
-QString RunOptionsHelp() {
+namespace {
+
+OptionTable SettingsOptionTable() {
+    return {
+        {{"keep-going"}, {}, "a file that fails is marked Failed and the run goes on", {}},
+        {{"settings"}, "FILE", "read defaults from this INI file instead of Option.ini", {}},
+        {{"quiet"}, {}, "no progress line", {}},
+        {{"json"}, {}, "one JSON object per line on stdout instead of the tab-separated lines", {}},
+    };
+}
+
+}  // namespace
+
+OptionTable RunOptionTable() {
+    return Joined(
+        {
+            {{"output", "o"}, "DIR", "output folder (created when only its last level is missing)", {}},
+            {{"overwrite"}, "POLICY", "when the output file exists: ask, overwrite, rename or skip "
+                                      "(default: the settings file's policy)", {"ask", "overwrite", "rename", "skip"}},
+            {{"rename-pattern"}, "P", "name pattern of the rename policy (default %Name%_New)", {}},
+            {{"default-format"}, "EXT", "output extension for sources whose own cannot be written", {}},
+            {{"jobs"}, "N", "files worked on at once (default: the number of cores)", {}},
+            {{"max-pixels"}, "N", "the largest image read, in pixels (default: the settings file's "
+                                  "Limits/MaxPixels, else 178956970)", {}},
+            {{"verify"}, {}, "read every written file back before it replaces anything; a file that "
+                             "does not read back fails and its target is left as it was", {}},
+            {{"dry-run"}, {}, "print what would happen to each file (Would-write, Would-overwrite, "
+                              "Would-rename, Would-skip, Would-ask-format, Would-ask-overwrite) and touch "
+                              "nothing; files are not read, so read errors do not show", {}},
+            {{"trash"}, {}, "keep each replaced file in the desktop Trash, so that 'tolvane-cli undo' "
+                            "can put it back", {}},
+        },
+        Joined(SettingsOptionTable(), PhotoOptionTable()));
+}
+
+OptionTable RenameOptionTable() { return SettingsOptionTable(); }
+
+QString RunOutputHelp() {
     return QStringLiteral(
-        "Run options:\n"
-        "  -o, --output DIR        output folder (created when only its last level is missing)\n"
-        "  --overwrite ask|overwrite|rename|skip\n"
-        "                          when the output file exists (default: the settings file's policy)\n"
-        "  --rename-pattern P      name pattern of the rename policy (default %Name%_New)\n"
-        "  --default-format EXT    output extension for sources whose own cannot be written\n"
-        "  --jobs N                files worked on at once (default: the number of cores)\n"
-        "  --max-pixels N          the largest image read, in pixels (default: the settings file's\n"
-        "                          Limits/MaxPixels, else 178956970)\n"
-        "  --keep-going            a file that fails is marked Failed and the run goes on\n"
-        "  --settings FILE         read defaults from this INI file instead of Option.ini\n"
-        "  --quiet                 no progress bar\n"
-        "\n") +
-           PhotoFlagsHelp() +
-           QStringLiteral(
-               "\n"
-               "Prints STATUS<TAB>SOURCE<TAB>OUTPUT per file and a summary. Exit status: 0 when every\n"
-        "file is Done or Skipped, 1 when a file failed or the run was stopped, 2 for a usage error.\n");
+        "Prints STATUS<TAB>SOURCE<TAB>OUTPUT per file and a summary. Without a terminal, a run that\n"
+        "would ask a question is refused before any file is touched. Every run is journalled;\n"
+        "'tolvane-cli undo' takes the last one back. Exit status: 0 when every file is Done or\n"
+        "Skipped, 1 when a file failed or the run was stopped, 2 for a usage error.");
 }
 
 }  // namespace tolvane::cli

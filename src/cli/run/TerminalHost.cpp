@@ -20,16 +20,34 @@ void WriteText(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-constexpr int kBarWidth = 30;
+// A terminal is redrawn at most ten times a second, however fast the files go.
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+// The elapsed time and the rate go on while one file takes long or the run waits.
+constexpr auto kTickInterval = std::chrono::milliseconds(250);
 
 }  // namespace
 
 bool CanAskOnTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
-TerminalHost::TerminalHost(QString command, QStringList sources, QString settingsPath, bool showProgress,
+QString ProgressLineText(int finished, int total, int percent, double elapsedSeconds) {
+    const auto whole = [](double seconds) { return batch::ElapsedTimeText(static_cast<long long>(seconds + 0.5)); };
+    QString line = QStringLiteral("%1/%2 %3%").arg(finished).arg(total).arg(percent, 3);
+    if (finished > 0 && elapsedSeconds > 0) {
+        const double rate = finished / elapsedSeconds;
+        line += QStringLiteral("  %1 images/s  elapsed %2  left %3")
+                    .arg(rate, 0, 'f', 1)
+                    .arg(whole(elapsedSeconds), whole((total - finished) / rate));
+    } else {
+        line += QStringLiteral("  elapsed %1").arg(whole(elapsedSeconds));
+    }
+    return line;
+}
+
+TerminalHost::TerminalHost(QString command, QStringList sources, QString settingsPath, bool showProgress, bool json,
                            batch::RunControl& control)
     : command_(std::move(command)), sources_(std::move(sources)), settingsPath_(std::move(settingsPath)),
-      showProgress_(showProgress && ::isatty(STDERR_FILENO) == 1), control_(control),
+      showProgress_(showProgress && ::isatty(STDERR_FILENO) == 1), stdoutIsTerminal_(::isatty(STDOUT_FILENO) == 1),
+      lines_(json), control_(control),
       start_(std::chrono::steady_clock::now()) {
     if (showProgress_)
         ticker_ = std::thread([this] { tickLoop(); });
@@ -45,27 +63,23 @@ TerminalHost::~TerminalHost() {
         ticker_.join();
 }
 
-// The elapsed time goes on while a file takes long or the run waits.
 void TerminalHost::tickLoop() {
     std::unique_lock lock(mutex_);
-    while (!quit_.wait_for(lock, std::chrono::seconds(1), [this] { return quitting_; }))
+    while (!quit_.wait_for(lock, kTickInterval, [this] { return quitting_; }))
         if (!asking_)
             drawBar();
 }
 
-void TerminalHost::drawBar() {
+void TerminalHost::drawBar(bool force) {
     if (!showProgress_)
         return;
-    const long long seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_).count();
-    const int filled = percent_ * kBarWidth / 100;
-    const QString bar = QStringLiteral("\r[%1%2] %3/%4 %5% %6")
-                            .arg(QString(filled, QLatin1Char('#')), QString(kBarWidth - filled, QLatin1Char('.')))
-                            .arg(finished_)
-                            .arg(sources_.size())
-                            .arg(percent_, 3)
-                            .arg(batch::ElapsedTimeText(seconds));
-    WriteText(stderr, bar + QStringLiteral("\033[K"));
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - lastDraw_ < kRedrawInterval)
+        return;
+    lastDraw_ = now;
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    WriteText(stderr, QStringLiteral("\r") + ProgressLineText(finished_, static_cast<int>(sources_.size()), percent_, seconds) +
+                          QStringLiteral("\033[K"));
     barShown_ = true;
 }
 
@@ -105,6 +119,11 @@ std::optional<QString> TerminalHost::readAnswer(const QString& prompt) {
 }
 
 batch::FormatAnswer TerminalHost::askOutputFormat(int, const QString& source, const QString& label) {
+    if (!CanAskOnTerminal()) {
+        fileFailed(-1, QStringLiteral("%1: %2 is not an available output format, and there is no terminal to ask on")
+                           .arg(source, label));
+        return {};
+    }
     {
         std::lock_guard lock(mutex_);
         asking_ = true;
@@ -142,6 +161,10 @@ batch::FormatAnswer TerminalHost::askOutputFormat(int, const QString& source, co
 }
 
 batch::OverwriteAnswer TerminalHost::askOverwrite(int, const QString& outputPath) {
+    if (!CanAskOnTerminal()) {
+        fileFailed(-1, QStringLiteral("%1: the output file exists, and there is no terminal to ask on").arg(outputPath));
+        return batch::OverwriteAnswer::Cancel;
+    }
     {
         std::lock_guard lock(mutex_);
         asking_ = true;
@@ -169,8 +192,11 @@ batch::OverwriteAnswer TerminalHost::askOverwrite(int, const QString& outputPath
 
 void TerminalHost::rowHandled(int row, batch::RowStatus status, const QString& outputPath) {
     std::lock_guard lock(mutex_);
-    clearBar();
-    WriteText(stdout, QStringLiteral("%1\t%2\t%3\n").arg(batch::RowStatusText(status), sources_.value(row), outputPath));
+    if (stdoutIsTerminal_)
+        clearBar();
+    WriteText(stdout, lines_.row(row, batch::RowStatusText(status), sources_.value(row), outputPath,
+                                 status == batch::RowStatus::Failed ? lastError_ : QString()));
+    lastError_.clear();
     handledRows_ = row + 1;
 }
 
@@ -178,11 +204,13 @@ void TerminalHost::progressChanged(int finished, int percent) {
     std::lock_guard lock(mutex_);
     finished_ = finished;
     percent_ = percent;
-    drawBar();
+    drawBar(finished_ == static_cast<int>(sources_.size()));
 }
 
-void TerminalHost::fileFailed(int, const QString& message) {
+void TerminalHost::fileFailed(int row, const QString& message) {
     std::lock_guard lock(mutex_);
+    if (row >= 0)
+        lastError_ = message;
     clearBar();
     WriteText(stderr, QStringLiteral("tolvane-cli %1: %2\n").arg(command_, message));
 }
@@ -196,12 +224,8 @@ void TerminalHost::runEnded(const batch::RunSummary&) {
 int TerminalHost::finish(const batch::RunSummary& summary) {
     std::lock_guard lock(mutex_);
     for (int row = handledRows_; row < sources_.size(); ++row)
-        WriteText(stdout, QStringLiteral("Ready\t%1\t\n").arg(sources_[row]));
-    WriteText(stdout, QStringLiteral("%1 done, %2 skipped, %3 failed, %4 not reached\n")
-                          .arg(summary.done)
-                          .arg(summary.skipped)
-                          .arg(summary.failed)
-                          .arg(summary.notReached));
+        WriteText(stdout, lines_.row(row, batch::RowStatusText(batch::RowStatus::Ready), sources_[row], QString()));
+    WriteText(stdout, lines_.summary(summary));
     const bool clean = summary.failed == 0 && summary.end == batch::RunEnd::Completed;
     return clean ? 0 : 1;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The command line's side of a run: a line per file on stdout as soon as its fate is known,
-// errors on stderr, a progress bar on stderr while it is a terminal, and the run's
-// questions asked on the terminal (stdin).
+// errors on stderr, a progress line on stderr while it is a terminal (never on stdout, which
+// scripts read), and the run's questions asked on the terminal (stdin). Without a terminal a
+// question is never read from stdin: it is answered Cancel with a message.
 
+#include "cli/run/RowLines.h"
 #include "core/batch/RunHost.h"
 
 #include <QString>
@@ -21,7 +23,7 @@ namespace tolvane::cli {
 
 class TerminalHost : public batch::RunHost {
 public:
-    TerminalHost(QString command, QStringList sources, QString settingsPath, bool showProgress,
+    TerminalHost(QString command, QStringList sources, QString settingsPath, bool showProgress, bool json,
                  batch::RunControl& control);
     ~TerminalHost() override;
 
@@ -38,7 +40,8 @@ public:
 private:
     // A line typed on the terminal; nullopt at end of input or when the run is stopped.
     std::optional<QString> readAnswer(const QString& prompt);
-    void drawBar();  // with mutex_ held
+    // With mutex_ held. At most one redraw a tenth of a second unless `force`.
+    void drawBar(bool force = false);
     void clearBar();  // with mutex_ held
     void tickLoop();
 
@@ -46,8 +49,11 @@ private:
     QStringList sources_;
     QString settingsPath_;
     bool showProgress_;
+    bool stdoutIsTerminal_;  // rows then share the screen with the progress line
+    RowLines lines_;
     batch::RunControl& control_;
     int handledRows_ = 0;
+    QString lastError_;  // of the row being failed, for its JSON line
 
     std::mutex mutex_;
     std::condition_variable quit_;
@@ -57,10 +63,15 @@ private:
     int finished_ = 0;
     int percent_ = 0;
     std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point lastDraw_;
     std::thread ticker_;
 };
 
 // True when stdin is a terminal the run can ask on.
 bool CanAskOnTerminal();
+
+// The progress line: "12/40  30%  4.2 images/s  elapsed 0:0:7  left 0:0:14". The rate and the
+// time left are known once a file is finished.
+QString ProgressLineText(int finished, int total, int percent, double elapsedSeconds);
 
 }  // namespace tolvane::cli

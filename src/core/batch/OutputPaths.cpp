@@ -1,5 +1,9 @@
 #include "core/batch/OutputPaths.h"
 
+#include <optional>
+
+#include <QFileInfo>
+
 #include "core/imaging/FileNames.h"
 #include "core/imaging/OutputFormats.h"
 
@@ -40,9 +44,28 @@ QString ComposeCollisionPath(const QString& outputFolder, const QString& source,
            affixes.suffix + extension;
 }
 
+bool PathExistsOnDisk(const QString& path) { return QFileInfo::exists(path); }
+
+namespace {
+
+// The collision name of `source`, renamed again while it is taken.
+std::optional<QString> FreeCollisionPath(const QString& outputFolder, const QString& source, const QString& extension,
+                                         const QString& collisionPattern, const PathTaken& taken) {
+    constexpr int kMostRenames = 64;
+    QString path = ComposeCollisionPath(outputFolder, source, extension, collisionPattern);
+    for (int tries = 0; tries < kMostRenames; ++tries) {
+        if (!taken(path))
+            return path;
+        path = ComposeCollisionPath(outputFolder, path, extension, collisionPattern);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 OverwriteDecision ApplyOverwritePolicy(settings::OverwritePolicy policy, const QString& collisionPattern,
                                        const QString& outputFolder, const QString& source,
-                                       const QString& extension, bool outputExists) {
+                                       const QString& extension, bool outputExists, const PathTaken& taken) {
     const QString output = ComposeOutputPath(outputFolder, source, extension);
     if (!outputExists)
         return {OverwriteDecision::Write, output};
@@ -50,7 +73,9 @@ OverwriteDecision ApplyOverwritePolicy(settings::OverwritePolicy policy, const Q
     case settings::OverwritePolicy::Query:
         return {OverwriteDecision::Ask, output};
     case settings::OverwritePolicy::Rename:
-        return {OverwriteDecision::Write, ComposeCollisionPath(outputFolder, source, extension, collisionPattern)};
+        if (const auto renamed = FreeCollisionPath(outputFolder, source, extension, collisionPattern, taken))
+            return {OverwriteDecision::Write, *renamed};
+        return {OverwriteDecision::Skip, QString()};
     case settings::OverwritePolicy::Ignore:
         return {OverwriteDecision::Skip, QString()};
     case settings::OverwritePolicy::Overwrite:

@@ -5,6 +5,7 @@
 #include "core/settings/OverwritePolicy.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace tolvane::batch {
@@ -45,11 +46,18 @@ struct OverwriteDecision {
     QString path;  // where to write (Write), or the existing file asked about (Ask)
 };
 
+// Whether a path is taken: on disk, or written by an earlier row of the same run.
+using PathTaken = std::function<bool(const QString& path)>;
+bool PathExistsOnDisk(const QString& path);
+
 // The policy applied to an output path: a free path is written; an existing one is asked
-// about (Query), replaced (Overwrite, and a run without a chosen policy), written under
-// the collision name without further checks (Rename), or skipped (Ignore).
+// about (Query), replaced (Overwrite, and a run without a chosen policy), written under the
+// collision name (Rename), or skipped (Ignore). A collision name that is taken itself gets
+// the pattern again ("a_New" -> "a_New_New"), so renaming never replaces a file; when no free
+// name is found within a few tries the row is skipped.
 OverwriteDecision ApplyOverwritePolicy(settings::OverwritePolicy policy, const QString& collisionPattern,
                                        const QString& outputFolder, const QString& source,
-                                       const QString& extension, bool outputExists);
+                                       const QString& extension, bool outputExists,
+                                       const PathTaken& taken = PathExistsOnDisk);
 
 }  // namespace tolvane::batch

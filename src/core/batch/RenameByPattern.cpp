@@ -1,5 +1,6 @@
 #include "core/batch/RenameByPattern.h"
 
+#include "core/batch/RunJournal.h"
 #include "core/batch/SameFile.h"
 #include "core/common/Error.h"
 #include "core/imaging/FileNames.h"
@@ -88,6 +89,8 @@ RunSummary RunRename(const RenamePlan& plan, RunControl& control, RunHost& host)
             if (!QFileInfo::exists(target) || !IsSameFile(source, target)) {
                 if (!RenameWithoutReplacing(source, target))
                     status = RowStatus::Skipped;
+                else if (plan.journal)
+                    plan.journal->renamed(source, target);
             }
         } catch (const Error& e) {
             host.fileFailed(row, e.message());

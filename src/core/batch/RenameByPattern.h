@@ -12,6 +12,8 @@
 
 namespace tolvane::batch {
 
+class RunJournal;
+
 inline constexpr const char* kDefaultRenamePattern = "Image(*).(Extension)";
 
 struct RenamePatternParts {
@@ -39,6 +41,7 @@ struct RenamePlan {
     // Read again for every file, so an edit made during the run counts from the next file.
     std::function<QString()> pattern;
     bool keepGoing = false;
+    RunJournal* journal = nullptr;  // set: every rename is recorded there
 };
 
 // Renames the files in list order through the host: rows become "Done", or "Skipped" when

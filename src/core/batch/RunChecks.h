@@ -21,4 +21,8 @@ struct RunCheck {
 // folder inside an existing parent; it is created here when missing.
 RunCheck CheckBeforeRun(settings::OverwritePolicy policy, const QString& collisionPattern, const QString& outputFolder);
 
+// The same checks for a dry run, which creates nothing: a missing output folder passes when
+// the run could create it.
+RunCheck CheckBeforeDryRun(settings::OverwritePolicy policy, const QString& collisionPattern, const QString& outputFolder);
+
 }  // namespace tolvane::batch

@@ -1,11 +1,14 @@
 #include "core/batch/RunEngine.h"
 
 #include "core/batch/MemoryBudget.h"
+#include "core/batch/RunDecisions.h"
 #include "core/batch/RunErrors.h"
+#include "core/batch/RunJournal.h"
 #include "core/batch/SameFile.h"
 #include "core/batch/WorkerPool.h"
 #include "core/common/AtomicFile.h"
 #include "core/imaging/ImageFiles.h"
+#include "core/imaging/ReadBack.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -218,7 +221,8 @@ bool BatchRun::admitRead(const Slot& slot) const {
 // The plan's work is a turn alone and this JPEG source is written as JPEG (a JPEG source
 // keeps its own extension unless the plan fixes another, since JPEG is always writable).
 bool BatchRun::turnsLosslessly(const QString& source) const {
-    if (!plan_.losslessTurn || !plan_.photo.losslessTurns)
+    // A read-back check compares with the image written, which a turned file never had.
+    if (!plan_.losslessTurn || !plan_.photo.losslessTurns || plan_.verify)
         return false;
     return imaging::IsJpegToJpeg(source, plan_.fixedExtension ? QStringLiteral("x") + *plan_.fixedExtension : source);
 }
@@ -279,6 +283,10 @@ void BatchRun::work(Slot* slot) {
                 imaging::WriteEncoded(turned, target, file->stream());
             else
                 imaging::EncodeImageByExtension(image, target, file->stream(), plan_.photo.encode);
+            if (plan_.afterEncode)
+                plan_.afterEncode(file->stream());
+            if (plan_.verify)
+                imaging::CheckWrittenImage(image, target, file->stream());
         } catch (...) {
             error = CurrentErrorText(target);
             file.reset();  // removes the temporary
@@ -346,10 +354,16 @@ BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
         std::unique_ptr<AtomicFile> output = std::move(head.output);
         lock.unlock();
         try {
+            if (plan_.journal)
+                plan_.journal->beforeWrite(head.target);
             output->commit();
             written = head.target;
+            if (plan_.journal)
+                plan_.journal->written(head.target);
         } catch (...) {
             error = CurrentErrorText(head.target);
+            if (plan_.journal)
+                plan_.journal->writeFailed(head.target);
         }
         output.reset();
         lock.lock();
@@ -404,12 +418,7 @@ BatchRun::Outcome BatchRun::tryDecide(Lock& lock, Slot& slot) {
 
 BatchRun::Outcome BatchRun::stepExtension(Lock& lock, Slot& slot) {
     const Slot::Step next = plan_.readPoint == ReadPoint::AfterExtension ? Slot::Step::Read : Slot::Step::Policy;
-    if (plan_.fixedExtension) {
-        slot.extension = *plan_.fixedExtension;
-        slot.step = next;
-        return Outcome::Progress;
-    }
-    if (const auto resolved = ResolveOutputExtension(slot.source, defaults_)) {
+    if (const auto resolved = DecideOutputExtension(plan_, slot.source, defaults_)) {
         slot.extension = *resolved;
         slot.step = next;
         return Outcome::Progress;
@@ -468,21 +477,25 @@ BatchRun::Outcome BatchRun::stepRead(Slot& slot) {
 }
 
 BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
-    const QString output = ComposeOutputPath(plan_.outputFolder, slot.source, slot.extension);
-    const QString outputKey = SameFileKey(output);
-    bool exists = false;
+    const QString outputKey = SameFileKey(ComposeOutputPath(plan_.outputFolder, slot.source, slot.extension));
     const int claimant = claims_.value(outputKey, -1);
-    if (claimant >= finishNext_ && claimant < slot.row) {
-        // An earlier row of this run writes there. With keepGoing it may yet fail, so learn
-        // its fate first; otherwise a failure ends the run and the claim stands.
-        if (plan_.keepGoing)
-            return Outcome::Wait;
-        exists = true;
-    } else {
-        exists = QFileInfo::exists(output);
-    }
-    OverwriteDecision decision =
-        ApplyOverwritePolicy(plan_.policy, plan_.collisionPattern, plan_.outputFolder, slot.source, slot.extension, exists);
+    // A finished claimant's file is on disk, where the decision finds it.
+    const bool claimPending = claimant >= finishNext_ && claimant < slot.row;
+    // An earlier row of this run writes there. With keepGoing it may yet fail, so learn its
+    // fate first; otherwise a failure ends the run and the claim stands.
+    if (claimPending && plan_.keepGoing)
+        return Outcome::Wait;
+    bool collisionNamePending = false;
+    const auto claimedEarlier = [&](const QString& path) {
+        const int row = claims_.value(SameFileKey(path), -1);
+        const bool pending = row >= finishNext_ && row < slot.row;
+        collisionNamePending = collisionNamePending || pending;
+        return pending;
+    };
+    OverwriteDecision decision = DecideOutput(plan_, slot.source, slot.extension, claimPending, claimedEarlier).decision;
+    // The same for a collision name an earlier row writes: its fate decides which name is free.
+    if (collisionNamePending && plan_.keepGoing)
+        return Outcome::Wait;
     if (decision.kind == OverwriteDecision::Ask) {
         if (const Outcome turn = takeTurnToAsk(lock, slot); turn != Outcome::Progress)
             return turn;

@@ -9,10 +9,13 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
 namespace tolvane::batch {
+
+class RunJournal;
 
 // When a run reads its source, relative to the decisions about its output. This is what
 // the runs differ in, and what a user can observe (which errors and questions come first).
@@ -50,6 +53,16 @@ struct RunPlan {
     // Set when `work` is exactly this turn and nothing else: a JPEG written as JPEG is then
     // turned without re-encoding where that is exact (and photo.losslessTurns is on).
     std::optional<imaging::Turn> losslessTurn;
+    // Each written temporary is read back by our own reader, and must hold an image of the
+    // size written, before it replaces anything; a file that does not read back fails its row
+    // and its target is left as it was.
+    bool verify = false;
+    // Set: every file put in place is recorded there (and a file it replaces is kept in the
+    // Trash first when the journal says so), on the thread that runs the engine.
+    RunJournal* journal = nullptr;
+    // For tests only: called on a worker with each encoded temporary (its stream, positioned
+    // at its end) before the check, so a test can stand in for a writer that goes wrong.
+    std::function<void(std::FILE* temporary)> afterEncode;
 };
 
 }  // namespace tolvane::batch

@@ -21,9 +21,16 @@ public:
     RunState state() const noexcept { return static_cast<RunState>(state_.load()); }
     void setState(RunState state) noexcept { state_.store(state); }
 
-    // BeginRun and EndRun.
-    void beginRun() noexcept { setState(rsRunning); }
-    void endRun() noexcept { setState(rsStopped); }
+    // A run starts and ends. A control that ended an earlier run is running again; a Stop or
+    // Pause given before this run began (a window closed at once, Ctrl-C) stays.
+    void beginRun() noexcept {
+        if (ended_.exchange(false))
+            setState(rsRunning);
+    }
+    void endRun() noexcept {
+        setState(rsStopped);
+        ended_.store(true);
+    }
 
     // The Pause button: pauses a running run, resumes a paused one. A run that is already
     // stopped or waiting for a question is left alone, so a late click never revives it.
@@ -49,6 +56,7 @@ public:
 private:
     static_assert(std::atomic<int>::is_always_lock_free);
     std::atomic<int> state_{rsRunning};
+    std::atomic<bool> ended_{false};
 };
 
 }  // namespace tolvane::batch

@@ -56,19 +56,22 @@ int TransformOp(Turn turn) {
 // size that is not a whole number of blocks) to where a block must be whole: the test of
 // libjpeg's own "perfect" option, made before any coefficient is read.
 bool IsExact(Turn turn, int width, int height, int subsampling) {
-    if (subsampling < 0 || subsampling >= TJ_NUMSAMP)
-        return false;
+    if (subsampling < 0 || subsampling >= TJ_NUMSAMP) return false;
     const bool wholeColumns = width % tjMCUWidth[subsampling] == 0;
     const bool wholeRows = height % tjMCUHeight[subsampling] == 0;
     switch (turn) {
-    case Turn::None:
-    case Turn::Transpose: return true;
-    case Turn::MirrorHorizontal:
-    case Turn::Anticlockwise: return wholeColumns;
-    case Turn::MirrorVertical:
-    case Turn::Clockwise: return wholeRows;
-    case Turn::Transverse:
-    case Turn::Half: return wholeColumns && wholeRows;
+        case Turn::None:
+        case Turn::Transpose:
+            return true;
+        case Turn::MirrorHorizontal:
+        case Turn::Anticlockwise:
+            return wholeColumns;
+        case Turn::MirrorVertical:
+        case Turn::Clockwise:
+            return wholeRows;
+        case Turn::Transverse:
+        case Turn::Half:
+            return wholeColumns && wholeRows;
     }
     return false;
 }
@@ -141,8 +144,7 @@ std::optional<QByteArray> TurnJpegLosslessly(Bytes jpeg, Turn turn, const Decode
     } catch (const CodecError&) {
         return std::nullopt;  // the pixel path reports it
     }
-    if (!IsExact(turn, width, height, subsampling))
-        return std::nullopt;
+    if (!IsExact(turn, width, height, subsampling)) return std::nullopt;
     tjtransform transform{};
     transform.op = TransformOp(turn);
     transform.options = TJXOPT_PERFECT | TJXOPT_COPYNONE;

@@ -13,6 +13,7 @@
 #include "gui/app/ThumbnailView.h"
 #include "gui/common/DialogService.h"
 #include "gui/advanced/AdvancedModeWindow.h"
+#include "gui/package/PackageWindow.h"
 #include "gui/settings/OptionsDialog.h"
 #include "gui/single/SingleModeWindow.h"
 
@@ -234,9 +235,9 @@ void TMainForm::btnAdvancedClick() {
     AdvancedModeWindow::open(this, [this] { return ltvList_->fullPaths(); }, outputOptions());
 }
 
-void TMainForm::btnPackClick() { emit packageWindowRequested(0); }
+void TMainForm::btnPackClick() { OpenPackageWindow(this, PackagePage::Pack); }
 
-void TMainForm::btnUnpackClick() { emit packageWindowRequested(1); }
+void TMainForm::btnUnpackClick() { OpenPackageWindow(this, PackagePage::Unpack); }
 
 void TMainForm::btnOptionsClick() {
     optionsDialog_->show();

@@ -55,6 +55,15 @@ QString DialogService::saveFile(QWidget* owner, const QString& caption, const QS
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
+QString DialogService::saveFileUnconfirmed(QWidget* owner, const QString& caption, const QString& suggestedPath,
+                                           const QStringList& filters) {
+    QFileDialog dialog(owner, caption, suggestedPath);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(filters);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
 QString DialogService::browseFolder(QWidget* owner, const QString& caption, const QString& startFolder) {
     return QFileDialog::getExistingDirectory(owner, caption, startFolder, QFileDialog::ShowDirsOnly);
 }

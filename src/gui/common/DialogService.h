@@ -32,6 +32,10 @@ public:
     // A file to write; empty when cancelled.
     virtual QString saveFile(QWidget* owner, const QString& caption, const QString& suggestedPath,
                              const QStringList& filters);
+    // The same without the dialog's own question about replacing an existing file, for a
+    // caller that decides the final name (and asks) itself.
+    virtual QString saveFileUnconfirmed(QWidget* owner, const QString& caption, const QString& suggestedPath,
+                                        const QStringList& filters);
     // An existing folder; empty when cancelled.
     virtual QString browseFolder(QWidget* owner, const QString& caption, const QString& startFolder);
     // A colour, starting from `initial`; invalid when cancelled.

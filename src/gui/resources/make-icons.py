@@ -2,8 +2,9 @@
 """Draws the toolbar pictures as SVG and renders them to PNG with ImageMagick.
 
 One visual language: a white photo card (green hills, orange sun) for image commands,
-blue for actions, green for adding, a brown box for packages. Run it from this folder
-after changing a picture; the PNGs it writes are what the program ships.
+blue for actions, green for adding, a brown box for packages. Run it after changing a
+picture; the PNGs it writes are what the program ships, and ../desktop/icons holds the
+program's and the package type's icons for the desktop.
 """
 import math
 import pathlib
@@ -108,7 +109,32 @@ def write(name, size, body, out):
                     f"PNG32:{out / (name + '.png')}"], check=True)
 
 
+# The program's icon and the package type's icon for the desktop, at the sizes icon themes use.
+APP_ID = "org.tolvane.Tolvane"
+DESKTOP_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def write_scaled(path, size, view, body):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" viewBox="0 0 {view} {view}">'
+           f'{body}</svg>\n')
+    if path.suffix == ".svg":
+        path.write_text(svg)
+        return
+    subprocess.run(["convert", "-background", "none", "-density", "96", "svg:-", f"PNG32:{path}"],
+                   input=svg.encode(), check=True)
+
+
+def desktop_icons(out):
+    for kind, name, view, body in (("apps", APP_ID, 42, APP["tolvane"]),
+                                   ("mimetypes", "application-x-tolvane-package", 32, ICONS["pack"])):
+        write_scaled(out / "scalable" / kind / f"{name}.svg", view, view, body)
+        for size in DESKTOP_SIZES:
+            write_scaled(out / f"{size}x{size}" / kind / f"{name}.png", size, view, body)
+
+
 def main():
+    desktop_icons(pathlib.Path(__file__).resolve().parent.parent / "desktop" / "icons" / "hicolor")
     out = pathlib.Path(__file__).resolve().parent / "icons"
     out.mkdir(exist_ok=True)
     for name, body in ICONS.items():

@@ -74,6 +74,21 @@ TEST(EngineControl, StopAfterAChosenRowWritesNothingFurtherAndLeavesNoTemporary)
     }
 }
 
+TEST(EngineControl, AStopBeforeTheRunBeginsIsKeptAndAnEndedControlRunsAgain) {
+    Fixture fixture(3);
+    RunControl control;
+    control.stop();  // e.g. the window closed before the worker started
+    ScriptedHost host(fixture.dir.path());
+    RunSummary summary = RunBatch(fixture.plan, control, host);
+    EXPECT_EQ(summary.end, RunEnd::Stopped);
+    EXPECT_EQ(summary.notReached, 3);
+    EXPECT_TRUE(fixture.outputs().isEmpty());
+
+    ScriptedHost again(fixture.dir.path());
+    summary = RunBatch(fixture.plan, control, again);  // the same control, for a new run
+    EXPECT_EQ(summary.done, 3);
+}
+
 TEST(EngineControl, PauseHoldsTheNextRowUntilResume) {
     Fixture fixture(6);
     RunControl control;

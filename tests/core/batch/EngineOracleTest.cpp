@@ -5,6 +5,7 @@
 #include "ScriptedHost.h"
 #include "core/batch/ImageSteps.h"
 #include "core/batch/RunEngine.h"
+#include "core/batch/RunForecast.h"
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 #include "support/TestFiles.h"
@@ -12,7 +13,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
+#include <deque>
 #include <map>
 #include <gtest/gtest.h>
 
@@ -154,6 +158,7 @@ std::map<QString, QByteArray> Snapshot(const QString& root) {
 struct Outcome {
     std::map<QString, QByteArray> files;
     QStringList events;
+    std::vector<ForecastRow> forecast;  // made just before the run, paths relative to its root
 };
 
 Outcome RunCase(const OracleCase& c, int jobs) {
@@ -199,6 +204,9 @@ Outcome RunCase(const OracleCase& c, int jobs) {
         break;
     }
     }
+    RunForecast forecast = ForecastRun(plan);
+    for (ForecastRow& row : forecast.rows)
+        row.output = row.output.mid(row.output.startsWith(root) ? root.size() : 0);
     ScriptedHost host(root);
     host.formatAnswers.assign(c.formatAnswers.begin(), c.formatAnswers.end());
     host.overwriteAnswers.assign(c.overwriteAnswers.begin(), c.overwriteAnswers.end());
@@ -208,7 +216,7 @@ Outcome RunCase(const OracleCase& c, int jobs) {
         RunControl control;
         RunBatch(plan, control, host);
     }
-    return {Snapshot(root), host.events};
+    return {Snapshot(root), host.events, std::move(forecast.rows)};
 }
 
 // `count` files f0000.<from> ...; for each {row, distance} of `rereads` that row is the
@@ -243,7 +251,7 @@ std::vector<OracleCase> Cases() {
         OracleCase("collision within the run asks on the second file",
                    {{"a.jpg", Kind::Jpeg}, {"a.png", Kind::Png, 2}, {"b.png", Kind::Png, 3}})
             .convert(".bmp").withPolicy(P::Query).answers({Yes}),
-        OracleCase("collision within the run, rename policy, over an existing renamed file",
+        OracleCase("collision within the run, rename policy: an existing renamed file is renamed past",
                    {{"a.jpg", Kind::Jpeg}, {"a.png", Kind::Png, 2}})
             .existingOutputs({{"a_New.bmp", Kind::Bmp, 9}}).convert(".bmp").withPolicy(P::Rename),
         OracleCase("existing outputs: query answered no then yes",
@@ -298,6 +306,12 @@ std::vector<OracleCase> Cases() {
         OracleCase("past the claim clean-up, single operation: sources read ahead, then written",
                    LongList(1100, {{1024, 5}, {1025, 4}, {1026, 3}, {1090, 3}}, Kind::Tga, Kind::Png))
             .answers(std::vector<FormatAnswer>(1100, kPng)).intoInputFolder(),
+        OracleCase("rename policy: three rows meeting at one name keep three outputs",
+                   {{"a.jpg", Kind::Jpeg}, {"a.png", Kind::Png, 2}, {"a.tga", Kind::Tga, 3}})
+            .convert(".bmp").withPolicy(P::Rename),
+        OracleCase("rename policy with keep-going: a failed first writer frees the renamed name",
+                   {{"a.jpg", Kind::Jpeg}, {"a.png", Kind::Garbage, 2}, {"a.tga", Kind::Tga, 3}})
+            .existingOutputs({{"a.bmp", Kind::Bmp, 9}}).convert(".bmp").withPolicy(P::Rename).keepingGoing(),
     };
 }
 
@@ -338,6 +352,89 @@ TEST(EngineOracle, TheLoopItselfGivesTheExpectedRows) {
     EXPECT_EQ(rows(8), QStringList({"row 0 Done /out/a.png", "row 1 Failed ", "end 3 1/0/1/1"}));
     EXPECT_EQ(rows(11), QStringList({"ask format 0 \".tga\"", "row 0 Done /out/a.png", "row 1 Done /out/b.png",
                                      "ask format 2 \".tga\"", "end 2 2/0/0/2"}));
+}
+
+// The dry run's forecast against what the run then did, row by row. It cannot foresee read
+// errors or answers, so a failed row may have been forecast as anything, a row after an
+// answer with "never ask again" may have been forecast to ask, and a row whose forecast rests
+// on an earlier row that then failed is not held to it.
+TEST(EngineOracle, TheForecastIsWhatTheRunDoes) {
+    using Action = ForecastRow::Action;
+    for (const OracleCase& c : Cases()) {
+        SCOPED_TRACE(c.title);
+        const Outcome outcome = RunCase(c, 4);
+        ASSERT_EQ(outcome.forecast.size(), c.inputs.size());
+        std::deque<FormatAnswer> answers(c.formatAnswers.begin(), c.formatAnswers.end());
+        bool neverAskChosen = false;
+        QSet<int> failed;
+        QSet<int> askedFormat;
+        QMap<int, QString> askedOverwrite;
+        for (const QString& event : outcome.events) {
+            const QStringList parts = event.split(' ');
+            if (event.startsWith("ask format ")) {
+                const int row = parts[2].toInt();
+                askedFormat.insert(row);
+                EXPECT_EQ(outcome.forecast[row].action, Action::AskFormat) << event.toStdString();
+                if (!answers.empty()) {
+                    neverAskChosen = neverAskChosen || (answers.front().accepted && answers.front().neverAsk);
+                    answers.pop_front();
+                }
+            } else if (event.startsWith("ask overwrite ")) {
+                const int row = parts[2].toInt();
+                askedOverwrite.insert(row, parts[3]);
+                EXPECT_EQ(outcome.forecast[row].action, Action::AskOverwrite) << event.toStdString();
+                EXPECT_EQ(outcome.forecast[row].output, parts[3]) << event.toStdString();
+            } else if (event.startsWith("row ")) {
+                const int row = parts[1].toInt();
+                const ForecastRow& forecast = outcome.forecast[row];
+                SCOPED_TRACE(event.toStdString());
+                if (parts[2] == "Failed") {
+                    failed.insert(row);
+                    continue;
+                }
+                if (forecast.earlierRow >= 0 && failed.contains(forecast.earlierRow))
+                    continue;
+                if (forecast.action == Action::AskFormat) {
+                    EXPECT_TRUE(askedFormat.contains(row) || neverAskChosen);
+                    continue;
+                }
+                if (forecast.action == Action::AskOverwrite) {
+                    EXPECT_TRUE(askedOverwrite.contains(row));
+                } else if (parts[2] == "Done") {
+                    EXPECT_TRUE(forecast.writes());
+                    EXPECT_EQ(forecast.output, parts.value(3));
+                } else {
+                    EXPECT_EQ(forecast.action, Action::Skip);
+                }
+            }
+        }
+    }
+}
+
+// The forecast's own words for the cases a user meets, so the comparison above cannot pass
+// on a forecast that says nothing.
+TEST(EngineOracle, TheForecastNamesEachKindOfOutcome) {
+    const std::vector<OracleCase> cases = Cases();
+    auto actions = [&](int index) {
+        QStringList result;
+        for (const ForecastRow& row : RunCase(cases[index], 1).forecast)
+            result << QStringLiteral("%1 %2 %3").arg(ForecastActionText(row.action), row.output).arg(row.earlierRow);
+        return result;
+    };
+    EXPECT_EQ(actions(1), QStringList({"Would-write /out/a.bmp -1", "Would-ask-overwrite /out/a.bmp 0",
+                                       "Would-write /out/b.bmp -1"}));
+    EXPECT_EQ(actions(2), QStringList({"Would-write /out/a.bmp -1", "Would-rename /out/a_New_New.bmp 0"}));
+    EXPECT_EQ(actions(5), QStringList({"Would-skip /out/a.png -1", "Would-write /out/b.png -1"}));
+    EXPECT_EQ(actions(11), QStringList({"Would-ask-format  -1", "Would-write /out/b.png -1",
+                                        "Would-ask-format  -1", "Would-write /out/d.png -1"}));
+    EXPECT_EQ(actions(14).first(), "Would-overwrite /in/a.jpg -1");
+    // Three rows meeting at one name under the rename policy: no output replaces another.
+    const OracleCase& meeting = cases[cases.size() - 2];
+    QStringList written;
+    for (const auto& [name, bytes] : RunCase(meeting, 4).files)
+        if (name.endsWith(".bmp"))
+            written << name;
+    EXPECT_EQ(written.size(), 3) << written.join(' ').toStdString();
 }
 
 }  // namespace

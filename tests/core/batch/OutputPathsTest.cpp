@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -86,6 +87,18 @@ TEST(OutputPaths, OverwritePolicyOnAnExistingFile) {
         EXPECT_EQ(d.kind, c.kind) << int(c.policy) << c.exists;
         EXPECT_EQ(d.path, c.path) << int(c.policy) << c.exists;
     }
+}
+
+TEST(OutputPaths, RenamingNeverReplacesATakenCollisionName) {
+    QSet<QString> taken{"/out/a_New.jpg", "/out/a_New_New.jpg"};
+    const auto isTaken = [&](const QString& path) { return taken.contains(path); };
+    OverwriteDecision d = ApplyOverwritePolicy(OverwritePolicy::Rename, "%Name%_New", "/out", "/in/a.jpg", ".jpg", true, isTaken);
+    EXPECT_EQ(d.kind, OverwriteDecision::Write);
+    EXPECT_EQ(d.path, "/out/a_New_New_New.jpg");
+    // Nothing free within reach: the row is skipped rather than replacing a file.
+    d = ApplyOverwritePolicy(OverwritePolicy::Rename, "%Name%_New", "/out", "/in/a.jpg", ".jpg", true,
+                             [](const QString&) { return true; });
+    EXPECT_EQ(d.kind, OverwriteDecision::Skip);
 }
 
 TEST(RunChecks, PatternOnlyUnderRenameAndFolderOneLevelDeep) {

@@ -18,6 +18,7 @@
 namespace tolvane::package::test {
 namespace {
 
+using tolvane::test::ClaimHugeJpegSize;
 using tolvane::test::FilesIn;
 using tolvane::test::ReadBytes;
 using tolvane::test::WriteBytes;
@@ -143,15 +144,8 @@ TEST(PackRun, ThumbnailFailureIsReportedAndTheRunGoesOn) {
     const QString in = dir.filePath("in");
     QDir().mkdir(in);
     Gm({"convert", "-size", "16x16", "xc:blue", in + "/huge.jpg"});
-    // Claim 60000 x 60000 pixels: the header stays valid, decoding is refused.
-    QByteArray jpeg = ReadBytes(in + "/huge.jpg");
-    const qsizetype sof = jpeg.indexOf("\xff\xc0");
-    ASSERT_GT(sof, 0);
-    jpeg[sof + 5] = char(0xEA);
-    jpeg[sof + 6] = char(0x60);
-    jpeg[sof + 7] = char(0xEA);
-    jpeg[sof + 8] = char(0x60);
-    WriteBytes(in + "/huge.jpg", jpeg);
+    const QByteArray jpeg = ClaimHugeJpegSize(in + "/huge.jpg");
+    ASSERT_FALSE(jpeg.isEmpty());
     ScriptedHost host;
     ASSERT_EQ(RunPack({in, dir.filePath("p.orb"), false, {}, {}}, host).outcome, RunOutcome::Completed);
     EXPECT_EQ(host.messages, QStringList({QString::fromUtf8("Error occur when load file\xEF\xBC\x9A") + in +
@@ -314,7 +308,9 @@ TEST(PackageCrash, KilledPacksLeaveReadablePackages) {
     for (int i = 0; i < 60; ++i)
         imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(300, 200, i), in + QString("/img%1.jpg").arg(i));
     int opened = 0;
-    for (int delay : {20, 40, 60, 80, 100, 130, 160}) {
+    // Growing delays until several kills have left a package: a slow start (a loaded machine,
+    // a sanitizer build) only moves the moments later.
+    for (int delay = 20; delay <= 20000 && opened < 5; delay = delay * 3 / 2) {
         const QString package = dir.filePath(QString("k%1.orb").arg(delay));
         QProcess process;
         process.start(QStringLiteral(TOLVANE_CLI_PATH), {"pack", in, package});

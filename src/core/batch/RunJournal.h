@@ -1,0 +1,101 @@
+#pragma once
+// What a run did to the file system, kept so the run can be taken back: the files it
+// created, the files it replaced (a second name for each old file goes to the desktop Trash
+// first, when the run keeps replaced files there) and the files it renamed. One journal per
+// run, as a JSON file in the user's data folder ($XDG_DATA_HOME/tolvane/journals); the last
+// kKeptJournals are kept.
+//
+// The engine and the rename run record into the plan's journal on the thread that calls
+// them; the caller saves it when the run is over. A window builds one per run with
+// keepReplacedInTrash from its "Keep replaced files in the Trash" option (on by default
+// there; the command line keeps them only with --trash), sets RunPlan::journal (or
+// RenamePlan::journal) and calls save() after RunBatch returns. "Undo last run" and the
+// command line's undo call UndoLastRun and show its steps.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "core/common/Trash.h"
+
+namespace tolvane::batch {
+
+inline constexpr int kKeptJournals = 20;
+
+// $XDG_DATA_HOME/tolvane/journals.
+QString DefaultJournalFolder();
+
+// What identifies a file as the run left it; a file that no longer matches changed since.
+struct FileStamp {
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    quint64 inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of `path`; size -1 when it does not exist.
+FileStamp StampOf(const QString& path);
+
+struct JournalEntry {
+    enum class Kind { Created, Replaced, Renamed };
+    Kind kind = Kind::Created;
+    QString path;         // the file the run left (created, replaced or the new name)
+    QString renamedFrom;  // Renamed: the old name
+    FileStamp stamp;      // of `path` as the run left it
+    TrashedFile kept;     // Replaced: the old file in the Trash; empty when it was not kept
+};
+
+class RunJournal {
+public:
+    RunJournal(QString command, bool keepReplacedInTrash, QString journalFolder = DefaultJournalFolder(),
+               QString trashFolder = HomeTrashFolder());
+
+    // Just before a written file is put at `target`: whether it replaces one, and with the
+    // Trash on, the old file's keep. Throws FileError when the keep cannot be made (the file
+    // is then not written).
+    void beforeWrite(const QString& target);
+    // The file is in place.
+    void written(const QString& target);
+    // Putting it in place failed: the keep made for it is dropped.
+    void writeFailed(const QString& target) noexcept;
+    void renamed(const QString& from, const QString& to);
+
+    const std::vector<JournalEntry>& entries() const { return entries_; }
+    // Writes the journal (when the run changed anything) and drops the oldest beyond
+    // kKeptJournals. Throws FileError when it cannot be written.
+    void save() const;
+
+private:
+    QString command_;
+    bool keepReplaced_;
+    QString folder_;
+    QString trash_;
+    std::vector<JournalEntry> entries_;
+    bool pending_ = false;  // between beforeWrite and written/writeFailed
+    JournalEntry pendingEntry_;
+};
+
+// One file of an undo: what was done, or why it was refused.
+struct UndoStep {
+    enum class Outcome { Removed, Restored, RenamedBack, Refused };
+    Outcome outcome = Outcome::Refused;
+    QString path;
+    QString detail;  // RenamedBack: the name restored; Refused: the reason
+};
+
+struct UndoReport {
+    bool found = false;  // there was a run to take back
+    QString command;     // the command of that run
+    std::vector<UndoStep> steps;
+    int refused() const;
+};
+
+// Takes the last run of `journalFolder` back, latest change first: removes what it created,
+// puts back what it replaced (from the Trash) and renames back what it renamed; a file that
+// changed since the run is left alone and reported. The journal then keeps only the refused
+// entries, so a later undo can try them again, and is removed when none is left.
+UndoReport UndoLastRun(const QString& journalFolder = DefaultJournalFolder());
+
+// "Removed", "Restored", "Renamed-back" or "Refused".
+QString UndoOutcomeText(UndoStep::Outcome outcome);
+
+}  // namespace tolvane::batch
