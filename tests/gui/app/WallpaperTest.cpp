@@ -40,7 +40,7 @@ protected:
     }
     void preview(const QString& path) {
         form().preview()->loadFile(path);
-        ASSERT_TRUE(WaitUntil([&] { return form().statusPanels()->panelText(StatusPanels::PreviewPath) == path; }));
+        ASSERT_TRUE(WaitUntil([&] { return form().statusPanels()->panelText(gui::StatusPanels::PreviewPath) == path; }));
     }
 
     QTemporaryDir config_;
