@@ -20,7 +20,7 @@
 #include "Responsiveness.h"
 #include "core/imaging/ImageFiles.h"
 #include "gui/advanced/AdvancedModeWindow.h"
-#include "gui/app/MainForm.h"
+#include "gui/app/MainWindow.h"
 #include "gui/app/TaskList.h"
 #include "gui/common/PreviewGroup.h"
 
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     const QString mark = folder.filePath("mark.png");
     imaging::SaveImageByExtension(bench::Photo(400, 200, 3), mark);
 
-    gui::TMainForm form;
+    gui::MainWindow form;
     form.show();
     form.taskList()->AddFileToTaskList(first);
     form.findChild<QAbstractButton*>("btnAdvanced")->click();

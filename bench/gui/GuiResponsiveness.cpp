@@ -6,7 +6,7 @@
 // of a 5 ms timer during each phase (how long the window could not repaint), and the
 // peak resident memory. Run offscreen (QT_QPA_PLATFORM=offscreen) or under Xvfb.
 
-#include "gui/app/MainForm.h"
+#include "gui/app/MainWindow.h"
 #include "gui/app/TaskList.h"
 #include "gui/app/ThumbnailView.h"
 
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir home;
     qputenv("TOLVANE_HOME", home.path().toUtf8());
-    tolvane::gui::TMainForm form;
+    tolvane::gui::MainWindow form;
     form.resize(1280, 900);
     form.show();
     StallMeter stalls;

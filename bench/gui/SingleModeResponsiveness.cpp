@@ -22,7 +22,7 @@
 #include <functional>
 
 #include "core/imaging/ImageFiles.h"
-#include "gui/app/MainForm.h"
+#include "gui/app/MainWindow.h"
 #include "gui/app/TaskList.h"
 #include "gui/common/PreviewRenderer.h"
 #include "gui/single/SingleModeWindow.h"
@@ -55,11 +55,11 @@ int main(int argc, char** argv) {
     const QString mark = folder.filePath("mark.png");
     tolvane::imaging::SaveImageByExtension(Photo(400, 200, 3), mark);
 
-    tolvane::gui::TMainForm form;
+    tolvane::gui::MainWindow form;
     form.show();
     for (const QString& path : paths) form.taskList()->AddFileToTaskList(path);
 
-    form.OpenSingleMode(static_cast<int>(SingleOperation::Watermark));
+    form.OpenSingleMode(SingleOperation::Watermark);
     auto* window = form.findChild<SingleModeWindow*>();
     auto* watermarkPreview =
         window->findChild<QWidget*>("ImageEnPreview")->parent()->findChild<tolvane::gui::PreviewRenderer*>();
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     const Figures typing = Measure(watermarkPreview, 20, 120, [offsetX](int i) { offsetX->setValue(10 * i); });
     window->close();
 
-    form.OpenSingleMode(static_cast<int>(SingleOperation::DateTime));
+    form.OpenSingleMode(SingleOperation::DateTime);
     auto* stampPreview =
         window->findChild<QWidget*>("ImageEnPreview2")->parent()->findChild<tolvane::gui::PreviewRenderer*>();
     window->findChild<QCheckBox*>("chkPreview2")->setChecked(true);
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     const Figures stampTyping = Measure(stampPreview, 20, 120, [stampX](int i) { stampX->setValue(10 * i); });
     window->close();
 
-    form.OpenSingleMode(static_cast<int>(SingleOperation::Resize));
+    form.OpenSingleMode(SingleOperation::Resize);
     window->findChild<QSpinBox*>("edtPercentage")->setValue(50);
     window->findChild<QLineEdit*>("edtOutputDir")->setText(folder.filePath("out"));
     window->findChild<QAbstractButton*>("rdbOverwrite")->click();

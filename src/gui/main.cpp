@@ -7,7 +7,7 @@
 // ".orb") opens that window at once, since that is what the user asked to see.
 
 #include "core/batch/RunController.h"
-#include "gui/app/MainForm.h"
+#include "gui/app/MainWindow.h"
 #include "gui/package/PackageWindow.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
 
     int code = 0;
     {
-        tolvane::gui::TMainForm mainForm;
+        tolvane::gui::MainWindow mainForm;
         mainForm.show();
         if (package.endsWith(QLatin1String(".orb"), Qt::CaseInsensitive))
             QTimer::singleShot(0, &mainForm, [&mainForm] {

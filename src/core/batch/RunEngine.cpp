@@ -578,7 +578,7 @@ void BatchRun::dropWork(Lock& lock, RunEnd how) {
     summary_.notReached = rowCount_ - summary_.done - summary_.skipped - summary_.failed;
 }
 
-// EndRun: nothing more is written; work done ahead is dropped with its temporaries.
+// The run ends: nothing more is written; work done ahead is dropped with its temporaries.
 void BatchRun::end(Lock& lock, RunEnd how) {
     if (how != RunEnd::QueryCancelled)
         control_.endRun();

@@ -52,7 +52,7 @@ public:
     // A file could not be read or written; `message` names the file and the reason. `row` is
     // -1 when the run could not start (e.g. its watermark is unreadable).
     virtual void fileFailed(int row, const QString& message) = 0;
-    // EndRun: the run is over; rows not handled stay "Ready".
+    // The run is over; rows not handled stay "Ready".
     virtual void runEnded(const RunSummary& summary) = 0;
 };
 

@@ -29,10 +29,10 @@ struct RunDefaults {
 // Query, Overwrite, Rename, Ignore, Watermark, Preview, Nevershow, DefaultExtname.
 std::span<const SettingField<RunDefaults>> RunDefaultFields();
 
-// LoadOptions: reads the run defaults; everything missing keeps its default.
+// Reads the run defaults; everything missing keeps its default.
 RunDefaults LoadRunDefaults(const IniFile& file);
 
-// SaveOptions: writes the eleven keys in order. Throws SettingsWriteError at a refused key.
+// Writes the eleven keys in order. Throws SettingsWriteError at a refused key.
 void SaveRunDefaults(IniFile& file, const RunDefaults& defaults);
 
 // The format query's OK: writes Default/Nevershow, then Default/DefaultExtname, nothing else.

@@ -53,13 +53,13 @@ void StatusPanels::resizeEvent(QResizeEvent* event) {
     placePanels();
 }
 
-QString StatusPanels::panelText(int panel) const {
+QString StatusPanels::panelText(Panel panel) const {
     if (panel < 0 || panel >= kPanelCount || !labels_[static_cast<size_t>(panel)])
         return {};
     return labels_[static_cast<size_t>(panel)]->text();
 }
 
-void StatusPanels::setPanelText(int panel, const QString& text) {
+void StatusPanels::setPanelText(Panel panel, const QString& text) {
     if (panel < 0 || panel >= kPanelCount || !labels_[static_cast<size_t>(panel)])
         return;
     QLabel* label = labels_[static_cast<size_t>(panel)];

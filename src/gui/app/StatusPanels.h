@@ -13,13 +13,14 @@ class StatusPanels : public QStatusBar {
     Q_OBJECT
 
 public:
-    static constexpr int kPanelCount = 7;
-    static constexpr int kProgressPanel = 3;
+    // The panels, left to right.
+    enum Panel { PreviewPath, PreviewSize, PreviewDepth, Progress, FolderTotal, TaskListCount, Grip, kPanelCount };
+    static constexpr int kProgressPanel = Progress;
 
     explicit StatusPanels(QWidget* parent = nullptr);
 
-    QString panelText(int panel) const;
-    void setPanelText(int panel, const QString& text);
+    QString panelText(Panel panel) const;
+    void setPanelText(Panel panel, const QString& text);
     QProgressBar* progressBar() const { return progress_; }
 
 protected:

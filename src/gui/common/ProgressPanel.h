@@ -22,13 +22,13 @@ class ProgressPanel : public QWidget {
 public:
     explicit ProgressPanel(QWidget* parent = nullptr);
 
-    // BeginRun: one "Ready" row per file, counts and time at zero, Pause and Stop shown,
+    // A run begins: one "Ready" row per file, counts and time at zero, Pause and Stop shown,
     // Cancel hidden, the one-second timer running.
     void beginRun(const QStringList& files);
     void setRowStatus(int row, batch::RowStatus status);
     void setProgress(int finished, int percent);
     void setPaused(bool paused);
-    // EndRun: the timer stops, Pause and Stop go, "&Done" closes the window.
+    // The run ended: the timer stops, Pause and Stop go, "&Done" closes the window.
     void endRun();
     bool isRunning() const { return timer_.isActive(); }
 

@@ -69,10 +69,10 @@ OptionsDialog::OptionsDialog(settings::OutputOptions& options, SkinEngine& skins
     if (owner) setFont(owner->font());
     setWindowModality(Qt::WindowModal);
 
-    pgcOptions_ = new QTabWidget(this);
-    pgcOptions_->setObjectName(QStringLiteral("pgcOptions"));
-    pgcOptions_->addTab(buildDefaultPage(), QStringLiteral("Default Setting"));
-    pgcOptions_->addTab(buildSkinsPage(), QStringLiteral("  Skins  "));
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("pgcOptions"));
+    pages_->addTab(buildDefaultPage(), QStringLiteral("Default Setting"));
+    pages_->addTab(buildSkinsPage(), QStringLiteral("  Skins  "));
 
     auto* btnOk = new QPushButton(QStringLiteral("&OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -88,7 +88,7 @@ OptionsDialog::OptionsDialog(settings::OutputOptions& options, SkinEngine& skins
     buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(pgcOptions_, 1);
+    layout->addWidget(pages_, 1);
     layout->addLayout(buttons);
     resize(kClientWidth, kClientHeight);
 
@@ -97,7 +97,7 @@ OptionsDialog::OptionsDialog(settings::OutputOptions& options, SkinEngine& skins
     storeToControls();
     // The skin list is filled by every showing; filling it now as well would only report a
     // missing Skins folder at program start, before anyone asked for skins.
-    pgcOptions_->setCurrentIndex(0);
+    pages_->setCurrentIndex(0);
 }
 
 QWidget* OptionsDialog::buildDefaultPage() {
@@ -108,7 +108,7 @@ QWidget* OptionsDialog::buildDefaultPage() {
     layout->setSpacing(4);
 
     QToolButton* browseFolder = nullptr;
-    edtOutputDir_ =
+    outputFolderEdit_ =
         EditWithBrowseButton(page, layout, QStringLiteral("Output Path:"), "edtOutputDir", "btnBrowseOutputDir",
                              QStringLiteral("Browse for the output folder"), &browseFolder);
     connect(browseFolder, &QToolButton::clicked, this, &OptionsDialog::edtOutputDirButtonClick);
@@ -118,57 +118,57 @@ QWidget* OptionsDialog::buildDefaultPage() {
     gpbOverwrite->setObjectName(QStringLiteral("gpbOverwrite"));
     auto* grid = new QGridLayout(gpbOverwrite);
     grid->setHorizontalSpacing(12);
-    rdbQuery_ = new QRadioButton(QStringLiteral("Query"), gpbOverwrite);
-    rdbOverwrite_ = new QRadioButton(QStringLiteral("Overwrite"), gpbOverwrite);
-    rdbRename_ = new QRadioButton(QStringLiteral("Rename"), gpbOverwrite);
-    rdbIgnore_ = new QRadioButton(QStringLiteral("Ignore"), gpbOverwrite);
-    rdbQuery_->setObjectName(QStringLiteral("rdbQuery"));
-    rdbOverwrite_->setObjectName(QStringLiteral("rdbOverwrite"));
-    rdbRename_->setObjectName(QStringLiteral("rdbRename"));
-    rdbIgnore_->setObjectName(QStringLiteral("rdbIgnore"));
-    edtRename_ = new QLineEdit(gpbOverwrite);
-    edtRename_->setObjectName(QStringLiteral("edtRename"));
-    edtRename_->setAccessibleName(QStringLiteral("Rename pattern"));
+    askPolicyButton_ = new QRadioButton(QStringLiteral("Query"), gpbOverwrite);
+    overwritePolicyButton_ = new QRadioButton(QStringLiteral("Overwrite"), gpbOverwrite);
+    renamePolicyButton_ = new QRadioButton(QStringLiteral("Rename"), gpbOverwrite);
+    skipPolicyButton_ = new QRadioButton(QStringLiteral("Ignore"), gpbOverwrite);
+    askPolicyButton_->setObjectName(QStringLiteral("rdbQuery"));
+    overwritePolicyButton_->setObjectName(QStringLiteral("rdbOverwrite"));
+    renamePolicyButton_->setObjectName(QStringLiteral("rdbRename"));
+    skipPolicyButton_->setObjectName(QStringLiteral("rdbIgnore"));
+    collisionPatternEdit_ = new QLineEdit(gpbOverwrite);
+    collisionPatternEdit_->setObjectName(QStringLiteral("edtRename"));
+    collisionPatternEdit_->setAccessibleName(QStringLiteral("Rename pattern"));
     auto* exists = new QLabel(QStringLiteral("If the output file exists:"), gpbOverwrite);
-    exists->setBuddy(rdbQuery_);
+    exists->setBuddy(askPolicyButton_);
     grid->addWidget(exists, 0, 0, 1, 3);
-    grid->addWidget(rdbQuery_, 1, 0);
-    grid->addWidget(rdbOverwrite_, 1, 1);
-    grid->addWidget(rdbIgnore_, 1, 2);
-    grid->addWidget(rdbRename_, 2, 0);
-    grid->addWidget(edtRename_, 2, 1, 1, 2);
+    grid->addWidget(askPolicyButton_, 1, 0);
+    grid->addWidget(overwritePolicyButton_, 1, 1);
+    grid->addWidget(skipPolicyButton_, 1, 2);
+    grid->addWidget(renamePolicyButton_, 2, 0);
+    grid->addWidget(collisionPatternEdit_, 2, 1, 1, 2);
     grid->setColumnStretch(2, 1);
     overwriteGroup_ = new QButtonGroup(this);
-    overwriteGroup_->addButton(rdbQuery_, static_cast<int>(OverwritePolicy::Query));
-    overwriteGroup_->addButton(rdbOverwrite_, static_cast<int>(OverwritePolicy::Overwrite));
-    overwriteGroup_->addButton(rdbRename_, static_cast<int>(OverwritePolicy::Rename));
-    overwriteGroup_->addButton(rdbIgnore_, static_cast<int>(OverwritePolicy::Ignore));
+    overwriteGroup_->addButton(askPolicyButton_, static_cast<int>(OverwritePolicy::Query));
+    overwriteGroup_->addButton(overwritePolicyButton_, static_cast<int>(OverwritePolicy::Overwrite));
+    overwriteGroup_->addButton(renamePolicyButton_, static_cast<int>(OverwritePolicy::Rename));
+    overwriteGroup_->addButton(skipPolicyButton_, static_cast<int>(OverwritePolicy::Ignore));
     layout->addWidget(gpbOverwrite);
     layout->addSpacing(6);
 
     QToolButton* browseMark = nullptr;
-    edtMarkBmp_ =
+    watermarkEdit_ =
         EditWithBrowseButton(page, layout, QStringLiteral("Default watermark:"), "edtMarkBmp", "btnBrowseMarkBmp",
                              QStringLiteral("Browse for the default watermark"), &browseMark);
     connect(browseMark, &QToolButton::clicked, this, &OptionsDialog::edtMarkBmpButtonClick);
     layout->addSpacing(6);
 
-    chkPreview_ = new QCheckBox(QStringLiteral("Auto Preview"), page);
-    chkPreview_->setObjectName(QStringLiteral("chkPreview"));
-    chkNevershow_ =
+    autoPreviewBox_ = new QCheckBox(QStringLiteral("Auto Preview"), page);
+    autoPreviewBox_->setObjectName(QStringLiteral("chkPreview"));
+    neverAskBox_ =
         new QCheckBox(QStringLiteral("Never show the query dialog when the output format is not available.  "), page);
-    chkNevershow_->setObjectName(QStringLiteral("chkNevershow"));
-    labDefaultExtname_ = new QLabel(QStringLiteral("(Current default output format:)"), page);
-    labDefaultExtname_->setObjectName(QStringLiteral("labDefaultExtname"));
-    layout->addWidget(chkPreview_);
-    layout->addWidget(chkNevershow_);
-    layout->addWidget(labDefaultExtname_);
+    neverAskBox_->setObjectName(QStringLiteral("chkNevershow"));
+    defaultExtensionLabel_ = new QLabel(QStringLiteral("(Current default output format:)"), page);
+    defaultExtensionLabel_->setObjectName(QStringLiteral("labDefaultExtname"));
+    layout->addWidget(autoPreviewBox_);
+    layout->addWidget(neverAskBox_);
+    layout->addWidget(defaultExtensionLabel_);
     layout->addStretch(1);
 
-    for (QLineEdit* edit : {edtOutputDir_, edtRename_, edtMarkBmp_})
+    for (QLineEdit* edit : {outputFolderEdit_, collisionPatternEdit_, watermarkEdit_})
         connect(edit, &QLineEdit::textChanged, this, &OptionsDialog::controlsToStore);
     connect(overwriteGroup_, &QButtonGroup::idToggled, this, &OptionsDialog::controlsToStore);
-    for (QCheckBox* box : {chkPreview_, chkNevershow_})
+    for (QCheckBox* box : {autoPreviewBox_, neverAskBox_})
         connect(box, &QCheckBox::toggled, this, &OptionsDialog::controlsToStore);
     return page;
 }
@@ -176,7 +176,7 @@ QWidget* OptionsDialog::buildDefaultPage() {
 void OptionsDialog::loadOptions() {
     options_.load();
     applySkin(options_.currentSkin());
-    labDefaultExtname_->setText(QStringLiteral("(Current default output format: ") + options_.defaultOutputExtension() +
+    defaultExtensionLabel_->setText(QStringLiteral("(Current default output format: ") + options_.defaultOutputExtension() +
                                 QStringLiteral(")"));
 }
 
@@ -185,18 +185,18 @@ void OptionsDialog::storeToControls() {
     updatingControls_ = true;
     const settings::RunDefaults& values = options_.values();
     for (auto [edit, text] :
-         {std::pair{edtOutputDir_, &values.outputFolder}, std::pair{edtRename_, &values.collisionPattern},
-          std::pair{edtMarkBmp_, &values.watermark}})
+         {std::pair{outputFolderEdit_, &values.outputFolder}, std::pair{collisionPatternEdit_, &values.collisionPattern},
+          std::pair{watermarkEdit_, &values.watermark}})
         if (edit->text() != *text) edit->setText(*text);
     // A group of radio buttons that may also have none on.
     overwriteGroup_->setExclusive(false);
     for (QAbstractButton* button : overwriteGroup_->buttons())
         button->setChecked(overwriteGroup_->id(button) == static_cast<int>(values.overwritePolicy));
     overwriteGroup_->setExclusive(true);
-    chkPreview_->setChecked(values.autoPreview);
-    chkNevershow_->setChecked(values.neverAsk);
+    autoPreviewBox_->setChecked(values.autoPreview);
+    neverAskBox_->setChecked(values.neverAsk);
     // Hovering over the box shows the default output extension (nothing while it is empty).
-    chkNevershow_->setToolTip(values.defaultOutputExtension);
+    neverAskBox_->setToolTip(values.defaultOutputExtension);
     updatingControls_ = false;
 }
 
@@ -204,30 +204,30 @@ void OptionsDialog::controlsToStore() {
     if (updatingControls_) return;
     updatingControls_ = true;
     settings::RunDefaults values = options_.values();
-    values.outputFolder = edtOutputDir_->text();
-    values.collisionPattern = edtRename_->text();
-    values.watermark = edtMarkBmp_->text();
+    values.outputFolder = outputFolderEdit_->text();
+    values.collisionPattern = collisionPatternEdit_->text();
+    values.watermark = watermarkEdit_->text();
     const int policy = overwriteGroup_->checkedId();
     values.overwritePolicy = policy < 0 ? OverwritePolicy::None : static_cast<OverwritePolicy>(policy);
-    values.autoPreview = chkPreview_->isChecked();
-    values.neverAsk = chkNevershow_->isChecked();
+    values.autoPreview = autoPreviewBox_->isChecked();
+    values.neverAsk = neverAskBox_->isChecked();
     options_.setValues(values);
     updatingControls_ = false;
 }
 
 void OptionsDialog::edtOutputDirButtonClick() {
-    const QString folder = Dialogs().browseFolder(this, QStringLiteral("Output Path"), edtOutputDir_->text());
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) edtOutputDir_->setText(folder);
+    const QString folder = Dialogs().browseFolder(this, QStringLiteral("Output Path"), outputFolderEdit_->text());
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) outputFolderEdit_->setText(folder);
 }
 
 void OptionsDialog::edtMarkBmpButtonClick() {
     const QString file = Dialogs().openFile(this, QStringLiteral("Default watermark"), PictureFilters());
-    if (!file.isEmpty()) edtMarkBmp_->setText(QFileInfo(file).absoluteFilePath());
+    if (!file.isEmpty()) watermarkEdit_->setText(QFileInfo(file).absoluteFilePath());
 }
 
 void OptionsDialog::btnOkClick() {
     // Commit the skin: the selected entry, or "None" when nothing is selected.
-    if (ltbSkin_->currentRow() < 0 && ltbSkin_->count() > 0) ltbSkin_->setCurrentRow(0);
+    if (skinList_->currentRow() < 0 && skinList_->count() > 0) skinList_->setCurrentRow(0);
     const QString chosen = selectedSkin().isNull() ? QString::fromLatin1(settings::kNoSkinName) : selectedSkin();
     applySkin(chosen);
     options_.setCurrentSkin(chosen);

@@ -72,19 +72,19 @@ private:
     bool updatingControls_ = false;  // controls are being set from the store
     bool fillingList_ = false;       // the skin list is being rebuilt: no previews
 
-    QTabWidget* pgcOptions_ = nullptr;
-    QLineEdit* edtOutputDir_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QLineEdit* outputFolderEdit_ = nullptr;
     QButtonGroup* overwriteGroup_ = nullptr;
-    QRadioButton* rdbQuery_ = nullptr;
-    QRadioButton* rdbOverwrite_ = nullptr;
-    QRadioButton* rdbRename_ = nullptr;
-    QRadioButton* rdbIgnore_ = nullptr;
-    QLineEdit* edtRename_ = nullptr;
-    QLineEdit* edtMarkBmp_ = nullptr;
-    QCheckBox* chkPreview_ = nullptr;
-    QCheckBox* chkNevershow_ = nullptr;
-    QLabel* labDefaultExtname_ = nullptr;
-    QListWidget* ltbSkin_ = nullptr;
+    QRadioButton* askPolicyButton_ = nullptr;
+    QRadioButton* overwritePolicyButton_ = nullptr;
+    QRadioButton* renamePolicyButton_ = nullptr;
+    QRadioButton* skipPolicyButton_ = nullptr;
+    QLineEdit* collisionPatternEdit_ = nullptr;
+    QLineEdit* watermarkEdit_ = nullptr;
+    QCheckBox* autoPreviewBox_ = nullptr;
+    QCheckBox* neverAskBox_ = nullptr;
+    QLabel* defaultExtensionLabel_ = nullptr;
+    QListWidget* skinList_ = nullptr;
 };
 
 }  // namespace tolvane::gui

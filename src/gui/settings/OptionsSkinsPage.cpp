@@ -31,10 +31,10 @@ QPushButton* PageButton(QWidget* page, const char* name, const QString& caption)
 QWidget* OptionsDialog::buildSkinsPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tbsSkins"));
-    ltbSkin_ = new QListWidget(page);
-    ltbSkin_->setObjectName(QStringLiteral("ltbSkin"));
-    ltbSkin_->setAccessibleName(QStringLiteral("Skins"));
-    ltbSkin_->setSelectionMode(QAbstractItemView::SingleSelection);
+    skinList_ = new QListWidget(page);
+    skinList_->setObjectName(QStringLiteral("ltbSkin"));
+    skinList_->setAccessibleName(QStringLiteral("Skins"));
+    skinList_->setSelectionMode(QAbstractItemView::SingleSelection);
     QPushButton* btnImport = PageButton(page, "btnImport", QStringLiteral("&Import Skins"));
     QPushButton* btnExport = PageButton(page, "btnExport", QStringLiteral("&Export Skins"));
     QPushButton* btnDelete = PageButton(page, "btnDelete", QStringLiteral("&Delete Skins"));
@@ -46,10 +46,10 @@ QWidget* OptionsDialog::buildSkinsPage() {
     buttons->addStretch(1);
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(10, 10, 10, 10);
-    layout->addWidget(ltbSkin_, 1);
+    layout->addWidget(skinList_, 1);
     layout->addLayout(buttons);
 
-    connect(ltbSkin_, &QListWidget::currentRowChanged, this, &OptionsDialog::ltbSkinClick);
+    connect(skinList_, &QListWidget::currentRowChanged, this, &OptionsDialog::ltbSkinClick);
     connect(btnImport, &QPushButton::clicked, this, &OptionsDialog::btnImportClick);
     connect(btnExport, &QPushButton::clicked, this, &OptionsDialog::btnExportClick);
     connect(btnDelete, &QPushButton::clicked, this, &OptionsDialog::btnDeleteClick);
@@ -65,14 +65,14 @@ void OptionsDialog::fillSkinList() {
         return;
     }
     fillingList_ = true;
-    ltbSkin_->clear();
-    ltbSkin_->addItems(entries);
-    ltbSkin_->setCurrentRow(settings::SelectSkinEntry(entries, options_.currentSkin()));
+    skinList_->clear();
+    skinList_->addItems(entries);
+    skinList_->setCurrentRow(settings::SelectSkinEntry(entries, options_.currentSkin()));
     fillingList_ = false;
 }
 
 QString OptionsDialog::selectedSkin() const {
-    const QListWidgetItem* item = ltbSkin_->currentItem();
+    const QListWidgetItem* item = skinList_->currentItem();
     return item && item->isSelected() ? item->text() : QString();
 }
 
@@ -83,10 +83,10 @@ void OptionsDialog::applySkin(const QString& name) {
 void OptionsDialog::ltbSkinClick(int row) {
     if (fillingList_ || row < 0) return;
     // A preview only: the current skin name and Option.ini stay as they are.
-    ltbSkin_->setEnabled(false);
-    applySkin(ltbSkin_->item(row)->text());
-    ltbSkin_->setEnabled(true);
-    ltbSkin_->setFocus();
+    skinList_->setEnabled(false);
+    applySkin(skinList_->item(row)->text());
+    skinList_->setEnabled(true);
+    skinList_->setFocus();
 }
 
 void OptionsDialog::btnImportClick() {
@@ -112,8 +112,8 @@ void OptionsDialog::btnDeleteClick() {
     settings::DeleteSkin(platform::SkinsFolder(), name);  // a failure (also for "None") is silent
     // The entry goes and nothing is selected; the engine keeps showing the skin if it is in effect.
     fillingList_ = true;
-    delete ltbSkin_->takeItem(ltbSkin_->currentRow());
-    ltbSkin_->setCurrentRow(-1);
+    delete skinList_->takeItem(skinList_->currentRow());
+    skinList_->setCurrentRow(-1);
     fillingList_ = false;
 }
 

@@ -4,12 +4,12 @@
 
 #include <QImage>
 
-#include "MainFormFixture.h"
+#include "MainWindowFixture.h"
 #include "gui/advanced/AdvancedModeWindow.h"
 
 namespace tolvane::test {
 
-class AdvancedModeTest : public MainFormTest {
+class AdvancedModeTest : public MainWindowTest {
 public:  // the case tables configure the window through these
     // Adds `files` to the task list and presses the Advanced command.
     gui::AdvancedModeWindow& open(const QStringList& files);

@@ -184,7 +184,7 @@ TEST_F(AdvancedModeSettingsTest, SharesTheFileWithTheSingleModeWindowCreatedAfte
     ASSERT_TRUE(WaitUntil([this] { return !window().isRunning(); }));
     clickInWindow("btnCancel2");
 
-    form().OpenSingleMode(static_cast<int>(gui::SingleOperation::Rotate));
+    form().OpenSingleMode(gui::SingleOperation::Rotate);
     auto* single = form().findChild<gui::SingleModeWindow*>();
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(single->findChild<QSpinBox*>("edtAngle")->value(), 33);  // a whole-number field: the whole part

@@ -2,7 +2,7 @@
 // repeated for the same folder, cancelled by another folder), highlighting, the filter,
 // the views and the preview's status panels.
 
-#include "MainFormFixture.h"
+#include "MainWindowFixture.h"
 #include "gui/app/SizeTexts.h"
 #include "core/platform/Thumbnails.h"
 #include "gui/app/FileListView.h"
@@ -68,7 +68,7 @@ TEST(ThumbnailPictureTest, KeepsOnlyAReducedPicture) {
     EXPECT_EQ(tiny.size(), QSize(16, 16));  // never enlarged
 }
 
-TEST_F(MainFormTest, UnreadableFileGetsNoThumbnailAndTheNextTakesItsSlot) {
+TEST_F(MainWindowTest, UnreadableFileGetsNoThumbnailAndTheNextTakesItsSlot) {
     makePicture("a.png", 50, 40);
     writeFile("b.png", "this is not a PNG file");
     makePicture("c.png", 30, 20);
@@ -79,12 +79,12 @@ TEST_F(MainFormTest, UnreadableFileGetsNoThumbnailAndTheNextTakesItsSlot) {
     EXPECT_EQ(view->fullPathAt(1), pictures() + "/c.png");
     EXPECT_EQ(view->sizeTextAt(1), "30 * 20");
     EXPECT_EQ(view->panelAt(1)->pos(), QPoint(110, 0));
-    EXPECT_EQ(form().statusPanels()->panelText(4), "Total:3");
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::FolderTotal), "Total:3");
     EXPECT_EQ(control<QGroupBox>("gpbFile")->title(), "Double click to view the image. - " + pictures());
     EXPECT_TRUE(dialogs_->shown.empty());
 }
 
-TEST_F(MainFormTest, SameFolderIsNotRebuiltAnotherFolderIs) {
+TEST_F(MainWindowTest, SameFolderIsNotRebuiltAnotherFolderIs) {
     makePicture("a.png");
     QDir(pictures()).mkdir("other");
     makePicture("other/x.png");
@@ -100,7 +100,7 @@ TEST_F(MainFormTest, SameFolderIsNotRebuiltAnotherFolderIs) {
     EXPECT_EQ(form().thumbnails()->count(), 2);
 }
 
-TEST_F(MainFormTest, AnotherFolderCancelsARunningBuild) {
+TEST_F(MainWindowTest, AnotherFolderCancelsARunningBuild) {
     QDir(pictures()).mkdir("many");
     QDir(pictures()).mkdir("few");
     for (int i = 0; i < 40; ++i)
@@ -115,7 +115,7 @@ TEST_F(MainFormTest, AnotherFolderCancelsARunningBuild) {
     EXPECT_EQ(form().thumbnails()->fullPathAt(0), pictures() + "/few/only.png");
 }
 
-TEST_F(MainFormTest, SelectAllHighlightsTheLastChangedThumbnail) {
+TEST_F(MainWindowTest, SelectAllHighlightsTheLastChangedThumbnail) {
     for (const char* name : {"a.png", "b.png", "c.png"})
         makePicture(name);
     openFolderAndWait(pictures());
@@ -124,7 +124,7 @@ TEST_F(MainFormTest, SelectAllHighlightsTheLastChangedThumbnail) {
     EXPECT_EQ(view->highlightedIndex(), 2);
     EXPECT_TRUE(view->isNavy(2));
     EXPECT_FALSE(view->isNavy(0));
-    ASSERT_TRUE(WaitUntil([&] { return form().statusPanels()->panelText(0) == view->fullPathAt(2); }));
+    ASSERT_TRUE(WaitUntil([&] { return form().statusPanels()->panelText(gui::StatusPanels::PreviewPath) == view->fullPathAt(2); }));
 
     // All boxes are checked already: nothing changes, the highlight stays where it is.
     view->highlight(0);
@@ -136,7 +136,7 @@ TEST_F(MainFormTest, SelectAllHighlightsTheLastChangedThumbnail) {
     EXPECT_FALSE(view->checkBoxAt(1)->isChecked());
 }
 
-TEST_F(MainFormTest, ThumbnailPopupAndAddCommands) {
+TEST_F(MainWindowTest, ThumbnailPopupAndAddCommands) {
     QMenu* popup = form().thumbnailPopup();
     form().ppmThumbPopup();
     for (QAction* action : popup->actions())
@@ -164,10 +164,10 @@ TEST_F(MainFormTest, ThumbnailPopupAndAddCommands) {
 
     click("btnAddAll");
     EXPECT_EQ(form().taskList()->fullPaths(), QStringList({pictures() + "/c.png", pictures() + "/a.png"}));
-    EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:2");
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::TaskListCount), "Task List:2");
 }
 
-TEST_F(MainFormTest, DropsFromTheBrowserAddToTheTaskList) {
+TEST_F(MainWindowTest, DropsFromTheBrowserAddToTheTaskList) {
     makePicture("a.png", 40, 30);
     makePicture("b.png", 20, 10);
     openFolderAndWait(pictures());
@@ -183,7 +183,7 @@ TEST_F(MainFormTest, DropsFromTheBrowserAddToTheTaskList) {
     DropOnTaskList(form(), folder);
     ASSERT_TRUE(WaitUntil([this] { return form().taskList()->entryCount() == 2; }));
     EXPECT_EQ(form().taskList()->fullPaths(), QStringList({pictures() + "/b.png", pictures() + "/a.png"}));
-    EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:2");
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::TaskListCount), "Task List:2");
 
     QMimeData foreign;
     foreign.setText("not a file");
@@ -192,7 +192,7 @@ TEST_F(MainFormTest, DropsFromTheBrowserAddToTheTaskList) {
     EXPECT_FALSE(enter.isAccepted());
 }
 
-TEST_F(MainFormTest, DetailViewFilterSelectionAndPreviewStatus) {
+TEST_F(MainWindowTest, DetailViewFilterSelectionAndPreviewStatus) {
     makePicture("a.png", 40, 30);
     writeFile("b.gif", "GIF89a");
     writeFile("C.GIF", "GIF89a");
@@ -218,13 +218,13 @@ TEST_F(MainFormTest, DetailViewFilterSelectionAndPreviewStatus) {
 
     // A click on a row previews it; the status bar describes it; a folder click blanks it.
     form().preview()->loadFile(pictures() + "/a.png");
-    ASSERT_TRUE(WaitUntil([this] { return !form().statusPanels()->panelText(0).isEmpty(); }));
-    EXPECT_EQ(form().statusPanels()->panelText(0), pictures() + "/a.png");
-    EXPECT_EQ(form().statusPanels()->panelText(1), "40 * 30");
-    EXPECT_EQ(form().statusPanels()->panelText(2), "24 Bit");
+    ASSERT_TRUE(WaitUntil([this] { return !form().statusPanels()->panelText(gui::StatusPanels::PreviewPath).isEmpty(); }));
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::PreviewPath), pictures() + "/a.png");
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::PreviewSize), "40 * 30");
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::PreviewDepth), "24 Bit");
     form().openFolder(pictures());
-    EXPECT_EQ(form().statusPanels()->panelText(0), "");
-    EXPECT_EQ(form().statusPanels()->panelText(1), "");
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::PreviewPath), "");
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::PreviewSize), "");
     EXPECT_TRUE(form().preview()->image().isNull());
     EXPECT_EQ(form().thumbnails()->count(), 0);  // the detail view builds nothing
 

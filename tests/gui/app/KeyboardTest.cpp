@@ -9,7 +9,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "MainFormFixture.h"
+#include "MainWindowFixture.h"
 #include "gui/app/FileListView.h"
 #include "gui/app/PreviewImage.h"
 #include "gui/app/TaskList.h"
@@ -44,7 +44,7 @@ void ExpectDistinctAccessKeys(const QMenu* menu) {
     }
 }
 
-class KeyboardTest : public MainFormTest {
+class KeyboardTest : public MainWindowTest {
 protected:
     void activate() {
         form().activateWindow();

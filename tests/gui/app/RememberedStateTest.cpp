@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QSplitter>
 
-#include "MainFormFixture.h"
+#include "MainWindowFixture.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/settings/IniFile.h"
@@ -18,11 +18,11 @@
 namespace tolvane::test {
 namespace {
 
-QList<int> SizesOf(gui::TMainForm& form, const char* splitter) {
+QList<int> SizesOf(gui::MainWindow& form, const char* splitter) {
     return form.findChild<QSplitter*>(QLatin1String(splitter))->sizes();
 }
 
-TEST_F(MainFormTest, PanesStartAtTheirUsualSizesAndShareAGrowingWindow) {
+TEST_F(MainWindowTest, PanesStartAtTheirUsualSizesAndShareAGrowingWindow) {
     EXPECT_EQ(SizesOf(form(), "SeSkinSplitter1").value(0), 225);
     EXPECT_EQ(SizesOf(form(), "splLeft").value(1), 189);
     EXPECT_EQ(SizesOf(form(), "splRight").value(0), 202);
@@ -33,7 +33,7 @@ TEST_F(MainFormTest, PanesStartAtTheirUsualSizesAndShareAGrowingWindow) {
     EXPECT_GT(SizesOf(form(), "splRight").value(0), 202 + 100);  // more thumbnails, not only more task list
 }
 
-TEST_F(MainFormTest, FolderViewFilterPlaceAndPanesComeBackAfterARestart) {
+TEST_F(MainWindowTest, FolderViewFilterPlaceAndPanesComeBackAfterARestart) {
     makePicture("a.png");
     makePicture("b.gif");
     form().openFolder(pictures());
@@ -60,7 +60,7 @@ TEST_F(MainFormTest, FolderViewFilterPlaceAndPanesComeBackAfterARestart) {
     EXPECT_EQ(SizesOf(form(), "SeSkinSplitter1").value(0), 260);
 }
 
-TEST_F(MainFormTest, StoredValuesThatNoLongerFitAreNotRestored) {
+TEST_F(MainWindowTest, StoredValuesThatNoLongerFitAreNotRestored) {
     WriteBytes(platform::SettingsFilePath(),
                "[MainWindow]\r\nFolder=/no/such/folder\r\nView=Sideways\r\nFormatFilter=99\r\n"
                "Left=5000\r\nTop=5000\r\nWidth=700\r\nHeight=500\r\nLeftPanelWidth=-4\r\n");
@@ -73,7 +73,7 @@ TEST_F(MainFormTest, StoredValuesThatNoLongerFitAreNotRestored) {
     EXPECT_EQ(SizesOf(form(), "SeSkinSplitter1").value(0), 225);
 }
 
-TEST_F(MainFormTest, TheStoredPixelLimitHoldsForEveryImageTheWindowsRead) {
+TEST_F(MainWindowTest, TheStoredPixelLimitHoldsForEveryImageTheWindowsRead) {
     const QString picture = makePicture("big.png", 40, 30);
     settings::IniFile(platform::SettingsFilePath()).writeInteger("Limits", "MaxPixels", 1000);
     form();

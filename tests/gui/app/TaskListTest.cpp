@@ -1,7 +1,7 @@
 // The task list of the main window: texts, every add path, duplicates, moving, removing,
 // clearing, the popup's enabling and the refusals of an empty list.
 
-#include "MainFormFixture.h"
+#include "MainWindowFixture.h"
 #include "gui/app/FileListView.h"
 #include "gui/app/PreviewImage.h"
 #include "gui/app/SizeTexts.h"
@@ -46,7 +46,7 @@ TEST(SizeTextsTest, KilobytesProgressAndWholeKilobytes) {
         EXPECT_EQ(gui::ProgressPosition(row.index, row.count), row.position) << row.index << " of " << row.count;
 }
 
-TEST_F(MainFormTest, FileSizeCellsFromRealFiles) {
+TEST_F(MainWindowTest, FileSizeCellsFromRealFiles) {
     writeFile("a.bin", QByteArray(1536, 'x'));
     writeFile("empty.bin", QByteArray());
     const QString decimal = QLocale().decimalPoint();
@@ -55,7 +55,7 @@ TEST_F(MainFormTest, FileSizeCellsFromRealFiles) {
     EXPECT_EQ(gui::FileSizeText(pictures() + "/missing.bin"), "");
 }
 
-TEST_F(MainFormTest, AddFilesDialogFillsEveryCell) {
+TEST_F(MainWindowTest, AddFilesDialogFillsEveryCell) {
     const QString a = makePicture("a.png", 40, 30);
     const QString missing = pictures() + "/missing.png";
     dialogs_->filesToOpen = {a, missing};
@@ -70,7 +70,7 @@ TEST_F(MainFormTest, AddFilesDialogFillsEveryCell) {
     EXPECT_EQ(list->fullPathAt(0), a);
     EXPECT_EQ(list->cellText(1, TaskList::kSize), "");
     EXPECT_EQ(list->cellText(1, TaskList::kFileSize), "");
-    EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:2");
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::TaskListCount), "Task List:2");
     const QStringList captions = {"File Name", "Path", "Size", "File Size ", "Status"};
     const int widths[] = {130, 230, 100, 120, 70};
     int total = 0;
@@ -89,7 +89,7 @@ TEST_F(MainFormTest, AddFilesDialogFillsEveryCell) {
     EXPECT_EQ(list->columnWidth(TaskList::kPath), list->viewport()->width() - 420);
 }
 
-TEST_F(MainFormTest, SameFileFromSeveralAddPathsIsListedOnce) {
+TEST_F(MainWindowTest, SameFileFromSeveralAddPathsIsListedOnce) {
     const QString a = makePicture("a.png");
     ASSERT_TRUE(QFile::link(a, pictures() + "/link.png"));
     TaskList* list = form().taskList();
@@ -107,7 +107,7 @@ TEST_F(MainFormTest, SameFileFromSeveralAddPathsIsListedOnce) {
     EXPECT_TRUE(list->AddFileToTaskList(a));
 }
 
-TEST_F(MainFormTest, AddFolderTakesMatchingFilesOfThatFolderOnly) {
+TEST_F(MainWindowTest, AddFolderTakesMatchingFilesOfThatFolderOnly) {
     makePicture("b.png");
     makePicture("A.PNG");
     makePicture(".hidden.png");
@@ -117,10 +117,10 @@ TEST_F(MainFormTest, AddFolderTakesMatchingFilesOfThatFolderOnly) {
     dialogs_->folderToBrowse = pictures();
     click("btnAddDir");
     EXPECT_EQ(form().taskList()->fullPaths(), QStringList({pictures() + "/A.PNG", pictures() + "/b.png"}));
-    EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:2");
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::TaskListCount), "Task List:2");
 }
 
-TEST_F(MainFormTest, FilesAndFoldersDroppedFromTheFileManager) {
+TEST_F(MainWindowTest, FilesAndFoldersDroppedFromTheFileManager) {
     QDir(pictures()).mkdir("dropped");
     makePicture("dropped/x.png");
     writeFile("dropped/readme.txt", "text");
@@ -132,12 +132,12 @@ TEST_F(MainFormTest, FilesAndFoldersDroppedFromTheFileManager) {
     DropOnTaskList(form(), data);
     ASSERT_TRUE(WaitUntil([this]() { return form().taskList()->entryCount() == 2; }));
     EXPECT_EQ(form().taskList()->fullPaths(), QStringList({pictures() + "/dropped/x.png", single}));
-    EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:2");
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::TaskListCount), "Task List:2");
 }
 
 // Four rows "0".."3"; each case sets the current row and selection, runs commands and
 // checks the order of the rows and the current row afterwards.
-TEST_F(MainFormTest, UpDownRemoveSequences) {
+TEST_F(MainWindowTest, UpDownRemoveSequences) {
     struct Case {
         const char* name;
         int currentRow;
@@ -176,21 +176,21 @@ TEST_F(MainFormTest, UpDownRemoveSequences) {
     }
 }
 
-TEST_F(MainFormTest, ClickingARowMakesItCurrentAndPreviewsIt) {
+TEST_F(MainWindowTest, ClickingARowMakesItCurrentAndPreviewsIt) {
     TaskList* list = form().taskList();
     for (const char* name : {"a.png", "b.png", "c.png"})
         list->AddFileToTaskList(makePicture(name, 24, 12));
     const QRect row1 = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row1.center());
     EXPECT_EQ(list->currentTaskRow(), 1);
-    ASSERT_TRUE(WaitUntil([this] { return form().statusPanels()->panelText(0) == pictures() + "/b.png"; }));
-    EXPECT_EQ(form().statusPanels()->panelText(1), "24 * 12");
+    ASSERT_TRUE(WaitUntil([this] { return form().statusPanels()->panelText(gui::StatusPanels::PreviewPath) == pictures() + "/b.png"; }));
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::PreviewSize), "24 * 12");
     click("btnUp");
     EXPECT_EQ(list->cellText(0, TaskList::kFileName), "b.png");
     EXPECT_EQ(list->currentTaskRow(), 0);
 }
 
-TEST_F(MainFormTest, FileSizeReadsTheSameOnEveryAddPath) {
+TEST_F(MainWindowTest, FileSizeReadsTheSameOnEveryAddPath) {
     // Small pictures: the browser's whole kilobytes ("1 KB") and the task list's one decimal
     // ("0.x KB") differ for every one of them.
     const QString a = makePicture("a.png", 40, 30);
@@ -229,7 +229,7 @@ TEST_F(MainFormTest, FileSizeReadsTheSameOnEveryAddPath) {
     }
 }
 
-TEST_F(MainFormTest, PreviewIsBlankedWhenItsFileLeavesTheTaskList) {
+TEST_F(MainWindowTest, PreviewIsBlankedWhenItsFileLeavesTheTaskList) {
     const QString a = makePicture("a.png");
     const QString b = makePicture("b.png");
     dialogs_->filesToOpen = {a, b};
@@ -237,7 +237,7 @@ TEST_F(MainFormTest, PreviewIsBlankedWhenItsFileLeavesTheTaskList) {
     TaskList* list = form().taskList();
     const auto preview = [this](const QString& path) {
         form().preview()->loadFile(path);
-        ASSERT_TRUE(WaitUntil([&] { return form().statusPanels()->panelText(0) == path; }));
+        ASSERT_TRUE(WaitUntil([&] { return form().statusPanels()->panelText(gui::StatusPanels::PreviewPath) == path; }));
     };
     const auto selectOnly = [list](int row) {
         list->selectionModel()->select(list->model()->index(row, 0),
@@ -252,7 +252,7 @@ TEST_F(MainFormTest, PreviewIsBlankedWhenItsFileLeavesTheTaskList) {
     click("btnRemove");
     EXPECT_EQ(form().preview()->path(), "");
     EXPECT_TRUE(form().preview()->image().isNull());
-    EXPECT_EQ(form().statusPanels()->panelText(0), "");
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::PreviewPath), "");
 
     click("btnAddFile");
     preview(b);
@@ -269,7 +269,7 @@ TEST_F(MainFormTest, PreviewIsBlankedWhenItsFileLeavesTheTaskList) {
     EXPECT_EQ(form().preview()->path(), c);
 }
 
-TEST_F(MainFormTest, KeyboardInTheTaskListActsLikeAClick) {
+TEST_F(MainWindowTest, KeyboardInTheTaskListActsLikeAClick) {
     const QString a = makePicture("a.png");
     const QString b = makePicture("b.png");
     dialogs_->filesToOpen = {a, b};
@@ -286,7 +286,7 @@ TEST_F(MainFormTest, KeyboardInTheTaskListActsLikeAClick) {
     EXPECT_EQ(list->fullPaths(), (QStringList{b, a}));
 }
 
-TEST_F(MainFormTest, ClearAsksAndHonoursTheAnswer) {
+TEST_F(MainWindowTest, ClearAsksAndHonoursTheAnswer) {
     click("btnClear");
     EXPECT_TRUE(dialogs_->shown.empty());  // an empty list asks nothing
 
@@ -298,14 +298,14 @@ TEST_F(MainFormTest, ClearAsksAndHonoursTheAnswer) {
     click("btnClear");
     EXPECT_EQ(form().taskList()->entryCount(), 0);
     EXPECT_EQ(form().taskList()->currentTaskRow(), -1);
-    EXPECT_EQ(form().statusPanels()->panelText(5), "Task List:0");
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::TaskListCount), "Task List:0");
     ASSERT_EQ(dialogs_->shown.size(), 2u);
     EXPECT_EQ(dialogs_->shown[0].kind, "question");
     EXPECT_EQ(dialogs_->shown[0].caption, "Query");
     EXPECT_EQ(dialogs_->shown[0].text, "Are you sure to clear the Task List?");
 }
 
-TEST_F(MainFormTest, TaskListPopupEnabling) {
+TEST_F(MainWindowTest, TaskListPopupEnabling) {
     struct Case {
         int rows;
         QList<int> selected;
@@ -340,9 +340,9 @@ TEST_F(MainFormTest, TaskListPopupEnabling) {
     }
 }
 
-TEST_F(MainFormTest, OperationsRefuseAnEmptyTaskList) {
-    QSignalSpy single(&form(), &gui::TMainForm::singleModeRequested);
-    QSignalSpy advanced(&form(), &gui::TMainForm::advancedModeRequested);
+TEST_F(MainWindowTest, OperationsRefuseAnEmptyTaskList) {
+    QSignalSpy single(&form(), &gui::MainWindow::singleModeRequested);
+    QSignalSpy advanced(&form(), &gui::MainWindow::advancedModeRequested);
     for (const char* button : {"btnConvert", "btnResize", "btnRotate", "btnRename", "btnDateTime", "btnWatermark",
                                "btnAdvanced"})
         click(button);
@@ -364,10 +364,10 @@ TEST_F(MainFormTest, OperationsRefuseAnEmptyTaskList) {
     EXPECT_EQ(dialogs_->shown.size(), 7u);
 }
 
-TEST_F(MainFormTest, CaptionCarriesTheVersionFromTheSettingsFile) {
+TEST_F(MainWindowTest, CaptionCarriesTheVersionFromTheSettingsFile) {
     EXPECT_EQ(form().windowTitle(), "Tolvane V1.8");
     WriteBytes(home() + "/Option.ini", "[General]\r\nVersion=2.0\r\n");
-    EXPECT_EQ(gui::TMainForm().windowTitle(), "Tolvane V2.0");
+    EXPECT_EQ(gui::MainWindow().windowTitle(), "Tolvane V2.0");
 }
 
 }  // namespace

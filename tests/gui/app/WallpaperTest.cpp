@@ -1,7 +1,7 @@
 // The wallpaper command on GNOME against a real gsettings with its keyfile backend, and the
 // bitmap it leaves in the per-user data folder.
 
-#include "MainFormFixture.h"
+#include "MainWindowFixture.h"
 #include "core/platform/Wallpaper.h"
 #include "gui/app/PreviewImage.h"
 #include "gui/app/StatusPanels.h"
@@ -14,10 +14,10 @@
 namespace tolvane::test {
 namespace {
 
-class WallpaperTest : public MainFormTest {
+class WallpaperTest : public MainWindowTest {
 protected:
     void SetUp() override {
-        MainFormTest::SetUp();
+        MainWindowTest::SetUp();
         ASSERT_TRUE(config_.isValid() && data_.isValid());
         saved_ = {{"XDG_CONFIG_HOME", qgetenv("XDG_CONFIG_HOME")},
                   {"XDG_DATA_HOME", qgetenv("XDG_DATA_HOME")},
@@ -32,7 +32,7 @@ protected:
     void TearDown() override {
         for (const auto& [name, value] : saved_)
             value.isNull() ? qunsetenv(name) : qputenv(name, value);
-        MainFormTest::TearDown();
+        MainWindowTest::TearDown();
     }
     QString keyfileValue(const QString& key) {
         QSettings keyfile(config_.path() + "/glib-2.0/settings/keyfile", QSettings::IniFormat);
@@ -40,7 +40,7 @@ protected:
     }
     void preview(const QString& path) {
         form().preview()->loadFile(path);
-        ASSERT_TRUE(WaitUntil([&] { return form().statusPanels()->panelText(0) == path; }));
+        ASSERT_TRUE(WaitUntil([&] { return form().statusPanels()->panelText(gui::StatusPanels::PreviewPath) == path; }));
     }
 
     QTemporaryDir config_;

@@ -2,7 +2,7 @@
 // unpack window and of the password prompt, plain and in every shipped skin, so that a
 // person can look at them. Skipped otherwise.
 
-#include "MainFormFixture.h"
+#include "MainWindowFixture.h"
 #include "gui/package/PackageWindow.h"
 #include "gui/package/PasswordPrompt.h"
 #include "gui/settings/SkinEngine.h"
@@ -16,7 +16,7 @@
 namespace tolvane::test {
 namespace {
 
-TEST_F(MainFormTest, PackageWindowScreenshots) {
+TEST_F(MainWindowTest, PackageWindowScreenshots) {
     const QString out = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
     if (out.isEmpty())
         GTEST_SKIP() << "set TOLVANE_SCREENSHOT_DIR to save screenshots";

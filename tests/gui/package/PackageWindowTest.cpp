@@ -1,6 +1,6 @@
 // The pack and unpack window driven as a user drives it, on real folders and packages.
 
-#include "MainFormFixture.h"
+#include "MainWindowFixture.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/package/PackageFile.h"
 #include "gui/package/PackageWindow.h"
@@ -87,10 +87,10 @@ std::shared_ptr<PromptAnswer> AnswerPrompt(std::optional<QString> password) {
     return seen;
 }
 
-class PackageWindowTest : public MainFormTest {
+class PackageWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
-        MainFormTest::SetUp();
+        MainWindowTest::SetUp();
         auto scripted = std::make_unique<PackageDialogs>();
         dialogs = scripted.get();
         dialogs_ = scripted.get();
@@ -102,7 +102,7 @@ protected:
         if (auto* window = findWindow())
             window->close();
         WaitUntil([this] { return !findWindow() || !findWindow()->isRunning(); });
-        MainFormTest::TearDown();
+        MainWindowTest::TearDown();
     }
 
     gui::PackageWindow* findWindow() { return form().findChild<gui::PackageWindow*>(); }

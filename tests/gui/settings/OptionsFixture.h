@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "MainFormFixture.h"
+#include "MainWindowFixture.h"
 #include "core/settings/OutputOptions.h"
 #include "gui/settings/OptionsDialog.h"
 #include "gui/settings/SkinEngine.h"
@@ -30,10 +30,10 @@ public:
     }
 };
 
-class OptionsTest : public MainFormTest {
+class OptionsTest : public MainWindowTest {
 protected:
     void SetUp() override {
-        MainFormTest::SetUp();
+        MainWindowTest::SetUp();
         auto scripted = std::make_unique<FileScriptedDialogs>();
         dialogs_ = files_ = scripted.get();
         gui::ReplaceDialogService(std::move(scripted));

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "gui/app/MainForm.h"
+#include "gui/app/MainWindow.h"
 #include "gui/app/TaskList.h"
 #include "gui/settings/OptionsDialog.h"
 #include "gui/settings/SkinEngine.h"
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         ini.write("[Interface]\nSkin=" + name.toUtf8() + "\n");
         ini.close();
 
-        tolvane::gui::TMainForm form;
+        tolvane::gui::MainWindow form;
         form.show();
         form.openFolder(pictures.path());
         Wait(1500);

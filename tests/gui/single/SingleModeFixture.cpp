@@ -45,7 +45,7 @@ void FormatQueryScript::poll() {
 
 gui::SingleModeWindow& SingleModeTest::open(gui::SingleOperation operation, const QStringList& files) {
     for (const QString& file : files) EXPECT_TRUE(form().taskList()->AddFileToTaskList(file)) << file.toStdString();
-    form().OpenSingleMode(static_cast<int>(operation));
+    form().OpenSingleMode(operation);
     return window();
 }
 

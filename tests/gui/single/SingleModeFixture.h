@@ -5,7 +5,7 @@
 
 #include <QTimer>
 
-#include "MainFormFixture.h"
+#include "MainWindowFixture.h"
 #include "gui/single/SingleModeWindow.h"
 
 namespace tolvane::test {
@@ -29,7 +29,7 @@ private:
     QTimer timer_;
 };
 
-class SingleModeTest : public MainFormTest {
+class SingleModeTest : public MainWindowTest {
 public:  // the case tables configure the window through these
     // Adds `files` to the task list and opens the window for `operation`.
     gui::SingleModeWindow& open(gui::SingleOperation operation, const QStringList& files);

@@ -77,7 +77,7 @@ TEST_F(SingleModePagesTest, WindowLayoutFollowsTheOperation) {
     const QString picture = makePicture("a.png");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
-        form().OpenSingleMode(static_cast<int>(c.operation));
+        form().OpenSingleMode(c.operation);
         if (c.operation == SingleOperation::Convert) open(c.operation, {picture});
         EXPECT_EQ(window().windowTitle(), c.caption);
         EXPECT_EQ(window().width(), 399);
@@ -163,7 +163,7 @@ TEST_F(SingleModePagesTest, ApplyRefusesABadPatternOrAnUncreatableFolder) {
         if (c.message.isEmpty()) {
             EXPECT_TRUE(dialogs_->shown.empty());
             EXPECT_TRUE(windowControl<QWidget>("panAction")->isVisible());
-            form().OpenSingleMode(static_cast<int>(SingleOperation::Resize));  // back to the settings
+            form().OpenSingleMode(SingleOperation::Resize);  // back to the settings
         } else {
             ASSERT_EQ(dialogs_->shown.size(), 1u);
             EXPECT_EQ(dialogs_->shown[0].caption, "Information");
@@ -203,7 +203,7 @@ TEST_F(SingleModePagesTest, ZoomStepsFivePointsAndNeverReachesZero) {
     clickInWindow("btnZoomIn");
     EXPECT_EQ(view->zoom(), 8);
     window().close();
-    form().OpenSingleMode(static_cast<int>(SingleOperation::Watermark));
+    form().OpenSingleMode(SingleOperation::Watermark);
     EXPECT_TRUE(view->isFitting());  // reopening fits the picture again
 }
 
@@ -236,7 +236,7 @@ TEST_F(SingleModePagesTest, PreviewEqualsTheRunsOutput) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.view);
         if (added)
-            form().OpenSingleMode(static_cast<int>(c.operation));
+            form().OpenSingleMode(c.operation);
         else
             open(c.operation, {first, second});
         added = true;

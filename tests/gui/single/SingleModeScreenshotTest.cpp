@@ -37,7 +37,7 @@ TEST_F(SingleModeTest, Screenshots) {
         if (code == 0)
             open(SingleOperation::Convert, files);
         else
-            form().OpenSingleMode(code);
+            form().OpenSingleMode(static_cast<SingleOperation>(code));
         if (code == 5) windowControl<QLineEdit>("edtMarkBmp")->setText(mark);
         WaitUntil([this] {
             for (auto* renderer : window().findChildren<gui::PreviewRenderer*>())

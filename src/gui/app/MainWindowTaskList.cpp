@@ -6,7 +6,7 @@
 #include "gui/app/FolderListing.h"
 #include "gui/app/FolderTree.h"
 #include "gui/app/FormatFilter.h"
-#include "gui/app/MainForm.h"
+#include "gui/app/MainWindow.h"
 #include "gui/app/PreviewImage.h"
 #include "gui/app/SizeTexts.h"
 #include "gui/app/StatusPanels.h"
@@ -45,11 +45,11 @@ private:
 
 }  // namespace
 
-void TMainForm::setProgress(std::int64_t index, std::int64_t count) {
-    stbInfo_->progressBar()->setValue(ProgressPosition(index, count));
+void MainWindow::setProgress(std::int64_t index, std::int64_t count) {
+    statusPanels_->progressBar()->setValue(ProgressPosition(index, count));
 }
 
-void TMainForm::pumpMessages() {
+void MainWindow::pumpMessages() {
     // Long loops let the window handle its input and repaint between items, as often as the
     // eye can tell (repainting after every one of a thousand quick items would cost more
     // than the items themselves).
@@ -60,30 +60,30 @@ void TMainForm::pumpMessages() {
     sincePump_.start();
 }
 
-void TMainForm::checkAllThumbnails(bool checked) {
+void MainWindow::checkAllThumbnails(bool checked) {
     // The thumbnails may be rebuilt by a folder click handled in between: re-read each time.
-    for (int i = 0; i < scbList_->count() && !closing_; ++i) {
-        if (QCheckBox* box = scbList_->checkBoxAt(i))
+    for (int i = 0; i < thumbnails_->count() && !closing_; ++i) {
+        if (QCheckBox* box = thumbnails_->checkBoxAt(i))
             box->setChecked(checked);
         pumpMessages();
     }
 }
 
-void TMainForm::ShowTaskListCount() {
-    stbInfo_->setPanelText(5, QStringLiteral("Task List:%1").arg(ltvList_->entryCount()));
+void MainWindow::ShowTaskListCount() {
+    statusPanels_->setPanelText(StatusPanels::TaskListCount, QStringLiteral("Task List:%1").arg(taskList_->entryCount()));
 }
 
-void TMainForm::addFilesInOrder(const QStringList& fullPaths) {
+void MainWindow::addFilesInOrder(const QStringList& fullPaths) {
     const auto count = fullPaths.size();
     for (qsizetype i = 0; i < count && !closing_; ++i) {
         pumpMessages();
         setProgress(i, count);
-        ltvList_->AddFileToTaskList(fullPaths[i]);
+        taskList_->AddFileToTaskList(fullPaths[i]);
     }
-    stbInfo_->progressBar()->setValue(0);
+    statusPanels_->progressBar()->setValue(0);
 }
 
-void TMainForm::AddFolderToTaskList(const QString& folder) {
+void MainWindow::AddFolderToTaskList(const QString& folder) {
     const QStringList names = ListMatchingFiles(folder, currentMasks(), HiddenFiles::Skip);
     QStringList paths;
     paths.reserve(names.size());
@@ -93,57 +93,57 @@ void TMainForm::AddFolderToTaskList(const QString& folder) {
     addFilesInOrder(paths);
 }
 
-void TMainForm::btnAddFileClick() {
+void MainWindow::btnAddFileClick() {
     AddingScope scope(adding_);
     if (!scope.entered())
         return;
     const QStringList files =
-        Dialogs().openFilesIn(this, QStringLiteral("Open"), FormatFilterDialogFilters(), dirlist_->selectedPath());
+        Dialogs().openFilesIn(this, QStringLiteral("Open"), FormatFilterDialogFilters(), folderTree_->selectedPath());
     if (files.isEmpty())
         return;
     addFilesInOrder(files);
     ShowTaskListCount();
 }
 
-void TMainForm::btnAddDirClick() {
+void MainWindow::btnAddDirClick() {
     AddingScope scope(adding_);
     if (!scope.entered())
         return;
-    const QString folder = Dialogs().browseFolder(this, QStringLiteral("Browse for Folder"), dirlist_->selectedPath());
+    const QString folder = Dialogs().browseFolder(this, QStringLiteral("Browse for Folder"), folderTree_->selectedPath());
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
     AddFolderToTaskList(imaging::EnsureTrailingSeparator(folder));
     ShowTaskListCount();
 }
 
-void TMainForm::addSelectedInDetailView() {
+void MainWindow::addSelectedInDetailView() {
     // The rows are read before the loop: the list may be refilled while files are added.
-    const QString folder = imaging::EnsureTrailingSeparator(FileList_->folder());
+    const QString folder = imaging::EnsureTrailingSeparator(fileList_->folder());
     QStringList chosen;
-    for (int row = 0; row < FileList_->rowCountShown(); ++row)
-        if (FileList_->isRowSelected(row))
-            chosen << folder + FileList_->rowCaption(row);
+    for (int row = 0; row < fileList_->rowCountShown(); ++row)
+        if (fileList_->isRowSelected(row))
+            chosen << folder + fileList_->rowCaption(row);
     addFilesInOrder(chosen);
 }
 
-void TMainForm::addSelectedInThumbnailView() {
+void MainWindow::addSelectedInThumbnailView() {
     struct Chosen {
         QString path, size;
     };
     std::vector<Chosen> chosen;
-    for (int i = 0; i < scbList_->count(); ++i)
-        if (scbList_->checkBoxAt(i)->isChecked())
-            chosen.push_back({scbList_->fullPathAt(i), scbList_->sizeTextAt(i)});
+    for (int i = 0; i < thumbnails_->count(); ++i)
+        if (thumbnails_->checkBoxAt(i)->isChecked())
+            chosen.push_back({thumbnails_->fullPathAt(i), thumbnails_->sizeTextAt(i)});
     // The texts are at hand, so no image is read; the list still grows row by row.
     for (size_t i = 0; i < chosen.size() && !closing_; ++i) {
         pumpMessages();
         setProgress(static_cast<std::int64_t>(i), static_cast<std::int64_t>(chosen.size()));
-        ltvList_->AddThumbToTaskList(chosen[i].path, chosen[i].size);
+        taskList_->AddThumbToTaskList(chosen[i].path, chosen[i].size);
     }
-    stbInfo_->progressBar()->setValue(0);
+    statusPanels_->progressBar()->setValue(0);
 }
 
-void TMainForm::btnAddClick() {
+void MainWindow::btnAddClick() {
     AddingScope scope(adding_);
     if (!scope.entered())
         return;
@@ -154,7 +154,7 @@ void TMainForm::btnAddClick() {
     ShowTaskListCount();
 }
 
-void TMainForm::btnAddAllClick() {
+void MainWindow::btnAddAllClick() {
     if (adding_)
         return;
     if (thumbnailViewActive()) {
@@ -166,23 +166,23 @@ void TMainForm::btnAddAllClick() {
         return;
     }
     AddingScope scope(adding_);
-    const QString folder = dirlist_->selectedPath();
-    if (FileList_->rowCountShown() > 0 && QFileInfo(folder).isDir()) {
+    const QString folder = folderTree_->selectedPath();
+    if (fileList_->rowCountShown() > 0 && QFileInfo(folder).isDir()) {
         AddFolderToTaskList(imaging::EnsureTrailingSeparator(folder));
         ShowTaskListCount();
     }
 }
 
-void TMainForm::handleDrop(const QMimeData* data) {
+void MainWindow::handleDrop(const QMimeData* data) {
     // Read what was dropped now, and add it once the drag has finished.
     if (data->hasFormat(QLatin1String(kThumbnailMime))) {
         const QStringList parts = QString::fromUtf8(data->data(QLatin1String(kThumbnailMime))).split(QLatin1Char('\n'));
         const int index = parts.value(0).toInt();
         const QString path = parts.value(1);
         QTimer::singleShot(0, this, [this, index, path]() {
-            if (adding_ || scbList_->fullPathAt(index) != path)
+            if (adding_ || thumbnails_->fullPathAt(index) != path)
                 return;
-            ltvList_->AddThumbToTaskList(path, scbList_->sizeTextAt(index));
+            taskList_->AddThumbToTaskList(path, thumbnails_->sizeTextAt(index));
             ShowTaskListCount();
         });
         return;
@@ -194,7 +194,7 @@ void TMainForm::handleDrop(const QMimeData* data) {
     if (data->hasFormat(QLatin1String(kFolderTreeMime))) {
         QTimer::singleShot(0, this, [this]() {
             AddingScope scope(adding_);
-            const QString folder = dirlist_->selectedPath();
+            const QString folder = folderTree_->selectedPath();
             if (!scope.entered() || !QFileInfo(folder).isDir())
                 return;
             AddFolderToTaskList(imaging::EnsureTrailingSeparator(folder));
@@ -210,7 +210,7 @@ void TMainForm::handleDrop(const QMimeData* data) {
         QTimer::singleShot(0, this, [this, localPaths]() { addDroppedUrls(localPaths); });
 }
 
-void TMainForm::addDroppedUrls(const QStringList& localPaths) {
+void MainWindow::addDroppedUrls(const QStringList& localPaths) {
     // Files and folders from the desktop's file manager: folders give their files that
     // match the current filter, files are taken when they are of a format we read.
     AddingScope scope(adding_);
@@ -232,56 +232,56 @@ void TMainForm::addDroppedUrls(const QStringList& localPaths) {
     ShowTaskListCount();
 }
 
-void TMainForm::btnUpClick() {
+void MainWindow::btnUpClick() {
     if (!adding_)
-        ltvList_->moveCurrentUp();
+        taskList_->moveCurrentUp();
 }
 
-void TMainForm::btnDownClick() {
+void MainWindow::btnDownClick() {
     if (!adding_)
-        ltvList_->moveCurrentDown();
+        taskList_->moveCurrentDown();
 }
 
-void TMainForm::btnRemoveClick() {
+void MainWindow::btnRemoveClick() {
     if (adding_)
         return;
     const bool previewListed = previewIsListed();
-    if (!ltvList_->removeSelected())
+    if (!taskList_->removeSelected())
         return;
     ShowTaskListCount();
     clearPreviewIfUnlisted(previewListed);
 }
 
-bool TMainForm::previewIsListed() const {
-    return !ImageEn1_->path().isEmpty() && ltvList_->IsInTaskList(ImageEn1_->path());
+bool MainWindow::previewIsListed() const {
+    return !previewImage_->path().isEmpty() && taskList_->IsInTaskList(previewImage_->path());
 }
 
-void TMainForm::clearPreviewIfUnlisted(bool wasListed) {
+void MainWindow::clearPreviewIfUnlisted(bool wasListed) {
     // A file taken out of the task list is no longer shown as if it were still to be worked on.
     if (wasListed && !previewIsListed())
-        ImageEn1_->blank();
+        previewImage_->blank();
 }
 
-void TMainForm::btnClearClick() {
-    if (adding_ || ltvList_->entryCount() == 0)
+void MainWindow::btnClearClick() {
+    if (adding_ || taskList_->entryCount() == 0)
         return;
     if (!Dialogs().question(this, QStringLiteral("Are you sure to clear the Task List?"), QStringLiteral("Query")))
         return;
     const bool previewListed = previewIsListed();
-    ltvList_->clearEntries();
-    stbInfo_->setPanelText(5, QStringLiteral("Task List:0"));
+    taskList_->clearEntries();
+    statusPanels_->setPanelText(StatusPanels::TaskListCount, QStringLiteral("Task List:0"));
     clearPreviewIfUnlisted(previewListed);
 }
 
-void TMainForm::ppmListPopup() {
-    const int first = ltvList_->firstSelectedRow();
+void MainWindow::ppmListPopup() {
+    const int first = taskList_->firstSelectedRow();
     const bool any = first >= 0;
-    cmiRemove_->setEnabled(any);
-    cmiUp_->setEnabled(any && first != 0);
-    cmiDown_->setEnabled(any && first != ltvList_->entryCount() - 1);
-    cmiClear_->setEnabled(ltvList_->entryCount() > 0);
+    removeAction_->setEnabled(any);
+    moveUpAction_->setEnabled(any && first != 0);
+    moveDownAction_->setEnabled(any && first != taskList_->entryCount() - 1);
+    clearAction_->setEnabled(taskList_->entryCount() > 0);
 }
 
-void TMainForm::ltvListClick(const QString& fullPath) { ImageEn1_->loadFile(fullPath); }
+void MainWindow::ltvListClick(const QString& fullPath) { previewImage_->loadFile(fullPath); }
 
 }  // namespace tolvane::gui

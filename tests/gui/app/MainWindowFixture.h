@@ -2,7 +2,7 @@
 // A main window over a private program folder, with scripted message boxes and file
 // dialogs, and helpers to wait for the window's background work.
 
-#include "gui/app/MainForm.h"
+#include "gui/app/MainWindow.h"
 #include "gui/common/DialogService.h"
 
 #include <QMimeData>
@@ -51,18 +51,18 @@ public:
 };
 
 // Drags `data` onto the task list and drops it there, as a user would.
-void DropOnTaskList(gui::TMainForm& form, QMimeData& data);
+void DropOnTaskList(gui::MainWindow& form, QMimeData& data);
 
 // Processes events until `done` holds or `timeoutMs` passes; returns whether it held.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 
-class MainFormTest : public testing::Test {
+class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // The window, made (and Option.ini read) on first use.
-    gui::TMainForm& form();
+    gui::MainWindow& form();
     // Closes the window as the user would (it stores what it remembers) and deletes it; the
     // next form() starts a new one.
     void closeForm();
@@ -86,7 +86,7 @@ protected:
 private:
     QTemporaryDir home_;
     QTemporaryDir pictures_;
-    std::unique_ptr<gui::TMainForm> form_;
+    std::unique_ptr<gui::MainWindow> form_;
 };
 
 }  // namespace tolvane::test

@@ -11,7 +11,7 @@
 #include "gui/app/FileListView.h"
 #include "gui/app/FolderTree.h"
 #include "gui/app/FormatFilter.h"
-#include "gui/app/MainForm.h"
+#include "gui/app/MainWindow.h"
 #include "gui/app/PreviewImage.h"
 #include "gui/app/StatusPanels.h"
 #include "gui/app/TaskList.h"
@@ -78,7 +78,7 @@ QPushButton* StripButton(QWidget* strip, const char* name, const QString& captio
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), builder_(new ThumbnailBuilder(this)) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), builder_(new ThumbnailBuilder(this)) {
     InitResources();
     setObjectName(QStringLiteral("TMainForm"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tolvane.png")));
@@ -104,9 +104,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), builder_(new Thumbn
     restoreWindowState();
 }
 
-TMainForm::~TMainForm() { builder_->cancel(); }
+MainWindow::~MainWindow() { builder_->cancel(); }
 
-void TMainForm::FormCreate() {
+void MainWindow::FormCreate() {
     programFolder_ = platform::ProgramFolder();
     productName_ = QStringLiteral("Tolvane");
     helpFilePath_ = platform::FindUserGuide();
@@ -122,21 +122,21 @@ void TMainForm::FormCreate() {
     skinEngine_ = new SkinEngine(this);
     optionsDialog_ = new OptionsDialog(*outputOptions_, *skinEngine_, this);
 
-    FileList_->setMasks(FormatFilterMasks(kAllSupportFilesIndex));
-    cmbFormat_->setToolTip(QLatin1String(FormatFilterAt(kAllSupportFilesIndex).caption));
-    ltvList_->setCurrentTaskRow(-1);
+    fileList_->setMasks(FormatFilterMasks(kAllSupportFilesIndex));
+    formatFilterBox_->setToolTip(QLatin1String(FormatFilterAt(kAllSupportFilesIndex).caption));
+    taskList_->setCurrentTaskRow(-1);
 
     // The tree starts on the user's pictures (or home) folder; nothing is built before the
     // first click in it.
     QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!QFileInfo(start).isDir())
         start = QDir::homePath();
-    dirlist_->selectFolder(start);
+    folderTree_->selectFolder(start);
     ClearThumbnails();
     ShowTaskListCount();
 }
 
-void TMainForm::buildLayout() {
+void MainWindow::buildLayout() {
     menuBar()->setObjectName(QStringLiteral("MenuMain"));
     menuBar()->setFixedHeight(22);
 
@@ -145,20 +145,20 @@ void TMainForm::buildLayout() {
     mainSplitter_ = Splitter(Qt::Horizontal, "SeSkinSplitter1", left, 0, buildRightPanel(), 1);
     setCentralWidget(mainSplitter_);
 
-    stbInfo_ = new StatusPanels(this);
-    setStatusBar(stbInfo_);
+    statusPanels_ = new StatusPanels(this);
+    setStatusBar(statusPanels_);
 
     // The two view buttons sit on the window itself, over the right panel's top corner. The
     // current view's button looks pressed; both stay reachable from the keyboard.
-    btnThumb_ = new QToolButton(this);
-    btnThumb_->setObjectName(QStringLiteral("btnThumb"));
-    btnThumb_->setToolTip(QStringLiteral("Thumbnails"));
-    btnThumb_->setIcon(QIcon(QStringLiteral(":/icons/thumbnails.png")));
-    btnDetail_ = new QToolButton(this);
-    btnDetail_->setObjectName(QStringLiteral("btnDetail"));
-    btnDetail_->setToolTip(QStringLiteral("Detail"));
-    btnDetail_->setIcon(QIcon(QStringLiteral(":/icons/details.png")));
-    for (QToolButton* button : {btnThumb_, btnDetail_}) {
+    thumbnailViewButton_ = new QToolButton(this);
+    thumbnailViewButton_->setObjectName(QStringLiteral("btnThumb"));
+    thumbnailViewButton_->setToolTip(QStringLiteral("Thumbnails"));
+    thumbnailViewButton_->setIcon(QIcon(QStringLiteral(":/icons/thumbnails.png")));
+    detailViewButton_ = new QToolButton(this);
+    detailViewButton_->setObjectName(QStringLiteral("btnDetail"));
+    detailViewButton_->setToolTip(QStringLiteral("Detail"));
+    detailViewButton_->setIcon(QIcon(QStringLiteral(":/icons/details.png")));
+    for (QToolButton* button : {thumbnailViewButton_, detailViewButton_}) {
         button->setAccessibleName(button->toolTip());
         button->setFixedSize(23, 20);
         button->setIconSize(QSize(16, 16));
@@ -167,10 +167,10 @@ void TMainForm::buildLayout() {
         button->setFocusPolicy(Qt::StrongFocus);
     }
     // The thumbnail view is active at start-up.
-    btnThumb_->setChecked(true);
+    thumbnailViewButton_->setChecked(true);
 }
 
-QWidget* TMainForm::buildLeftPanel() {
+QWidget* MainWindow::buildLeftPanel() {
     auto* panLeft = new QWidget;
     panLeft->setObjectName(QStringLiteral("panLeft"));
     panLeft->setMinimumWidth(150);
@@ -185,16 +185,16 @@ QWidget* TMainForm::buildLeftPanel() {
     browseLayout->setContentsMargins(0, 0, 0, 0);
     browseLayout->setSpacing(0);
 
-    gpbDir_ = new QGroupBox(QStringLiteral("Directory (Drag to add folder to Task List) "));
-    gpbDir_->setObjectName(QStringLiteral("gpbDir"));
-    auto* dirLayout = new QVBoxLayout(gpbDir_);
+    folderGroup_ = new QGroupBox(QStringLiteral("Directory (Drag to add folder to Task List) "));
+    folderGroup_->setObjectName(QStringLiteral("gpbDir"));
+    auto* dirLayout = new QVBoxLayout(folderGroup_);
     dirLayout->setContentsMargins(4, 4, 4, 4);
-    dirlist_ = new FolderTree;
-    dirlist_->setAccessibleName(QStringLiteral("Directory"));
-    dirLayout->addWidget(dirlist_);
-    browseLayout->addWidget(gpbDir_, 1);
-    FitGroupTitle(gpbDir_, kLeftPanelWidth - 12);
-    dirlist_->setFont(QApplication::font());
+    folderTree_ = new FolderTree;
+    folderTree_->setAccessibleName(QStringLiteral("Directory"));
+    dirLayout->addWidget(folderTree_);
+    browseLayout->addWidget(folderGroup_, 1);
+    FitGroupTitle(folderGroup_, kLeftPanelWidth - 12);
+    folderTree_->setFont(QApplication::font());
 
     auto* panFormat = new QWidget;
     panFormat->setObjectName(QStringLiteral("panFormat"));
@@ -203,54 +203,54 @@ QWidget* TMainForm::buildLeftPanel() {
     formatLayout->setContentsMargins(6, 0, 6, 0);
     auto* label = new QLabel(QStringLiteral("Format:"));
     label->setObjectName(QStringLiteral("labFormat"));
-    cmbFormat_ = new QComboBox;
-    cmbFormat_->setObjectName(QStringLiteral("cmbFormat"));
-    cmbFormat_->setEditable(false);
-    cmbFormat_->setMaxVisibleItems(8);
-    cmbFormat_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cmbFormat_->setMinimumContentsLength(10);
+    formatFilterBox_ = new QComboBox;
+    formatFilterBox_->setObjectName(QStringLiteral("cmbFormat"));
+    formatFilterBox_->setEditable(false);
+    formatFilterBox_->setMaxVisibleItems(8);
+    formatFilterBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    formatFilterBox_->setMinimumContentsLength(10);
     for (int i = 0; i < kFormatFilterCount; ++i)
-        cmbFormat_->addItem(QLatin1String(FormatFilterAt(i).caption));
-    cmbFormat_->setCurrentIndex(kAllSupportFilesIndex);
-    label->setBuddy(cmbFormat_);
+        formatFilterBox_->addItem(QLatin1String(FormatFilterAt(i).caption));
+    formatFilterBox_->setCurrentIndex(kAllSupportFilesIndex);
+    label->setBuddy(formatFilterBox_);
     formatLayout->addWidget(label);
-    formatLayout->addWidget(cmbFormat_, 1);
+    formatLayout->addWidget(formatFilterBox_, 1);
     browseLayout->addWidget(panFormat);
 
-    gpbPreview_ = new QGroupBox(QStringLiteral("Preview"));
-    gpbPreview_->setObjectName(QStringLiteral("gpbPreview"));
-    gpbPreview_->setMinimumHeight(80);
-    auto* previewLayout = new QVBoxLayout(gpbPreview_);
+    previewGroup_ = new QGroupBox(QStringLiteral("Preview"));
+    previewGroup_->setObjectName(QStringLiteral("gpbPreview"));
+    previewGroup_->setMinimumHeight(80);
+    auto* previewLayout = new QVBoxLayout(previewGroup_);
     previewLayout->setContentsMargins(6, 4, 6, 6);
-    ImageEn1_ = new PreviewImage;
-    ImageEn1_->setAccessibleName(QStringLiteral("Preview"));
-    previewLayout->addWidget(ImageEn1_);
+    previewImage_ = new PreviewImage;
+    previewImage_->setAccessibleName(QStringLiteral("Preview"));
+    previewLayout->addWidget(previewImage_);
 
     // A taller window gives its room to the folder tree.
-    leftSplitter_ = Splitter(Qt::Vertical, "splLeft", browse, 1, gpbPreview_, 0);
+    leftSplitter_ = Splitter(Qt::Vertical, "splLeft", browse, 1, previewGroup_, 0);
     layout->addWidget(leftSplitter_);
     return panLeft;
 }
 
-QWidget* TMainForm::buildRightPanel() {
+QWidget* MainWindow::buildRightPanel() {
     auto* panRight = new QWidget;
     panRight->setObjectName(QStringLiteral("panRight"));
     auto* layout = new QVBoxLayout(panRight);
     layout->setContentsMargins(0, 0, 2, 2);
     layout->setSpacing(0);
 
-    gpbFile_ = new QGroupBox;
-    gpbFile_->setObjectName(QStringLiteral("gpbFile"));
-    gpbFile_->setMinimumHeight(90);
-    auto* fileLayout = new QVBoxLayout(gpbFile_);
+    fileGroup_ = new QGroupBox;
+    fileGroup_->setObjectName(QStringLiteral("gpbFile"));
+    fileGroup_->setMinimumHeight(90);
+    auto* fileLayout = new QVBoxLayout(fileGroup_);
     fileLayout->setContentsMargins(4, 4, 4, 4);
-    FileList_ = new FileListView;
-    FileList_->setAccessibleName(QStringLiteral("Files"));
-    scbList_ = new ThumbnailView;
-    scbList_->setAccessibleName(QStringLiteral("Thumbnails"));
-    fileLayout->addWidget(FileList_);
-    fileLayout->addWidget(scbList_);
-    FileList_->hide();
+    fileList_ = new FileListView;
+    fileList_->setAccessibleName(QStringLiteral("Files"));
+    thumbnails_ = new ThumbnailView;
+    thumbnails_->setAccessibleName(QStringLiteral("Thumbnails"));
+    fileLayout->addWidget(fileList_);
+    fileLayout->addWidget(thumbnails_);
+    fileList_->hide();
 
     auto* panList = new QWidget;
     panList->setObjectName(QStringLiteral("panList"));
@@ -269,28 +269,28 @@ QWidget* TMainForm::buildRightPanel() {
     StripButton(strip, "btnRemove", QStringLiteral("&Remove"), 492);
     StripButton(strip, "btnClear", QStringLiteral("&Clear"), 590);
     listLayout->addWidget(strip);
-    ltvList_ = new TaskList;
-    ltvList_->setAccessibleName(QStringLiteral("Task List"));
-    listLayout->addWidget(ltvList_, 1);
+    taskList_ = new TaskList;
+    taskList_->setAccessibleName(QStringLiteral("Task List"));
+    listLayout->addWidget(taskList_, 1);
 
     // A taller window shows more thumbnails as well as more of the task list.
-    rightSplitter_ = Splitter(Qt::Vertical, "splRight", gpbFile_, 1, panList, 1);
+    rightSplitter_ = Splitter(Qt::Vertical, "splRight", fileGroup_, 1, panList, 1);
     layout->addWidget(rightSplitter_);
     return panRight;
 }
 
-void TMainForm::chainTabOrder() {
+void MainWindow::chainTabOrder() {
     // The view buttons come right before the views they switch.
     const auto strip = [this](const char* name) { return findChild<QPushButton*>(QLatin1String(name)); };
-    const QWidget* chain[] = {dirlist_,         cmbFormat_,          btnThumb_,       btnDetail_,
-                              FileList_,        scbList_,            strip("btnAdd"), strip("btnAddAll"),
+    const QWidget* chain[] = {folderTree_,         formatFilterBox_,          thumbnailViewButton_,       detailViewButton_,
+                              fileList_,        thumbnails_,            strip("btnAdd"), strip("btnAddAll"),
                               strip("btnUp"),   strip("btnDown"),    strip("btnRemove"), strip("btnClear"),
-                              ltvList_};
+                              taskList_};
     for (size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
 }
 
-void TMainForm::applyPaneSizes() {
+void MainWindow::applyPaneSizes() {
     const auto place = [](QSplitter* splitter, int first, int second) {
         const QList<int> sizes = splitter->sizes();
         const int total = sizes.value(0) + sizes.value(1);
@@ -306,19 +306,19 @@ void TMainForm::applyPaneSizes() {
     place(rightSplitter_, paneSizes_.fileViewHeight, 0);
 }
 
-void TMainForm::FormResize() {
-    btnThumb_->move(width() - 69, 60);
-    btnDetail_->move(width() - 41, 60);
-    btnThumb_->raise();
-    btnDetail_->raise();
+void MainWindow::FormResize() {
+    thumbnailViewButton_->move(width() - 69, 60);
+    detailViewButton_->move(width() - 41, 60);
+    thumbnailViewButton_->raise();
+    detailViewButton_->raise();
 }
 
-void TMainForm::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     FormResize();
 }
 
-void TMainForm::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The panes get their sizes once the window has its own, on the first show.
     if (!paneSizesApplied_) {
@@ -328,7 +328,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     FormResize();
 }
 
-void TMainForm::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     saveWindowState();
     closing_ = true;
     builder_->cancel();

@@ -1,4 +1,4 @@
-#include "MainFormFixture.h"
+#include "MainWindowFixture.h"
 
 #include "gui/app/TaskList.h"
 #include "support/TestFiles.h"
@@ -23,7 +23,7 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
-void DropOnTaskList(gui::TMainForm& form, QMimeData& data) {
+void DropOnTaskList(gui::MainWindow& form, QMimeData& data) {
     QWidget* viewport = form.taskList()->viewport();
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
@@ -31,7 +31,7 @@ void DropOnTaskList(gui::TMainForm& form, QMimeData& data) {
     QApplication::sendEvent(viewport, &drop);
 }
 
-void MainFormTest::SetUp() {
+void MainWindowTest::SetUp() {
     ASSERT_TRUE(home_.isValid());
     ASSERT_TRUE(pictures_.isValid());
     qputenv("TOLVANE_HOME", home_.path().toUtf8());
@@ -40,42 +40,42 @@ void MainFormTest::SetUp() {
     gui::ReplaceDialogService(std::move(scripted));
 }
 
-void MainFormTest::TearDown() {
+void MainWindowTest::TearDown() {
     form_.reset();
     gui::ReplaceDialogService(nullptr);
     qunsetenv("TOLVANE_HOME");
 }
 
-gui::TMainForm& MainFormTest::form() {
+gui::MainWindow& MainWindowTest::form() {
     if (!form_) {
-        form_ = std::make_unique<gui::TMainForm>();
+        form_ = std::make_unique<gui::MainWindow>();
         form_->show();
     }
     return *form_;
 }
 
-void MainFormTest::closeForm() {
+void MainWindowTest::closeForm() {
     if (form_)
         form_->close();
     form_.reset();
 }
 
-QString MainFormTest::makePicture(const QString& name, int width, int height) {
+QString MainWindowTest::makePicture(const QString& name, int width, int height) {
     const QString path = QDir(pictures_.path()).filePath(name);
     MakeTestPicture(width, height).save(path, "PNG");
     return path;
 }
 
-void MainFormTest::writeFile(const QString& name, const QByteArray& bytes) {
+void MainWindowTest::writeFile(const QString& name, const QByteArray& bytes) {
     WriteBytes(QDir(pictures_.path()).filePath(name), bytes);
 }
 
-void MainFormTest::openFolderAndWait(const QString& folder) {
+void MainWindowTest::openFolderAndWait(const QString& folder) {
     ASSERT_TRUE(form().openFolder(folder));
     ASSERT_TRUE(WaitUntil([this]() { return !form().isBuildingThumbnails(); }));
 }
 
-void MainFormTest::click(const char* buttonName) {
+void MainWindowTest::click(const char* buttonName) {
     auto* button = form().findChild<QAbstractButton*>(QLatin1String(buttonName));
     ASSERT_NE(button, nullptr) << buttonName;
     button->click();

@@ -5,6 +5,7 @@
 
 #include "core/platform/Wallpaper.h"
 #include "core/settings/MainWindowState.h"
+#include "gui/single/SingleOperation.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -37,12 +38,12 @@ class ThumbnailBuilder;
 struct ThumbnailResult;
 class ThumbnailView;
 
-class TMainForm : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
-    ~TMainForm() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Values every window reads.
     const QString& programFolder() const { return programFolder_; }
@@ -57,14 +58,14 @@ public:
     OptionsDialog* optionsDialog() const { return optionsDialog_; }
 
     // Controls other windows and tests reach.
-    TaskList* taskList() const { return ltvList_; }
-    FolderTree* folderTree() const { return dirlist_; }
-    FileListView* fileList() const { return FileList_; }
-    ThumbnailView* thumbnails() const { return scbList_; }
-    PreviewImage* preview() const { return ImageEn1_; }
-    StatusPanels* statusPanels() const { return stbInfo_; }
-    QMenu* taskListPopup() const { return ppmList_; }
-    QMenu* thumbnailPopup() const { return ppmThumb_; }
+    TaskList* taskList() const { return taskList_; }
+    FolderTree* folderTree() const { return folderTree_; }
+    FileListView* fileList() const { return fileList_; }
+    ThumbnailView* thumbnails() const { return thumbnails_; }
+    PreviewImage* preview() const { return previewImage_; }
+    StatusPanels* statusPanels() const { return statusPanels_; }
+    QMenu* taskListPopup() const { return taskListMenu_; }
+    QMenu* thumbnailPopup() const { return thumbnailMenu_; }
 
     bool thumbnailViewActive() const;
     bool isBuildingThumbnails() const;
@@ -83,7 +84,7 @@ public:
     bool openFolder(const QString& folder);
 
     // Opens the single-mode window for an operation code 0..5, refusing an empty list.
-    void OpenSingleMode(int operationCode);
+    void OpenSingleMode(SingleOperation operation);
     void SetWallpaper(platform::WallpaperStyle style);
 
 public slots:
@@ -114,10 +115,8 @@ public slots:
 
 signals:
     // The single-mode window should open with this operation (its window arrives later).
-    void singleModeRequested(int operationCode);
+    void singleModeRequested(tolvane::gui::SingleOperation operation);
     void advancedModeRequested();
-    void packageWindowRequested(int page);
-    void optionsRequested();
     // A thumbnail build ended (also when cancelled by a newer one).
     void thumbnailsBuilt();
 
@@ -127,7 +126,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Construction, in MainFormLayout.cpp and MainFormCommands.cpp.
+    // Construction, in MainWindowLayout.cpp and MainWindowCommands.cpp.
     void FormCreate();
     void buildLayout();
     void buildMenus();
@@ -140,7 +139,7 @@ private:
     void applyPaneSizes();
     void FormResize();
 
-    // Remembered between runs, in MainFormState.cpp.
+    // Remembered between runs, in MainWindowState.cpp.
     void restoreWindowState();
     void saveWindowState();
 
@@ -166,7 +165,7 @@ private:
     void showViewButtons();
     void thumbnailArrived(const ThumbnailResult& result, int total);
     void thumbnailBuildFinished();
-    void ImageEn1ImageChange();
+    void previewImageChanged();
     void previewFailed(const QString& message);
 
     QString programFolder_;
@@ -177,29 +176,29 @@ private:
     SkinEngine* skinEngine_ = nullptr;
     OptionsDialog* optionsDialog_ = nullptr;
 
-    QToolBar* tlbMain_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
     QSplitter* mainSplitter_ = nullptr;   // left panel | right panel
     QSplitter* leftSplitter_ = nullptr;   // folder tree and format filter | preview
     QSplitter* rightSplitter_ = nullptr;  // file views | task list
-    QGroupBox* gpbDir_ = nullptr;
-    FolderTree* dirlist_ = nullptr;
-    QComboBox* cmbFormat_ = nullptr;
-    QGroupBox* gpbPreview_ = nullptr;
-    PreviewImage* ImageEn1_ = nullptr;
-    QGroupBox* gpbFile_ = nullptr;
-    FileListView* FileList_ = nullptr;
-    ThumbnailView* scbList_ = nullptr;
-    TaskList* ltvList_ = nullptr;
-    StatusPanels* stbInfo_ = nullptr;
-    QToolButton* btnThumb_ = nullptr;
-    QToolButton* btnDetail_ = nullptr;
-    QMenu* ppmList_ = nullptr;
-    QMenu* ppmThumb_ = nullptr;
-    QMenu* ppmWallpaper_ = nullptr;
-    QAction* cmiUp_ = nullptr;
-    QAction* cmiDown_ = nullptr;
-    QAction* cmiRemove_ = nullptr;
-    QAction* cmiClear_ = nullptr;
+    QGroupBox* folderGroup_ = nullptr;
+    FolderTree* folderTree_ = nullptr;
+    QComboBox* formatFilterBox_ = nullptr;
+    QGroupBox* previewGroup_ = nullptr;
+    PreviewImage* previewImage_ = nullptr;
+    QGroupBox* fileGroup_ = nullptr;
+    FileListView* fileList_ = nullptr;
+    ThumbnailView* thumbnails_ = nullptr;
+    TaskList* taskList_ = nullptr;
+    StatusPanels* statusPanels_ = nullptr;
+    QToolButton* thumbnailViewButton_ = nullptr;
+    QToolButton* detailViewButton_ = nullptr;
+    QMenu* taskListMenu_ = nullptr;
+    QMenu* thumbnailMenu_ = nullptr;
+    QMenu* wallpaperMenu_ = nullptr;
+    QAction* moveUpAction_ = nullptr;
+    QAction* moveDownAction_ = nullptr;
+    QAction* removeAction_ = nullptr;
+    QAction* clearAction_ = nullptr;
 
     ThumbnailBuilder* builder_ = nullptr;
     QStringList buildPaths_;      // the files of the running build, in file-list order

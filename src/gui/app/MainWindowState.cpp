@@ -13,7 +13,7 @@
 #include "gui/app/FileListView.h"
 #include "gui/app/FolderTree.h"
 #include "gui/app/FormatFilter.h"
-#include "gui/app/MainForm.h"
+#include "gui/app/MainWindow.h"
 
 namespace tolvane::gui {
 
@@ -39,7 +39,7 @@ QList<QRect> AvailableScreenAreas() {
 
 }  // namespace
 
-void TMainForm::restoreWindowState() {
+void MainWindow::restoreWindowState() {
     const settings::MainWindowState state =
         settings::LoadMainWindowState(settings::IniFile(platform::SettingsFilePath()));
 
@@ -53,8 +53,8 @@ void TMainForm::restoreWindowState() {
     }
     if (state.maximized) setWindowState(windowState() | Qt::WindowMaximized);
 
-    if (state.formatFilter > 0 && state.formatFilter < cmbFormat_->count())
-        cmbFormat_->setCurrentIndex(state.formatFilter);
+    if (state.formatFilter > 0 && state.formatFilter < formatFilterBox_->count())
+        formatFilterBox_->setCurrentIndex(state.formatFilter);
     if (state.view == kDetailsView) btnDetailClick();
 
     // A folder that is gone gives the home folder; none stored keeps the start-up folder.
@@ -62,11 +62,11 @@ void TMainForm::restoreWindowState() {
     openFolder(QFileInfo(state.folder).isDir() ? state.folder : QDir::homePath());
 }
 
-void TMainForm::saveWindowState() {
+void MainWindow::saveWindowState() {
     settings::MainWindowState state;
-    state.folder = dirlist_->selectedPath();
+    state.folder = folderTree_->selectedPath();
     state.view = thumbnailViewActive() ? kThumbnailsView : kDetailsView;
-    state.formatFilter = cmbFormat_->currentIndex();
+    state.formatFilter = formatFilterBox_->currentIndex();
     const QRect frame = normalGeometry().isValid() ? normalGeometry() : geometry();
     state.left = frame.left();
     state.top = frame.top();

@@ -1,0 +1,181 @@
+// The main window's folder browser: folder clicks, the format filter, the two views, the
+// thumbnail build and its popup, and the preview's status panels.
+
+#include "core/imaging/FileNames.h"
+#include "core/imaging/codecs/Codec.h"
+#include "gui/app/FileListView.h"
+#include "gui/app/FolderTree.h"
+#include "gui/app/FormatFilter.h"
+#include "gui/app/MainWindow.h"
+#include "gui/app/PreviewImage.h"
+#include "gui/app/SizeTexts.h"
+#include "gui/app/StatusPanels.h"
+#include "gui/app/TaskList.h"
+#include "gui/app/ThumbnailBuilder.h"
+#include "gui/app/ThumbnailView.h"
+#include "gui/common/DialogService.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QMenu>
+#include <QProgressBar>
+#include <QToolButton>
+
+namespace tolvane::gui {
+
+bool MainWindow::thumbnailViewActive() const { return thumbnailView_; }
+
+bool MainWindow::isBuildingThumbnails() const { return builder_->isRunning(); }
+
+QStringList MainWindow::currentMasks() const { return fileList_->masks(); }
+
+QString MainWindow::fileGroupCaptionFor(const QString& folder) const {
+    return QStringLiteral("Double click to view the image. - ") + folder;
+}
+
+bool MainWindow::openFolder(const QString& folder) {
+    if (!folderTree_->selectFolder(folder))
+        return false;
+    dirlistMouseUp();
+    return true;
+}
+
+void MainWindow::ClearThumbnails() {
+    builder_->cancel();
+    thumbnails_->clearAll();
+    fileGroup_->setTitle(fileGroupCaptionFor(folderTree_->selectedPath()));
+}
+
+void MainWindow::BuildThumbnails() {
+    // The file list's rows as they are now; the pictures arrive from worker threads.
+    const QString folder = imaging::EnsureTrailingSeparator(folderTree_->selectedPath());
+    buildPaths_.clear();
+    buildFileSizes_.clear();
+    const int rows = fileList_->rowCountShown();
+    for (int row = 0; row < rows; ++row) {
+        buildPaths_ << folder + fileList_->rowCaption(row);
+        buildFileSizes_ << fileList_->rowSizeText(row);
+    }
+    buildArrived_ = 0;
+    thumbnails_->ArrangeThumbnails();
+    builder_->start(buildPaths_, ThumbnailView::kPictureBox);
+}
+
+void MainWindow::thumbnailArrived(const ThumbnailResult& result, int total) {
+    setProgress(buildArrived_++, total);
+    if (!result.loaded)
+        return;  // no thumbnail and no message; the next file takes the slot
+    const QString& path = buildPaths_.at(result.fileIndex);
+    thumbnails_->append(path, imaging::FileNamePart(path), buildFileSizes_.at(result.fileIndex), result.thumbnail);
+}
+
+void MainWindow::thumbnailBuildFinished() {
+    statusPanels_->progressBar()->setValue(0);
+    TrimThumbnails();
+    emit thumbnailsBuilt();
+}
+
+void MainWindow::TrimThumbnails() {
+    const int rows = fileList_->rowCountShown();
+    if (thumbnails_->count() > rows)
+        thumbnails_->trimTo(rows);
+}
+
+void MainWindow::dirlistMouseUp() {
+    const QString folder = folderTree_->selectedPath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    if (fileList_->folder() != folder)
+        fileList_->showFolder(folder);
+    previewImage_->blank();
+    statusPanels_->setPanelText(StatusPanels::FolderTotal, QStringLiteral("Total:%1").arg(fileList_->rowCountShown()));
+    const QString caption = fileGroupCaptionFor(folder);
+    if (!thumbnailViewActive()) {
+        fileGroup_->setTitle(caption);
+        return;
+    }
+    if (fileGroup_->title() == caption)
+        return;  // the thumbnails already show this folder
+    ClearThumbnails();
+    BuildThumbnails();
+}
+
+void MainWindow::cmbFormatChange(int index) {
+    fileList_->setMasks(FormatFilterMasks(index));
+    formatFilterBox_->setToolTip(formatFilterBox_->currentText());
+}
+
+void MainWindow::showViewButtons() {
+    thumbnailViewButton_->setChecked(thumbnailView_);
+    detailViewButton_->setChecked(!thumbnailView_);
+}
+
+void MainWindow::btnThumbClick() {
+    // The current view's button does nothing (it only looks pressed).
+    const bool wasActive = thumbnailView_;
+    thumbnailView_ = true;
+    showViewButtons();
+    if (wasActive)
+        return;
+    thumbnails_->show();
+    fileList_->hide();
+    ClearThumbnails();
+    BuildThumbnails();
+}
+
+void MainWindow::btnDetailClick() {
+    const bool wasActive = !thumbnailView_;
+    thumbnailView_ = false;
+    showViewButtons();
+    if (wasActive)
+        return;
+    // A build still running is of no use behind the detail view; what has arrived stays.
+    if (builder_->isRunning()) {
+        builder_->cancel();
+        statusPanels_->progressBar()->setValue(0);
+    }
+    thumbnails_->hide();
+    fileList_->show();
+}
+
+void MainWindow::ppmThumbPopup() {
+    const bool any = thumbnails_->count() > 0;
+    for (QAction* action : thumbnailMenu_->actions())
+        action->setEnabled(any);
+}
+
+void MainWindow::cmiOpenClick() {
+    const int index = thumbnails_->highlightedIndex();
+    if (index >= 0)
+        openWithDesktop(thumbnails_->fullPathAt(index));
+}
+
+void MainWindow::cmiSelectClick() { checkAllThumbnails(true); }
+
+void MainWindow::cmiDeselectClick() { checkAllThumbnails(false); }
+
+void MainWindow::cmiAddClick() {
+    const int index = thumbnails_->highlightedIndex();
+    if (index < 0 || adding_)
+        return;
+    thumbnails_->checkBoxAt(index)->setChecked(true);
+    taskList_->AddThumbToTaskList(thumbnails_->fullPathAt(index), thumbnails_->sizeTextAt(index));
+    ShowTaskListCount();
+}
+
+void MainWindow::previewImageChanged() {
+    const QImage& image = previewImage_->image();
+    statusPanels_->setPanelText(StatusPanels::PreviewPath, previewImage_->path());
+    if (image.isNull()) {
+        statusPanels_->setPanelText(StatusPanels::PreviewSize, QString());
+        statusPanels_->setPanelText(StatusPanels::PreviewDepth, QString());
+        return;
+    }
+    statusPanels_->setPanelText(StatusPanels::PreviewSize, ImageSizeText(image.width(), image.height()));
+    statusPanels_->setPanelText(StatusPanels::PreviewDepth, QStringLiteral("%1 Bit").arg(imaging::BitsPerPixel(image)));
+}
+
+void MainWindow::previewFailed(const QString& message) { Dialogs().error(this, message); }
+
+}  // namespace tolvane::gui
