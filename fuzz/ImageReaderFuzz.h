@@ -3,14 +3,14 @@
 // write whatever image came out again with our writers (into memory). Each step must end in
 // a result or a CodecError, never in a crash, a hang or a read outside the buffer.
 
-#include "core/imaging/codecs/Codecs.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <new>
+
+#include "core/imaging/codecs/Codecs.h"
 
 namespace tolvane::fuzz {
 
@@ -47,8 +47,7 @@ inline void FuzzProbe(Bytes bytes, imaging::ImageInfo (*probe)(Bytes)) {
 
 // Hands `encode` a memory stream to write a decoded image into.
 inline void FuzzReencode(const QImage& image, const std::function<void(std::FILE*)>& encode) {
-    if (image.isNull())
-        return;
+    if (image.isNull()) return;
     char* buffer = nullptr;
     std::size_t length = 0;
     if (std::FILE* out = open_memstream(&buffer, &length)) {

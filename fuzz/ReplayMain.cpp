@@ -27,8 +27,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path path(argv[i]);
         if (std::filesystem::is_directory(path)) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
-                if (entry.is_regular_file())
-                    count += Replay(entry.path());
+                if (entry.is_regular_file()) count += Replay(entry.path());
         } else if (std::filesystem::exists(path)) {
             count += Replay(path);
         }

@@ -1,11 +1,11 @@
 // Compound files from hostile bytes: open, walk every storage, read every stream, then add
 // and replace streams and commit, and read the result again. Any fault must be a CfbError.
 
-#include "core/package/cfb/CompoundFile.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "core/package/cfb/CompoundFile.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ void ReadAll(CompoundFile& file) {
         for (EntryId id : file.Children(storage)) {
             if (file.Entry(id).type == ObjectType::Storage) {
                 bool known = false;
-                for (EntryId s : seen)
-                    known = known || s == id;
+                for (EntryId s : seen) known = known || s == id;
                 if (!known) {
                     seen.push_back(id);
                     pending.push_back(id);

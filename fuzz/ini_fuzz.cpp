@@ -1,16 +1,15 @@
 // The INI parser and editor on arbitrary bytes. Besides not crashing, every edit must read
 // back exactly and leave every other value as it was.
 
-#include "core/common/Error.h"
-#include "core/settings/IniDocument.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <vector>
+
+#include "core/common/Error.h"
+#include "core/settings/IniDocument.h"
 
 using tolvane::settings::IniDocument;
 
@@ -32,8 +31,7 @@ std::vector<std::optional<QString>> ReadGrid(const IniDocument& document) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     // The first byte chooses which value to set and to what; the rest is the file.
     const unsigned choice = data[0];
     IniDocument document(QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
@@ -42,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const size_t sectionIndex = choice % 4;
     const size_t keyIndex = (choice / 4) % 5;
-    const QString values[] = {QString(), QStringLiteral(" padded "), QStringLiteral("\"q\""), QStringLiteral("a=b;[c]")};
+    const QString values[] = {QString(), QStringLiteral(" padded "), QStringLiteral("\"q\""),
+                              QStringLiteral("a=b;[c]")};
     const QString value = values[(choice / 20) % 4];
     const QString section = QString::fromLatin1(kSections[sectionIndex]);
     const QString key = QString::fromLatin1(kKeys[keyIndex]);
@@ -55,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::optional<QString>> after = ReadGrid(document);
     for (size_t i = 0; i < after.size(); ++i) {
         if (i == sectionIndex * 5 + keyIndex) {
-            if (after[i] != value)
-                std::abort();
+            if (after[i] != value) std::abort();
         } else if (after[i] != before[i]) {
             std::abort();
         }

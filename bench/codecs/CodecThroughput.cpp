@@ -8,19 +8,18 @@
 // files; the first round is a warm-up and is not counted. CPU time is reported beside wall
 // time: on a busy machine it is the steadier figure.
 
-#include "core/common/Error.h"
-#include "core/imaging/FileNames.h"
-#include "core/imaging/ImageFiles.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
+
+#include "core/common/Error.h"
+#include "core/imaging/FileNames.h"
+#include "core/imaging/ImageFiles.h"
 
 namespace {
 
@@ -60,11 +59,9 @@ int main(int argc, char** argv) {
         else
             files << args[i];
     }
-    if (files.isEmpty())
-        return Usage();
+    if (files.isEmpty()) return Usage();
     QTemporaryDir scratch;
-    if (outDir.isEmpty())
-        outDir = scratch.path();
+    if (outDir.isEmpty()) outDir = scratch.path();
 
     QImage image;  // reused: same-shaped images decode into the same buffer
     Clock::duration reading{}, writing{};
@@ -73,7 +70,8 @@ int main(int argc, char** argv) {
     try {
         for (int round = 0; round < rounds; ++round) {
             for (const QString& file : files) {
-                const QString out = QDir(outDir).filePath(tolvane::imaging::StripExtension(QFileInfo(file).fileName()) + ext);
+                const QString out =
+                    QDir(outDir).filePath(tolvane::imaging::StripExtension(QFileInfo(file).fileName()) + ext);
                 const double c0 = ThreadCpuSeconds();
                 const auto t0 = Clock::now();
                 tolvane::imaging::LoadImageByExtension(file, image);
@@ -82,8 +80,7 @@ int main(int argc, char** argv) {
                 tolvane::imaging::SaveImageByExtension(image, out);
                 const auto t2 = Clock::now();
                 const double c2 = ThreadCpuSeconds();
-                if (round == 0)
-                    continue;
+                if (round == 0) continue;
                 reading += t1 - t0;
                 writing += t2 - t1;
                 readingCpu += c1 - c0;

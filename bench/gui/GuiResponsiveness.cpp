@@ -6,10 +6,6 @@
 // of a 5 ms timer during each phase (how long the window could not repaint), and the
 // peak resident memory. Run offscreen (QT_QPA_PLATFORM=offscreen) or under Xvfb.
 
-#include "gui/app/MainWindow.h"
-#include "gui/app/TaskList.h"
-#include "gui/app/ThumbnailView.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +14,10 @@
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
+
+#include "gui/app/MainWindow.h"
+#include "gui/app/TaskList.h"
+#include "gui/app/ThumbnailView.h"
 
 namespace {
 
@@ -61,11 +61,9 @@ private:
 
 long PeakResidentKilobytes() {
     QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
+    if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
 }
 
@@ -81,8 +79,7 @@ long long CpuMs() {
 // itself does not take a core away from the workers it is waiting for. The overload with a
 // time limit would drop WaitForMoreEvents and spin.
 void Wait(const std::function<bool()>& done) {
-    while (!done())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    while (!done()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace
@@ -101,9 +98,7 @@ int main(int argc, char** argv) {
     form.show();
     StallMeter stalls;
     QElapsedTimer clock;
-    const auto press = [&form](const char* name) {
-        form.findChild<QAbstractButton*>(QLatin1String(name))->click();
-    };
+    const auto press = [&form](const char* name) { form.findChild<QAbstractButton*>(QLatin1String(name))->click(); };
 
     press("btnDetail");
     form.openFolder(folder);
@@ -123,8 +118,7 @@ int main(int argc, char** argv) {
     press("btnThumb");
     qint64 firstThumbnail = -1;
     Wait([&]() {
-        if (firstThumbnail < 0 && form.thumbnails()->count() > 0)
-            firstThumbnail = clock.elapsed();
+        if (firstThumbnail < 0 && form.thumbnails()->count() > 0) firstThumbnail = clock.elapsed();
         return !form.isBuildingThumbnails();
     });
     const qint64 thumbnails = clock.elapsed();
@@ -139,14 +133,14 @@ int main(int argc, char** argv) {
     const qint64 addAllThumbsStall = stalls.stop();
 
     std::printf("files in folder view          %d\n", listed);
-    std::printf("Add All, detail view          %lld ms (longest stall %lld ms, CPU %lld ms)\n",
-                (long long)addAllDetail, (long long)addAllDetailStall, addAllDetailCpu);
+    std::printf("Add All, detail view          %lld ms (longest stall %lld ms, CPU %lld ms)\n", (long long)addAllDetail,
+                (long long)addAllDetailStall, addAllDetailCpu);
     std::printf("first thumbnail shown         %lld ms\n", (long long)firstThumbnail);
     std::printf("all %d thumbnails shown     %lld ms (longest stall %lld ms ending at %lld ms, CPU %lld ms)\n",
                 form.thumbnails()->count(), (long long)thumbnails, (long long)thumbnailStall,
                 (long long)thumbnailStallAt, thumbnailCpu);
-    std::printf("Add All, thumbnail view       %lld ms (longest stall %lld ms), %d entries\n",
-                (long long)addAllThumbs, (long long)addAllThumbsStall, form.taskList()->entryCount());
+    std::printf("Add All, thumbnail view       %lld ms (longest stall %lld ms), %d entries\n", (long long)addAllThumbs,
+                (long long)addAllThumbsStall, form.taskList()->entryCount());
     std::printf("peak resident memory          %ld MB\n", PeakResidentKilobytes() / 1024);
     return 0;
 }

@@ -21,13 +21,12 @@
 #include <cstdio>
 #include <functional>
 
+#include "Responsiveness.h"
 #include "core/imaging/ImageFiles.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/TaskList.h"
 #include "gui/common/PreviewRenderer.h"
 #include "gui/single/SingleModeWindow.h"
-
-#include "Responsiveness.h"
 
 namespace {
 

@@ -3,18 +3,19 @@
 //
 //   ops_bench --benchmark_min_time=1      (peers: see peers.sh beside this file)
 
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QGuiApplication>
+#include <cstring>
+#include <vector>
+
 #include "core/imaging/ops/DateStamp.h"
 #include "core/imaging/ops/Mirror.h"
 #include "core/imaging/ops/Resize.h"
 #include "core/imaging/ops/Rotate.h"
 #include "core/imaging/ops/Thumbnail.h"
 #include "core/imaging/ops/Watermark.h"
-
-#include <QGuiApplication>
-#include <benchmark/benchmark.h>
-#include <cstring>
-#include <malloc.h>
-#include <vector>
 
 namespace ops = tolvane::imaging::ops;
 
@@ -62,19 +63,33 @@ void Run(benchmark::State& state, Operation operation) {
     SetBytes(state);
 }
 
-void ResizeHalf(benchmark::State& s) { Run(s, [](const QImage& i) { return ops::ResizeNearest(i, {2000, 1500}); }); }
-void ResizeUp(benchmark::State& s) { Run(s, [](const QImage& i) { return ops::ResizeNearest(i, {5000, 3750}); }); }
-void Rotate90(benchmark::State& s) { Run(s, [](const QImage& i) { return ops::RotateImage(i, 90.0); }); }
-void Rotate180(benchmark::State& s) { Run(s, [](const QImage& i) { return ops::RotateImage(i, 180.0); }); }
-void Rotate270(benchmark::State& s) { Run(s, [](const QImage& i) { return ops::RotateImage(i, 270.0); }); }
-void Rotate33(benchmark::State& s) { Run(s, [](const QImage& i) { return ops::RotateImage(i, 33.0); }); }
+void ResizeHalf(benchmark::State& s) {
+    Run(s, [](const QImage& i) { return ops::ResizeNearest(i, {2000, 1500}); });
+}
+void ResizeUp(benchmark::State& s) {
+    Run(s, [](const QImage& i) { return ops::ResizeNearest(i, {5000, 3750}); });
+}
+void Rotate90(benchmark::State& s) {
+    Run(s, [](const QImage& i) { return ops::RotateImage(i, 90.0); });
+}
+void Rotate180(benchmark::State& s) {
+    Run(s, [](const QImage& i) { return ops::RotateImage(i, 180.0); });
+}
+void Rotate270(benchmark::State& s) {
+    Run(s, [](const QImage& i) { return ops::RotateImage(i, 270.0); });
+}
+void Rotate33(benchmark::State& s) {
+    Run(s, [](const QImage& i) { return ops::RotateImage(i, 33.0); });
+}
 void MirrorHorizontal(benchmark::State& s) {
     Run(s, [](const QImage& i) { return ops::MirrorImage(i, ops::MirrorDirection::Horizontal); });
 }
 void MirrorVertical(benchmark::State& s) {
     Run(s, [](const QImage& i) { return ops::MirrorImage(i, ops::MirrorDirection::Vertical); });
 }
-void Thumbnail(benchmark::State& s) { Run(s, [](const QImage& i) { return ops::MakeThumbnail(i); }); }
+void Thumbnail(benchmark::State& s) {
+    Run(s, [](const QImage& i) { return ops::MakeThumbnail(i); });
+}
 
 // The stamp and the blend change the image in place, as the run does: no copy per round.
 void Stamp(benchmark::State& state) {
@@ -122,8 +137,7 @@ int main(int argc, char** argv) {
     // already touched rather than fresh pages.
     mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     Picture();
     benchmark::Initialize(&argc, argv);

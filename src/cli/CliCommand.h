@@ -2,12 +2,12 @@
 // The commands of tolvane-cli. Each command lives in its own file under commands/ and
 // registers itself with a static CliRegistration, so adding one touches no other file.
 
-#include "cli/run/Arguments.h"
-
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <stdexcept>
+
+#include "cli/run/Arguments.h"
 
 namespace tolvane::cli {
 
@@ -24,8 +24,8 @@ struct CliCommand {
     // Runs with the arguments after the command name, parsed against `options`; returns the
     // exit status.
     std::function<int(const Arguments& arguments)> run;
-    QString synopsis;     // what follows the command name in its usage line
-    QString description;  // what --help and the man page say about it, a line or a few
+    QString synopsis;                      // what follows the command name in its usage line
+    QString description;                   // what --help and the man page say about it, a line or a few
     std::function<OptionTable()> options;  // its options; --help, completions and man page come from it
 };
 

@@ -1,16 +1,17 @@
 // tolvane-cli: everything the windows do to files, for scripts and terminals.
 
-#include "cli/CliCommand.h"
-#include "cli/CliDocs.h"
-#include "core/common/Error.h"
+#include <malloc.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
-#include <malloc.h>
 #include <memory>
+
+#include "cli/CliCommand.h"
+#include "cli/CliDocs.h"
+#include "core/common/Error.h"
 
 namespace tolvane::cli {
 
@@ -46,10 +47,10 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
-    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")) {
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") ||
+        arguments.first() == QLatin1String("-h")) {
         out << ProgramHelp(RegisteredCommands());
         return arguments.isEmpty() ? 2 : 0;
     }
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
     if (arguments.first() == QLatin1String("--completion")) {
         const QString shell = arguments.value(1);
         if (shell == QLatin1String("bash") || shell == QLatin1String("zsh")) {
-            out << (shell == QLatin1String("bash") ? BashCompletion(RegisteredCommands()) : ZshCompletion(RegisteredCommands()));
+            out << (shell == QLatin1String("bash") ? BashCompletion(RegisteredCommands())
+                                                   : ZshCompletion(RegisteredCommands()));
             return 0;
         }
         err << "tolvane-cli: --completion takes bash or zsh\nTry 'tolvane-cli --help'.\n";
@@ -72,7 +74,8 @@ int main(int argc, char** argv) {
     }
     const QString name = arguments.takeFirst();
     const auto& commands = RegisteredCommands();
-    const auto found = std::find_if(commands.begin(), commands.end(), [&](const CliCommand& c) { return c.name == name; });
+    const auto found =
+        std::find_if(commands.begin(), commands.end(), [&](const CliCommand& c) { return c.name == name; });
     if (found == commands.end()) {
         err << "tolvane-cli: unknown command \"" << name << "\"\nTry 'tolvane-cli --help'.\n";
         return 2;

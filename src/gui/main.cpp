@@ -6,13 +6,13 @@
 // it when it is first opened. A package opened from the file manager (an argument ending in
 // ".orb") opens that window at once, since that is what the user asked to see.
 
-#include "core/batch/RunController.h"
-#include "gui/app/MainWindow.h"
-#include "gui/package/PackageWindow.h"
-
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
+
+#include "core/batch/RunController.h"
+#include "gui/app/MainWindow.h"
+#include "gui/package/PackageWindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

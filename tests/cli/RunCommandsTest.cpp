@@ -1,8 +1,8 @@
 // tolvane-cli's run commands on real files: the lines on stdout, the summary, the exit
 // status, the refusals before any file is touched, and Ctrl-C as Stop.
 
-#include "core/imaging/ImageFiles.h"
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,8 +10,9 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
-#include <sys/stat.h>
-#include <gtest/gtest.h>
+
+#include "core/imaging/ImageFiles.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::cli {
 namespace {
@@ -49,12 +50,13 @@ TEST_F(RunCommands, DoneAndSkippedRows) {
     makePicture("a.png");
     makePicture("b.bmp", 2);
     int status = -1;
-    QStringList lines = run({"convert", "--format", ".PNG", "-o", out(), "--overwrite", "skip", "--quiet", in("a.png"),
-                             in("b.bmp")},
-                            &status);
+    QStringList lines =
+        run({"convert", "--format", ".PNG", "-o", out(), "--overwrite", "skip", "--quiet", in("a.png"), in("b.bmp")},
+            &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(lines, QStringList({"Done\t" + in("a.png") + "\t" + out("a.png"), "Done\t" + in("b.bmp") + "\t" + out("b.png"),
-                                  "2 done, 0 skipped, 0 failed, 0 not reached"}));
+    EXPECT_EQ(lines,
+              QStringList({"Done\t" + in("a.png") + "\t" + out("a.png"), "Done\t" + in("b.bmp") + "\t" + out("b.png"),
+                           "2 done, 0 skipped, 0 failed, 0 not reached"}));
     EXPECT_EQ(tolvane::test::DecodeWithGm(out("b.png")), tolvane::test::MakeTestPicture(32, 24, 2));
 
     lines = run({"convert", "--format", ".png", "-o", out(), "--overwrite", "skip", in("a.png")}, &status);
@@ -69,7 +71,8 @@ TEST_F(RunCommands, AFailedFileEndsTheRunUnlessKeepGoing) {
     int status = -1;
     QByteArray err;
     const QStringList files{in("a.png"), in("bad.png"), in("c.png")};
-    QStringList lines = run(QStringList{"mirror", "--vertical", "-o", out(), "--overwrite", "overwrite"} + files, &status, &err);
+    QStringList lines =
+        run(QStringList{"mirror", "--vertical", "-o", out(), "--overwrite", "overwrite"} + files, &status, &err);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(lines, QStringList({"Done\t" + in("a.png") + "\t" + out("a.png"), "Failed\t" + in("bad.png") + "\t",
                                   "Ready\t" + in("c.png") + "\t", "1 done, 0 skipped, 1 failed, 1 not reached"}));
@@ -84,13 +87,17 @@ TEST_F(RunCommands, AFailedFileEndsTheRunUnlessKeepGoing) {
 
 TEST_F(RunCommands, RefusalsComeBeforeAnyFileIsTouched) {
     makePicture("scan.tga");
-    struct Case { QStringList arguments; const char* message; };
+    struct Case {
+        QStringList arguments;
+        const char* message;
+    };
     const Case cases[] = {
         // A format question with no terminal to ask on.
         {{"resize", "--percent", "50", "-o", out(), "--overwrite", "overwrite", in("scan.tga")}, "--default-format"},
         {{"convert", "--format", ".png", "-o", root_ + "/missing/deeper", "--overwrite", "overwrite", in("scan.tga")},
          "Please enter a correct output path."},
-        {{"convert", "--format", ".png", "-o", out(), "--overwrite", "rename", "--rename-pattern", "x_%nme%", in("scan.tga")},
+        {{"convert", "--format", ".png", "-o", out(), "--overwrite", "rename", "--rename-pattern", "x_%nme%",
+          in("scan.tga")},
          "Please enter a correct new output name pattern."},
         {{"convert", "--format", ".psd", "-o", out(), in("scan.tga")}, "--format"},
         {{"convert", "--format", ".png", "--overwrite", "sometimes", "-o", out(), in("scan.tga")}, "--overwrite"},
@@ -120,8 +127,7 @@ TEST_F(RunCommands, InterruptStopsBetweenFilesAndLeavesNoTemporary) {
     imaging::SaveImageByExtension(picture, in("0.png"));
     QStringList arguments{"resize", "--percent", "150", "-o", out(), "--overwrite", "overwrite", "--jobs", "2"};
     for (int i = 0; i < 60; ++i) {
-        if (i > 0)
-            QFile::copy(in("0.png"), in(QString::number(i) + ".png"));
+        if (i > 0) QFile::copy(in("0.png"), in(QString::number(i) + ".png"));
         arguments << in(QString::number(i) + ".png");
     }
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -131,8 +137,7 @@ TEST_F(RunCommands, InterruptStopsBetweenFilesAndLeavesNoTemporary) {
         process.start(QStringLiteral(TOLVANE_CLI_PATH), arguments);
         ASSERT_TRUE(process.waitForStarted());
         process.closeWriteChannel();
-        while (!process.canReadLine())
-            ASSERT_TRUE(process.waitForReadyRead(30000));
+        while (!process.canReadLine()) ASSERT_TRUE(process.waitForReadyRead(30000));
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
@@ -140,23 +145,23 @@ TEST_F(RunCommands, InterruptStopsBetweenFilesAndLeavesNoTemporary) {
         const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 61);
         int done = 0;
-        while (lines[done].startsWith("Done\t"))
-            ++done;
+        while (lines[done].startsWith("Done\t")) ++done;
         EXPECT_LT(done, 60);
-        for (int i = done; i < 60; ++i)
-            EXPECT_TRUE(lines[i].startsWith("Ready\t")) << lines[i].toStdString();
-        EXPECT_EQ(lines.last(), QStringLiteral("%1 done, 0 skipped, 0 failed, %2 not reached").arg(done).arg(60 - done));
-        EXPECT_EQ(FilesIn(out()).size(), done) << FilesIn(out()).join(' ').toStdString();  // hidden temporaries count too
+        for (int i = done; i < 60; ++i) EXPECT_TRUE(lines[i].startsWith("Ready\t")) << lines[i].toStdString();
+        EXPECT_EQ(lines.last(),
+                  QStringLiteral("%1 done, 0 skipped, 0 failed, %2 not reached").arg(done).arg(60 - done));
+        EXPECT_EQ(FilesIn(out()).size(), done)
+            << FilesIn(out()).join(' ').toStdString();  // hidden temporaries count too
     }
 }
 
 // Eight workers write under the caller's umask; a replaced output keeps its own mode.
 TEST_F(RunCommands, OutputModesFollowTheUmaskAndReplacedFilesKeepTheirs) {
     makePicture("0.png");
-    QStringList arguments{"convert", "--format", ".bmp", "-o", out(), "--overwrite", "overwrite", "--jobs", "8", "--quiet"};
+    QStringList arguments{"convert",     "--format",  ".bmp",   "-o", out(),
+                          "--overwrite", "overwrite", "--jobs", "8",  "--quiet"};
     for (int i = 0; i < 48; ++i) {
-        if (i > 0)
-            QFile::copy(in("0.png"), in(QString::number(i) + ".png"));
+        if (i > 0) QFile::copy(in("0.png"), in(QString::number(i) + ".png"));
         arguments << in(QString::number(i) + ".png");
     }
     QDir().mkpath(out());
@@ -180,7 +185,10 @@ TEST_F(RunCommands, OutputModesFollowTheUmaskAndReplacedFilesKeepTheirs) {
 TEST_F(RunCommands, EachOperationReachesItsFile) {
     makePicture("p.png");  // 32 x 24
     imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(8, 4, 5), root_ + "/mark.bmp");
-    struct Case { QStringList arguments; QSize size; };
+    struct Case {
+        QStringList arguments;
+        QSize size;
+    };
     const Case cases[] = {
         {{"resize", "--width", "16", "--keep-ratio"}, {16, 12}},
         {{"resize", "--percent", "50"}, {16, 12}},
@@ -215,8 +223,8 @@ TEST_F(RunCommands, RenameNumbersTheFiles) {
     const QStringList lines =
         run({"rename", "--pattern", "Trip_(*)_2009.(Extension)", in("x.jpg"), in("y.PNG")}, &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(lines, QStringList({"Done\t" + in("x.jpg") + "\t" + in("Trip_1_2009.jpg"), "Skipped\t" + in("y.PNG") + "\t",
-                                  "1 done, 1 skipped, 0 failed, 0 not reached"}));
+    EXPECT_EQ(lines, QStringList({"Done\t" + in("x.jpg") + "\t" + in("Trip_1_2009.jpg"),
+                                  "Skipped\t" + in("y.PNG") + "\t", "1 done, 1 skipped, 0 failed, 0 not reached"}));
     EXPECT_EQ(ReadBytes(in("Trip_2_2009.PNG")), "taken");
     EXPECT_EQ(ReadBytes(in("y.PNG")), "y");
 }

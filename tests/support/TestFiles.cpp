@@ -8,28 +8,23 @@ namespace tolvane::test {
 
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
 }
 
 int RunProgram(const QString& program, const QStringList& arguments, QByteArray* out, QByteArray* err) {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForStarted(10000))
-        return -1;
+    if (!process.waitForStarted(10000)) return -1;
     process.closeWriteChannel();
     process.waitForFinished(120000);
-    if (out)
-        *out = process.readAllStandardOutput();
-    if (err)
-        *err = process.readAllStandardError();
+    if (out) *out = process.readAllStandardOutput();
+    if (err) *err = process.readAllStandardError();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
@@ -39,8 +34,9 @@ int RunCli(const QStringList& arguments, QByteArray* out, QByteArray* err) {
 
 QImage DecodeWithGm(const QString& path) {
     QByteArray ppm;
-    if (RunProgram(QStringLiteral("gm"), {QStringLiteral("convert"), path + QStringLiteral("[0]"),
-                                          QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("ppm:-")},
+    if (RunProgram(QStringLiteral("gm"),
+                   {QStringLiteral("convert"), path + QStringLiteral("[0]"), QStringLiteral("-depth"),
+                    QStringLiteral("8"), QStringLiteral("ppm:-")},
                    &ppm) != 0)
         return {};
     QImage image;
@@ -64,8 +60,7 @@ QImage MakeTestPicture(int width, int height, int seed) {
 QByteArray ClaimHugeJpegSize(const QString& path) {
     QByteArray jpeg = ReadBytes(path);
     const qsizetype frame = jpeg.indexOf("\xff\xc0");
-    if (frame < 0 || frame + 9 > jpeg.size())
-        return {};
+    if (frame < 0 || frame + 9 > jpeg.size()) return {};
     jpeg[frame + 5] = char(0xEA);
     jpeg[frame + 6] = char(0x60);
     jpeg[frame + 7] = char(0xEA);
@@ -74,8 +69,6 @@ QByteArray ClaimHugeJpegSize(const QString& path) {
     return jpeg;
 }
 
-QStringList FilesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
+QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 }  // namespace tolvane::test

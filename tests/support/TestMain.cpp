@@ -2,13 +2,13 @@
 // journals and the Trash never land in the user's), one QGuiApplication (fonts, painting),
 // then GoogleTest.
 
-#include <QGuiApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     QGuiApplication app(argc, argv);

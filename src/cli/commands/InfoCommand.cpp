@@ -1,14 +1,14 @@
 // info FILE...: one line per file with its size and depth as read from its header, upright
 // for a photo that a run would turn (unless --no-auto-orient or the settings file says not to).
 
+#include <QTextStream>
+
 #include "cli/CliCommand.h"
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/platform/ProgramFolder.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/PhotoSettings.h"
-
-#include <QTextStream>
 
 namespace tolvane::cli {
 
@@ -18,8 +18,7 @@ int RunInfo(const Arguments& arguments) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     imaging::ReadOptions read = settings::LoadPhotoOptions(settings::IniFile(platform::SettingsFilePath())).read;
-    if (arguments.flag(QStringLiteral("--no-auto-orient")))
-        read.autoOrient = false;
+    if (arguments.flag(QStringLiteral("--no-auto-orient"))) read.autoOrient = false;
     int status = 0;
     for (const QString& path : arguments.files()) {
         try {
@@ -36,8 +35,7 @@ int RunInfo(const Arguments& arguments) {
 }
 
 const CliRegistration kInfo({"info", "print width, height and bits per pixel of files", false, RunInfo, "FILE...",
-                             "Prints PATH<TAB>WIDTH<TAB>HEIGHT<TAB>BITS for each file, BITS being 1, 8, 16 or 24.",
-                             [] {
+                             "Prints PATH<TAB>WIDTH<TAB>HEIGHT<TAB>BITS for each file, BITS being 1, 8, 16 or 24.", [] {
                                  return OptionTable{{{"no-auto-orient"},
                                                      {},
                                                      "the size as stored, not upright by the photo's EXIF "

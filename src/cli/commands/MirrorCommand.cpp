@@ -1,10 +1,10 @@
 // mirror --horizontal | --vertical: flipping every file.
 
+#include <QTextStream>
+
 #include "cli/CliCommand.h"
 #include "cli/run/ExecuteRun.h"
 #include "core/batch/ImageSteps.h"
-
-#include <QTextStream>
 
 namespace tolvane::cli {
 
@@ -14,24 +14,22 @@ int RunMirrorCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
     const bool horizontal = arguments.flag(QStringLiteral("--horizontal"));
     const bool vertical = arguments.flag(QStringLiteral("--vertical"));
-    if (horizontal && vertical)
-        throw UsageError("give either --horizontal or --vertical");
+    if (horizontal && vertical) throw UsageError("give either --horizontal or --vertical");
     batch::RunPlan plan;
-    const auto direction = vertical ? imaging::ops::MirrorDirection::Vertical : imaging::ops::MirrorDirection::Horizontal;
+    const auto direction =
+        vertical ? imaging::ops::MirrorDirection::Vertical : imaging::ops::MirrorDirection::Horizontal;
     plan.work = batch::MirrorWork(direction);
     plan.losslessTurn = batch::TurnOf(direction);
     plan.sources = arguments.files();
     return ExecuteRun(QStringLiteral("mirror"), std::move(plan), options);
 }
 
-const CliRegistration kMirror({"mirror", "mirror every file", false, RunMirrorCommand,
-                               "(--horizontal | --vertical) [options] FILE...",
-                               "Flips every file left to right (--horizontal, the default) or top to bottom.\n\n" + RunOutputHelp(),
-                               [] {
-                                   return Joined({{{"horizontal"}, {}, "left to right", {}},
-                                                  {{"vertical"}, {}, "top to bottom", {}}},
-                                                 RunOptionTable());
-                               }});
+const CliRegistration kMirror(
+    {"mirror", "mirror every file", false, RunMirrorCommand, "(--horizontal | --vertical) [options] FILE...",
+     "Flips every file left to right (--horizontal, the default) or top to bottom.\n\n" + RunOutputHelp(), [] {
+         return Joined({{{"horizontal"}, {}, "left to right", {}}, {{"vertical"}, {}, "top to bottom", {}}},
+                       RunOptionTable());
+     }});
 
 }  // namespace
 

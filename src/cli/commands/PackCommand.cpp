@@ -1,10 +1,10 @@
 // pack FOLDER PACKAGE [--password PW]: the folder's BMP and JPEG images into a package.
 
-#include "cli/CliCommand.h"
-#include "cli/commands/PackageCliHost.h"
-
 #include <QFileInfo>
 #include <QTextStream>
+
+#include "cli/CliCommand.h"
+#include "cli/commands/PackageCliHost.h"
 
 namespace tolvane::cli {
 

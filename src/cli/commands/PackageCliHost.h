@@ -4,10 +4,10 @@
 // --password or typed on the terminal without echo, a progress line while stderr is a
 // terminal.
 
+#include <optional>
+
 #include "cli/run/Arguments.h"
 #include "core/package/PackageRuns.h"
-
-#include <optional>
 
 namespace tolvane::cli {
 

@@ -1,12 +1,12 @@
 // process: the one-pass pipeline. Each step is on when its first option is given; the
 // steps run in the fixed order rotate or mirror, resize, stamp, watermark, then convert.
 
+#include <QTextStream>
+
 #include "cli/CliCommand.h"
 #include "cli/run/ExecuteRun.h"
 #include "cli/run/OperationOptions.h"
 #include "core/batch/ImageSteps.h"
-
-#include <QTextStream>
 
 namespace tolvane::cli {
 
@@ -18,8 +18,7 @@ std::optional<batch::RotateOrMirror> ReadRotateOrMirror(const Arguments& argumen
     const std::optional<double> angle = arguments.number(QStringLiteral("--rotate"));
     const bool anticlockwise = arguments.flag(QStringLiteral("--anticlockwise"));
     const std::optional<QString> mirror = arguments.value(QStringLiteral("--mirror"));
-    if (angle && mirror)
-        throw UsageError("give either --rotate or --mirror");
+    if (angle && mirror) throw UsageError("give either --rotate or --mirror");
     if (angle) {
         ops::RotateParams params;
         params.angle = *angle;
@@ -27,14 +26,10 @@ std::optional<batch::RotateOrMirror> ReadRotateOrMirror(const Arguments& argumen
         params.background = ops::DefaultButtonFace();
         return batch::RotateOrMirror{params};
     }
-    if (anticlockwise)
-        throw UsageError("--anticlockwise goes with --rotate");
-    if (!mirror)
-        return std::nullopt;
-    if (*mirror == QLatin1String("horizontal"))
-        return batch::RotateOrMirror{ops::MirrorDirection::Horizontal};
-    if (*mirror == QLatin1String("vertical"))
-        return batch::RotateOrMirror{ops::MirrorDirection::Vertical};
+    if (anticlockwise) throw UsageError("--anticlockwise goes with --rotate");
+    if (!mirror) return std::nullopt;
+    if (*mirror == QLatin1String("horizontal")) return batch::RotateOrMirror{ops::MirrorDirection::Horizontal};
+    if (*mirror == QLatin1String("vertical")) return batch::RotateOrMirror{ops::MirrorDirection::Vertical};
     throw UsageError("--mirror takes horizontal or vertical");
 }
 
@@ -48,8 +43,7 @@ std::optional<ops::AdvancedResizeParams> ReadResize(const Arguments& arguments) 
     ops::AdvancedResizeParams params;
     if (size) {
         const QStringList parts = size->split(QLatin1Char('x'));
-        if (parts.size() != 2)
-            throw UsageError("--resize takes WIDTHxHEIGHT, e.g. 800x600");
+        if (parts.size() != 2) throw UsageError("--resize takes WIDTHxHEIGHT, e.g. 800x600");
         params.mode = ops::ResizeMode::WidthHeight;
         params.width = ParseNumber(QStringLiteral("--resize"), parts[0]);
         params.height = ParseNumber(QStringLiteral("--resize"), parts[1]);
@@ -57,8 +51,7 @@ std::optional<ops::AdvancedResizeParams> ReadResize(const Arguments& arguments) 
         return params;
     }
     if (width) {
-        if (!keepRatio)
-            throw UsageError("--resize-width goes with --keep-ratio (or give --resize WxH)");
+        if (!keepRatio) throw UsageError("--resize-width goes with --keep-ratio (or give --resize WxH)");
         params.mode = ops::ResizeMode::WidthHeight;
         params.width = *width;
         params.preserveRatio = true;
@@ -69,8 +62,7 @@ std::optional<ops::AdvancedResizeParams> ReadResize(const Arguments& arguments) 
         params.percentage = *percent;
         return params;
     }
-    if (keepRatio)
-        throw UsageError("--keep-ratio goes with --resize-width or --resize");
+    if (keepRatio) throw UsageError("--keep-ratio goes with --resize-width or --resize");
     return std::nullopt;
 }
 
@@ -81,10 +73,10 @@ int RunProcessCommand(const Arguments& arguments) {
     steps.resize = ReadResize(arguments);
     const bool stamp = arguments.flag(QStringLiteral("--stamp-date"));
     const ops::DateStampParams stampParams = ReadStampParams(arguments, QStringLiteral("--stamp-"));
-    if (stamp)
-        steps.stamp = stampParams;
+    if (stamp) steps.stamp = stampParams;
     if (const std::optional<QString> file = arguments.value(QStringLiteral("--watermark")))
-        steps.watermark = batch::AdvancedWatermark{*file, ReadWatermarkParams(arguments, QStringLiteral("--watermark-"), QString())};
+        steps.watermark =
+            batch::AdvancedWatermark{*file, ReadWatermarkParams(arguments, QStringLiteral("--watermark-"), QString())};
     if (const std::optional<QString> convert = arguments.value(QStringLiteral("--convert")))
         steps.convertExtension = ParseOutputExtension(QStringLiteral("--convert"), *convert);
     batch::RunPlan plan;
@@ -104,7 +96,8 @@ OptionTable ProcessOptionTable() {
         {{"keep-ratio"}, {}, "keep the aspect ratio when resizing", {}},
     };
     table = Joined(table, StampOptionTable(QStringLiteral("--stamp-")));
-    table.push_back({{"watermark"}, "PATH", "blend this picture in (read for every image; a missing file is skipped)", {}});
+    table.push_back(
+        {{"watermark"}, "PATH", "blend this picture in (read for every image; a missing file is skipped)", {}});
     table = Joined(table, WatermarkOptionTable(QStringLiteral("--watermark-"), QString()));
     table.push_back({{"convert"}, "EXT", "write every file with this extension; otherwise each keeps its own", {}});
     return Joined(table, RunOptionTable());
@@ -113,7 +106,8 @@ OptionTable ProcessOptionTable() {
 const CliRegistration kProcess({"process", "rotate or mirror, resize, stamp, watermark and convert in one pass", true,
                                 RunProcessCommand, "[steps] [options] FILE...",
                                 "Each step is on when its first option is given; the steps run in this order\n"
-                                "whatever the order given: rotate or mirror, resize, stamp, watermark, convert.\n\n" + RunOutputHelp(),
+                                "whatever the order given: rotate or mirror, resize, stamp, watermark, convert.\n\n" +
+                                    RunOutputHelp(),
                                 ProcessOptionTable});
 
 }  // namespace

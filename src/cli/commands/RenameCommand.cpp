@@ -1,10 +1,10 @@
 // rename --pattern P FILE...: numbered new names in the files' own folders.
 
+#include <QTextStream>
+
 #include "cli/CliCommand.h"
 #include "cli/run/ExecuteRun.h"
 #include "core/batch/RenameByPattern.h"
-
-#include <QTextStream>
 
 namespace tolvane::cli {
 
@@ -12,7 +12,8 @@ namespace {
 
 int RunRenameCommand(const Arguments& arguments) {
     const RunOptions options = ReadRenameOptions(arguments);
-    const QString pattern = arguments.value(QStringLiteral("--pattern")).value_or(QString::fromLatin1(batch::kDefaultRenamePattern));
+    const QString pattern =
+        arguments.value(QStringLiteral("--pattern")).value_or(QString::fromLatin1(batch::kDefaultRenamePattern));
     batch::RenamePlan plan;
     plan.pattern = [pattern] { return pattern; };
     plan.sources = arguments.files();
@@ -24,10 +25,12 @@ const CliRegistration kRename({"rename", "give files numbered names by a pattern
                                "Renames the files in list order: the first \"(*)\" of P becomes the file's number\n"
                                "(1, 2, ...), the text after it loses its last extension, and every file keeps its\n"
                                "own extension. Default pattern: Image(*).(Extension). An existing file is never\n"
-                               "replaced: such a file keeps its name and reads Skipped.\n\n" + RunOutputHelp(),
+                               "replaced: such a file keeps its name and reads Skipped.\n\n" +
+                                   RunOutputHelp(),
                                [] {
-                                   return Joined({{{"pattern"}, "P", "the name pattern (default Image(*).(Extension))", {}}},
-                                                 RenameOptionTable());
+                                   return Joined(
+                                       {{{"pattern"}, "P", "the name pattern (default Image(*).(Extension))", {}}},
+                                       RenameOptionTable());
                                }});
 
 }  // namespace

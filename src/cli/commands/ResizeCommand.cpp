@@ -1,10 +1,10 @@
 // resize --width W --height H [--keep-ratio] | --percent P: nearest-neighbour resizing.
 
+#include <QTextStream>
+
 #include "cli/CliCommand.h"
 #include "cli/run/ExecuteRun.h"
 #include "core/batch/ImageSteps.h"
-
-#include <QTextStream>
 
 namespace tolvane::cli {
 
@@ -17,8 +17,7 @@ int RunResizeCommand(const Arguments& arguments) {
     const std::optional<int> width = arguments.integer(QStringLiteral("--width"));
     const std::optional<int> height = arguments.integer(QStringLiteral("--height"));
     params.preserveRatio = arguments.flag(QStringLiteral("--keep-ratio"));
-    if (percent && (width || height))
-        throw UsageError("give either --percent or --width and --height");
+    if (percent && (width || height)) throw UsageError("give either --percent or --width and --height");
     if (percent) {
         params.mode = imaging::ops::ResizeMode::Percentage;
         params.percentage = *percent;
@@ -38,7 +37,8 @@ int RunResizeCommand(const Arguments& arguments) {
 const CliRegistration kResize({"resize", "resize every file", false, RunResizeCommand,
                                "(--width W --height H [--keep-ratio] | --percent P) [options] FILE...",
                                "Resizes by nearest neighbour; with --keep-ratio the height follows the width.\n"
-                               "A size of 0 keeps that dimension.\n\n" + RunOutputHelp(),
+                               "A size of 0 keeps that dimension.\n\n" +
+                                   RunOutputHelp(),
                                [] {
                                    return Joined({{{"width"}, "W", "the new width in pixels", {}},
                                                   {{"height"}, "H", "the new height in pixels", {}},

@@ -1,10 +1,10 @@
 // rotate --angle A [--anticlockwise]: turning every file, clockwise by default.
 
+#include <QTextStream>
+
 #include "cli/CliCommand.h"
 #include "cli/run/ExecuteRun.h"
 #include "core/batch/ImageSteps.h"
-
-#include <QTextStream>
 
 namespace tolvane::cli {
 
@@ -13,8 +13,7 @@ namespace {
 int RunRotateCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
     const std::optional<double> angle = arguments.number(QStringLiteral("--angle"));
-    if (!angle)
-        throw UsageError("--angle A is required");
+    if (!angle) throw UsageError("--angle A is required");
     imaging::ops::RotateParams params;
     params.angle = *angle;
     params.clockwise = !arguments.flag(QStringLiteral("--anticlockwise"));
@@ -26,14 +25,14 @@ int RunRotateCommand(const Arguments& arguments) {
     return ExecuteRun(QStringLiteral("rotate"), std::move(plan), options);
 }
 
-const CliRegistration kRotate({"rotate", "rotate every file by an angle", false, RunRotateCommand,
-                               "--angle A [--anticlockwise] [options] FILE...",
-                               "Turns every file by A degrees (fractions allowed), clockwise unless --anticlockwise.\n\n" + RunOutputHelp(),
-                               [] {
-                                   return Joined({{{"angle"}, "A", "the angle in degrees", {}},
-                                                  {{"anticlockwise"}, {}, "turn anticlockwise", {}}},
-                                                 RunOptionTable());
-                               }});
+const CliRegistration kRotate(
+    {"rotate", "rotate every file by an angle", false, RunRotateCommand,
+     "--angle A [--anticlockwise] [options] FILE...",
+     "Turns every file by A degrees (fractions allowed), clockwise unless --anticlockwise.\n\n" + RunOutputHelp(), [] {
+         return Joined(
+             {{{"angle"}, "A", "the angle in degrees", {}}, {{"anticlockwise"}, {}, "turn anticlockwise", {}}},
+             RunOptionTable());
+     }});
 
 }  // namespace
 

@@ -1,11 +1,11 @@
 // stamp --date TEXT --time TEXT [...]: a date and time line drawn onto every file.
 
+#include <QTextStream>
+
 #include "cli/CliCommand.h"
 #include "cli/run/ExecuteRun.h"
 #include "cli/run/OperationOptions.h"
 #include "core/batch/ImageSteps.h"
-
-#include <QTextStream>
 
 namespace tolvane::cli {
 
@@ -19,11 +19,12 @@ int RunStampCommand(const Arguments& arguments) {
     return ExecuteRun(QStringLiteral("stamp"), std::move(plan), options);
 }
 
-const CliRegistration kStamp({"stamp", "draw a date and time text on every file", true, RunStampCommand,
-                              "--date TEXT --time TEXT [--font FAMILY] [--size PT] [--color RRGGBB] [--x N] [--y N] "
-                              "[options] FILE...",
-                              "Draws the date, five spaces and the time at (x, y), in red 12 point text by default.\n\n" + RunOutputHelp(),
-                              [] { return Joined(StampOptionTable(QStringLiteral("--")), RunOptionTable()); }});
+const CliRegistration kStamp(
+    {"stamp", "draw a date and time text on every file", true, RunStampCommand,
+     "--date TEXT --time TEXT [--font FAMILY] [--size PT] [--color RRGGBB] [--x N] [--y N] "
+     "[options] FILE...",
+     "Draws the date, five spaces and the time at (x, y), in red 12 point text by default.\n\n" + RunOutputHelp(),
+     [] { return Joined(StampOptionTable(QStringLiteral("--")), RunOptionTable()); }});
 
 }  // namespace
 

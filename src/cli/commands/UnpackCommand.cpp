@@ -1,10 +1,10 @@
 // unpack PACKAGE FOLDER [--password PW]: a package's images into a folder.
 
-#include "cli/CliCommand.h"
-#include "cli/commands/PackageCliHost.h"
-
 #include <QFileInfo>
 #include <QTextStream>
+
+#include "cli/CliCommand.h"
+#include "cli/commands/PackageCliHost.h"
 
 namespace tolvane::cli {
 

@@ -1,11 +1,11 @@
 // watermark --file PATH [--weight N] [--center | --x N --y N]: a picture blended onto every file.
 
+#include <QTextStream>
+
 #include "cli/CliCommand.h"
 #include "cli/run/ExecuteRun.h"
 #include "cli/run/OperationOptions.h"
 #include "core/batch/ImageSteps.h"
-
-#include <QTextStream>
 
 namespace tolvane::cli {
 
@@ -22,15 +22,17 @@ int RunWatermarkCommand(const Arguments& arguments) {
     return ExecuteRun(QStringLiteral("watermark"), std::move(plan), options);
 }
 
-const CliRegistration kWatermark({"watermark", "blend a watermark picture into every file", false, RunWatermarkCommand,
-                                  "--file PATH [--weight 0..255] [--center | --x N --y N] [options] FILE...",
-                                  "Blends the picture into every file (centred, weight 30 by default). The picture\n"
-                                  "defaults to the settings file's watermark; it is read once, before the first file.\n\n" + RunOutputHelp(),
-                                  [] {
-                                      return Joined(Joined({{{"file"}, "PATH", "the watermark picture", {}}},
-                                                           WatermarkOptionTable(QStringLiteral("--"), QStringLiteral("--center"))),
-                                                    RunOptionTable());
-                                  }});
+const CliRegistration kWatermark(
+    {"watermark", "blend a watermark picture into every file", false, RunWatermarkCommand,
+     "--file PATH [--weight 0..255] [--center | --x N --y N] [options] FILE...",
+     "Blends the picture into every file (centred, weight 30 by default). The picture\n"
+     "defaults to the settings file's watermark; it is read once, before the first file.\n\n" +
+         RunOutputHelp(),
+     [] {
+         return Joined(Joined({{{"file"}, "PATH", "the watermark picture", {}}},
+                              WatermarkOptionTable(QStringLiteral("--"), QStringLiteral("--center"))),
+                       RunOptionTable());
+     }});
 
 }  // namespace
 

@@ -1,5 +1,12 @@
 #include "cli/run/ExecuteRun.h"
 
+#include <malloc.h>
+
+#include <QTextStream>
+#include <array>
+#include <atomic>
+#include <csignal>
+
 #include "cli/CliCommand.h"
 #include "cli/run/RowLines.h"
 #include "cli/run/TerminalHost.h"
@@ -8,13 +15,6 @@
 #include "core/batch/RunForecast.h"
 #include "core/batch/RunJournal.h"
 #include "core/common/Error.h"
-
-#include <QTextStream>
-
-#include <array>
-#include <atomic>
-#include <csignal>
-#include <malloc.h>
 
 namespace tolvane::cli {
 
@@ -26,8 +26,7 @@ std::atomic<batch::RunControl*> gInterruptTarget{nullptr};
 static_assert(std::atomic<batch::RunControl*>::is_always_lock_free);
 
 extern "C" void StopOnInterrupt(int) {
-    if (batch::RunControl* target = gInterruptTarget.load())
-        target->stop();  // one lock-free atomic store
+    if (batch::RunControl* target = gInterruptTarget.load()) target->stop();  // one lock-free atomic store
 }
 
 // Ctrl-C, and the SIGTERM of a job system or the SIGHUP of a closing terminal, act as the
@@ -44,13 +43,11 @@ public:
         for (std::size_t i = 0; i < kSignals.size(); ++i) {
             sigaction(kSignals[i], nullptr, &previous_[i]);
             // A signal ignored when we started (nohup, a background job) stays ignored.
-            if (previous_[i].sa_handler != SIG_IGN)
-                sigaction(kSignals[i], &action, nullptr);
+            if (previous_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
         }
     }
     ~InterruptAsStop() {
-        for (std::size_t i = 0; i < kSignals.size(); ++i)
-            sigaction(kSignals[i], &previous_[i], nullptr);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
         gInterruptTarget = nullptr;
     }
     InterruptAsStop(const InterruptAsStop&) = delete;
@@ -64,14 +61,12 @@ private:
 // Without a terminal nothing can be asked: a run whose forecast asks nothing goes ahead; one
 // that would ask is refused before any file is touched, naming every row that would ask.
 void CheckQuestionsCanBeAsked(const batch::RunPlan& plan) {
-    if (CanAskOnTerminal())
-        return;
+    if (CanAskOnTerminal()) return;
     const batch::RunForecast forecast = batch::ForecastRun(plan);
     const QList<int> asking = forecast.askingRows();
-    if (asking.isEmpty())
-        return;
-    QString text = QStringLiteral("there is no terminal to ask on, and the run would ask about %1 file(s):")
-                       .arg(asking.size());
+    if (asking.isEmpty()) return;
+    QString text =
+        QStringLiteral("there is no terminal to ask on, and the run would ask about %1 file(s):").arg(asking.size());
     bool format = false;
     bool overwrite = false;
     for (const int row : asking) {
@@ -82,20 +77,19 @@ void CheckQuestionsCanBeAsked(const batch::RunPlan& plan) {
                         .arg(source, batch::FormatQueryLabel(source).mid(1).chopped(1));
         } else {
             overwrite = true;
-            text += QStringLiteral("\n  %1: its output %2 exists").arg(source, forecast.rows[static_cast<size_t>(row)].output);
+            text += QStringLiteral("\n  %1: its output %2 exists")
+                        .arg(source, forecast.rows[static_cast<size_t>(row)].output);
         }
     }
-    if (format)
-        text += QStringLiteral("\ngive --default-format EXT for the formats");
-    if (overwrite)
-        text += QStringLiteral("\nchoose --overwrite overwrite, rename or skip for the existing files");
+    if (format) text += QStringLiteral("\ngive --default-format EXT for the formats");
+    if (overwrite) text += QStringLiteral("\nchoose --overwrite overwrite, rename or skip for the existing files");
     throw UsageError(text.toStdString());
 }
 
 void ThrowIfRefused(const batch::RunCheck& check, const batch::RunPlan& plan) {
-    if (check.passed())
-        return;
-    const QString subject = check.failedField == batch::RunCheck::OutputFolder ? plan.outputFolder : plan.collisionPattern;
+    if (check.passed()) return;
+    const QString subject =
+        check.failedField == batch::RunCheck::OutputFolder ? plan.outputFolder : plan.collisionPattern;
     throw UsageError(QStringLiteral("%1 (\"%2\")").arg(check.message, subject).toStdString());
 }
 
@@ -147,8 +141,7 @@ int ExecuteRun(const QString& command, batch::RunPlan plan, const RunOptions& op
     plan.keepGoing = options.keepGoing;
     plan.photo = options.photo;
     plan.verify = options.verify;
-    if (options.dryRun)
-        return PrintDryRun(command, plan, options);
+    if (options.dryRun) return PrintDryRun(command, plan, options);
     CheckQuestionsCanBeAsked(plan);
     ThrowIfRefused(batch::CheckBeforeRun(plan.policy, plan.collisionPattern, plan.outputFolder), plan);
 

@@ -2,11 +2,11 @@
 // Carrying out a run command: the checks before the run, Ctrl-C as Stop, the engine with
 // the terminal host, and the exit status.
 
+#include <QString>
+
 #include "cli/run/RunOptions.h"
 #include "core/batch/RenameByPattern.h"
 #include "core/batch/RunPlan.h"
-
-#include <QString>
 
 namespace tolvane::cli {
 

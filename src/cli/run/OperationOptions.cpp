@@ -1,10 +1,10 @@
 #include "cli/run/OperationOptions.h"
 
-#include "cli/CliCommand.h"
-
 #include <QDateTime>
 #include <QLocale>
 #include <cmath>
+
+#include "cli/CliCommand.h"
 
 namespace tolvane::cli {
 
@@ -12,15 +12,13 @@ namespace {
 
 int WholeNumber(const QString& option, const QString& text) {
     const double value = ParseNumber(option, text);
-    if (std::fabs(value) > 1e9)
-        throw UsageError(QStringLiteral("%1 is out of range").arg(option).toStdString());
+    if (std::fabs(value) > 1e9) throw UsageError(QStringLiteral("%1 is out of range").arg(option).toStdString());
     return static_cast<int>(std::trunc(value));
 }
 
 std::optional<int> WholeOption(const Arguments& arguments, const QString& name) {
     const std::optional<QString> text = arguments.value(name);
-    if (!text)
-        return std::nullopt;
+    if (!text) return std::nullopt;
     return WholeNumber(name, *text);
 }
 
@@ -39,8 +37,10 @@ imaging::ops::DateStampParams ReadStampParams(const Arguments& arguments, const 
     imaging::ops::DateStampParams params;
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
-    params.date = arguments.value(prefix + QStringLiteral("date")).value_or(locale.toString(now.date(), QLocale::ShortFormat));
-    params.time = arguments.value(prefix + QStringLiteral("time")).value_or(locale.toString(now.time(), QLocale::LongFormat));
+    params.date =
+        arguments.value(prefix + QStringLiteral("date")).value_or(locale.toString(now.date(), QLocale::ShortFormat));
+    params.time =
+        arguments.value(prefix + QStringLiteral("time")).value_or(locale.toString(now.time(), QLocale::LongFormat));
     params.fontFamily = arguments.value(prefix + QStringLiteral("font")).value_or(QString());
     if (const std::optional<int> size = WholeOption(arguments, prefix + QStringLiteral("size"))) {
         if (*size < 1 || *size > 999)
@@ -54,7 +54,8 @@ imaging::ops::DateStampParams ReadStampParams(const Arguments& arguments, const 
     return params;
 }
 
-imaging::ops::WatermarkParams ReadWatermarkParams(const Arguments& arguments, const QString& prefix, const QString& centerFlag) {
+imaging::ops::WatermarkParams ReadWatermarkParams(const Arguments& arguments, const QString& prefix,
+                                                  const QString& centerFlag) {
     imaging::ops::WatermarkParams params;
     if (const std::optional<int> weight = WholeOption(arguments, prefix + QStringLiteral("weight"))) {
         if (*weight < 0 || *weight > 255)
@@ -94,8 +95,7 @@ OptionTable WatermarkOptionTable(const QString& prefix, const QString& centerFla
         {{bare + "x"}, "N", "the picture's left edge, in pixels (default: centred)", {}},
         {{bare + "y"}, "N", "the picture's top edge, in pixels (default: centred)", {}},
     };
-    if (!centerFlag.isEmpty())
-        table.push_back({{centerFlag.mid(2)}, {}, "centre the picture (the default)", {}});
+    if (!centerFlag.isEmpty()) table.push_back({{centerFlag.mid(2)}, {}, "centre the picture (the default)", {}});
     return table;
 }
 

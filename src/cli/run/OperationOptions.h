@@ -2,12 +2,12 @@
 // Options of the stamp and watermark steps, shared by their own commands and by process
 // (where they carry a prefix: --stamp-date, --watermark-weight, ...).
 
+#include <QString>
+#include <cstdint>
+
 #include "cli/run/Arguments.h"
 #include "core/imaging/ops/DateStamp.h"
 #include "core/imaging/ops/Watermark.h"
-
-#include <QString>
-#include <cstdint>
 
 namespace tolvane::cli {
 
@@ -24,6 +24,7 @@ imaging::ops::DateStampParams ReadStampParams(const Arguments& arguments, const 
 
 // `prefix` + weight, x, y; `centerFlag` (may be empty) forces the centre. The watermark is
 // centred unless x or y is given.
-imaging::ops::WatermarkParams ReadWatermarkParams(const Arguments& arguments, const QString& prefix, const QString& centerFlag);
+imaging::ops::WatermarkParams ReadWatermarkParams(const Arguments& arguments, const QString& prefix,
+                                                  const QString& centerFlag);
 
 }  // namespace tolvane::cli

@@ -1,5 +1,7 @@
 #include "cli/run/RunOptions.h"
 
+#include <string>
+
 #include "cli/CliCommand.h"
 #include "cli/run/PhotoFlags.h"
 #include "core/imaging/ImageFiles.h"
@@ -7,8 +9,6 @@
 #include "core/platform/ProgramFolder.h"
 #include "core/settings/ImageLimits.h"
 #include "core/settings/IniFile.h"
-
-#include <string>
 
 namespace tolvane::cli {
 
@@ -19,7 +19,8 @@ settings::OverwritePolicy ParsePolicy(const QString& text) {
     if (text == QLatin1String("overwrite")) return settings::OverwritePolicy::Overwrite;
     if (text == QLatin1String("rename")) return settings::OverwritePolicy::Rename;
     if (text == QLatin1String("skip")) return settings::OverwritePolicy::Ignore;
-    throw UsageError(QStringLiteral("--overwrite takes ask, overwrite, rename or skip, not \"%1\"").arg(text).toStdString());
+    throw UsageError(
+        QStringLiteral("--overwrite takes ask, overwrite, rename or skip, not \"%1\"").arg(text).toStdString());
 }
 
 void ReadSettings(RunOptions& options, const Arguments& arguments) {
@@ -51,12 +52,12 @@ void ReadPixelLimit(RunOptions& options, const Arguments& arguments) {
 }  // namespace
 
 QString ParseOutputExtension(const QString& option, const QString& text) {
-    if (text.isEmpty())
-        return QString();
+    if (text.isEmpty()) return QString();
     if (imaging::OutputFormatIndexOf(text) < 0)
-        throw UsageError(QStringLiteral("%1 takes one of the output extensions with its dot (e.g. .png) or \"\", not \"%2\"")
-                             .arg(option, text)
-                             .toStdString());
+        throw UsageError(
+            QStringLiteral("%1 takes one of the output extensions with its dot (e.g. .png) or \"\", not \"%2\"")
+                .arg(option, text)
+                .toStdString());
     return text.toLower();
 }
 
@@ -74,8 +75,7 @@ RunOptions ReadRunOptions(const Arguments& arguments) {
         options.formatGiven = true;
     }
     if (const std::optional<int> jobs = arguments.integer(QStringLiteral("--jobs"))) {
-        if (*jobs < 1 || *jobs > 256)
-            throw UsageError("--jobs takes a number from 1 to 256");
+        if (*jobs < 1 || *jobs > 256) throw UsageError("--jobs takes a number from 1 to 256");
         options.jobs = *jobs;
     }
     ReadPixelLimit(options, arguments);
@@ -109,20 +109,35 @@ OptionTable RunOptionTable() {
     return Joined(
         {
             {{"output", "o"}, "DIR", "output folder (created when only its last level is missing)", {}},
-            {{"overwrite"}, "POLICY", "when the output file exists: ask, overwrite, rename or skip "
-                                      "(default: the settings file's policy)", {"ask", "overwrite", "rename", "skip"}},
+            {{"overwrite"},
+             "POLICY",
+             "when the output file exists: ask, overwrite, rename or skip "
+             "(default: the settings file's policy)",
+             {"ask", "overwrite", "rename", "skip"}},
             {{"rename-pattern"}, "P", "name pattern of the rename policy (default %Name%_New)", {}},
             {{"default-format"}, "EXT", "output extension for sources whose own cannot be written", {}},
             {{"jobs"}, "N", "files worked on at once (default: the number of cores)", {}},
-            {{"max-pixels"}, "N", "the largest image read, in pixels (default: the settings file's "
-                                  "Limits/MaxPixels, else 178956970)", {}},
-            {{"verify"}, {}, "read every written file back before it replaces anything; a file that "
-                             "does not read back fails and its target is left as it was", {}},
-            {{"dry-run"}, {}, "print what would happen to each file (Would-write, Would-overwrite, "
-                              "Would-rename, Would-skip, Would-ask-format, Would-ask-overwrite) and touch "
-                              "nothing; files are not read, so read errors do not show", {}},
-            {{"trash"}, {}, "keep each replaced file in the desktop Trash, so that 'tolvane-cli undo' "
-                            "can put it back", {}},
+            {{"max-pixels"},
+             "N",
+             "the largest image read, in pixels (default: the settings file's "
+             "Limits/MaxPixels, else 178956970)",
+             {}},
+            {{"verify"},
+             {},
+             "read every written file back before it replaces anything; a file that "
+             "does not read back fails and its target is left as it was",
+             {}},
+            {{"dry-run"},
+             {},
+             "print what would happen to each file (Would-write, Would-overwrite, "
+             "Would-rename, Would-skip, Would-ask-format, Would-ask-overwrite) and touch "
+             "nothing; files are not read, so read errors do not show",
+             {}},
+            {{"trash"},
+             {},
+             "keep each replaced file in the desktop Trash, so that 'tolvane-cli undo' "
+             "can put it back",
+             {}},
         },
         Joined(SettingsOptionTable(), PhotoOptionTable()));
 }

@@ -2,14 +2,14 @@
 // The options every run command shares, with their defaults from the settings file
 // (Option.ini in the program folder, or --settings FILE).
 
+#include <QString>
+#include <cstdint>
+
 #include "cli/run/Arguments.h"
 #include "core/batch/OutputPaths.h"
 #include "core/imaging/PhotoOptions.h"
 #include "core/settings/OverwritePolicy.h"
 #include "core/settings/RunDefaults.h"
-
-#include <QString>
-#include <cstdint>
 
 namespace tolvane::cli {
 
@@ -25,10 +25,10 @@ struct RunOptions {
     std::int64_t maxPixels = 0;  // the pixel limit in force for this run
     bool keepGoing = false;
     bool quiet = false;
-    bool json = false;    // one JSON object per line on stdout
-    bool dryRun = false;  // print what would happen, touch nothing
-    bool verify = false;  // read every written file back before it replaces anything
-    bool trash = false;   // keep replaced files in the desktop Trash (for undo)
+    bool json = false;            // one JSON object per line on stdout
+    bool dryRun = false;          // print what would happen, touch nothing
+    bool verify = false;          // read every written file back before it replaces anything
+    bool trash = false;           // keep replaced files in the desktop Trash (for undo)
     imaging::PhotoOptions photo;  // the settings file's Photo section under the photo flags
 };
 

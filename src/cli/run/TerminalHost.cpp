@@ -1,14 +1,15 @@
 #include "cli/run/TerminalHost.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
 #include "core/batch/RunState.h"
 #include "core/imaging/OutputFormats.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/RunDefaults.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <poll.h>
-#include <unistd.h>
 
 namespace tolvane::cli {
 
@@ -45,12 +46,15 @@ QString ProgressLineText(int finished, int total, int percent, double elapsedSec
 
 TerminalHost::TerminalHost(QString command, QStringList sources, QString settingsPath, bool showProgress, bool json,
                            batch::RunControl& control)
-    : command_(std::move(command)), sources_(std::move(sources)), settingsPath_(std::move(settingsPath)),
-      showProgress_(showProgress && ::isatty(STDERR_FILENO) == 1), stdoutIsTerminal_(::isatty(STDOUT_FILENO) == 1),
-      lines_(json), control_(control),
+    : command_(std::move(command)),
+      sources_(std::move(sources)),
+      settingsPath_(std::move(settingsPath)),
+      showProgress_(showProgress && ::isatty(STDERR_FILENO) == 1),
+      stdoutIsTerminal_(::isatty(STDOUT_FILENO) == 1),
+      lines_(json),
+      control_(control),
       start_(std::chrono::steady_clock::now()) {
-    if (showProgress_)
-        ticker_ = std::thread([this] { tickLoop(); });
+    if (showProgress_) ticker_ = std::thread([this] { tickLoop(); });
 }
 
 TerminalHost::~TerminalHost() {
@@ -59,26 +63,23 @@ TerminalHost::~TerminalHost() {
         quitting_ = true;
     }
     quit_.notify_all();
-    if (ticker_.joinable())
-        ticker_.join();
+    if (ticker_.joinable()) ticker_.join();
 }
 
 void TerminalHost::tickLoop() {
     std::unique_lock lock(mutex_);
     while (!quit_.wait_for(lock, kTickInterval, [this] { return quitting_; }))
-        if (!asking_)
-            drawBar();
+        if (!asking_) drawBar();
 }
 
 void TerminalHost::drawBar(bool force) {
-    if (!showProgress_)
-        return;
+    if (!showProgress_) return;
     const auto now = std::chrono::steady_clock::now();
-    if (!force && now - lastDraw_ < kRedrawInterval)
-        return;
+    if (!force && now - lastDraw_ < kRedrawInterval) return;
     lastDraw_ = now;
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    WriteText(stderr, QStringLiteral("\r") + ProgressLineText(finished_, static_cast<int>(sources_.size()), percent_, seconds) +
+    WriteText(stderr, QStringLiteral("\r") +
+                          ProgressLineText(finished_, static_cast<int>(sources_.size()), percent_, seconds) +
                           QStringLiteral("\033[K"));
     barShown_ = true;
 }
@@ -98,22 +99,16 @@ std::optional<QString> TerminalHost::readAnswer(const QString& prompt) {
     }
     QByteArray line;
     for (;;) {
-        if (control_.state() == batch::rsStopped)
-            return std::nullopt;
+        if (control_.state() == batch::rsStopped) return std::nullopt;
         pollfd input{STDIN_FILENO, POLLIN, 0};
         const int ready = ::poll(&input, 1, 200);
-        if (ready < 0 && errno != EINTR)
-            return std::nullopt;
-        if (ready <= 0)
-            continue;
+        if (ready < 0 && errno != EINTR) return std::nullopt;
+        if (ready <= 0) continue;
         char c = 0;
         const ssize_t got = ::read(STDIN_FILENO, &c, 1);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return std::nullopt;
-        if (c == '\n')
-            return QString::fromLocal8Bit(line).trimmed();
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return std::nullopt;
+        if (c == '\n') return QString::fromLocal8Bit(line).trimmed();
         line.append(c);
     }
 }
@@ -134,20 +129,17 @@ batch::FormatAnswer TerminalHost::askOutputFormat(int, const QString& source, co
         list += QStringLiteral("  %1  %2\n").arg(i + 1, 2).arg(QString::fromLatin1(table[i].label));
     batch::FormatAnswer answer;
     for (;;) {
-        const std::optional<QString> choice = readAnswer(
-            QStringLiteral("%1\n%2 is not an available output format. Please choose a format below\n%3"
-                           "Output Format [1-%4, empty to cancel]: ")
-                .arg(source, label, list)
-                .arg(table.size()));
-        if (!choice || choice->isEmpty())
-            break;
+        const std::optional<QString> choice =
+            readAnswer(QStringLiteral("%1\n%2 is not an available output format. Please choose a format below\n%3"
+                                      "Output Format [1-%4, empty to cancel]: ")
+                           .arg(source, label, list)
+                           .arg(table.size()));
+        if (!choice || choice->isEmpty()) break;
         bool ok = false;
         const int index = choice->toInt(&ok) - 1;
-        if (!ok || index < 0 || index >= static_cast<int>(table.size()))
-            continue;
+        if (!ok || index < 0 || index >= static_cast<int>(table.size())) continue;
         const std::optional<QString> never = readAnswer(QStringLiteral("Never show this again. [y/N]: "));
-        if (!never)
-            break;
+        if (!never) break;
         answer.accepted = true;
         answer.extension = imaging::OutputExtensionAt(index);
         answer.neverAsk = never->toLower().startsWith(QLatin1Char('y'));
@@ -162,7 +154,8 @@ batch::FormatAnswer TerminalHost::askOutputFormat(int, const QString& source, co
 
 batch::OverwriteAnswer TerminalHost::askOverwrite(int, const QString& outputPath) {
     if (!CanAskOnTerminal()) {
-        fileFailed(-1, QStringLiteral("%1: the output file exists, and there is no terminal to ask on").arg(outputPath));
+        fileFailed(-1,
+                   QStringLiteral("%1: the output file exists, and there is no terminal to ask on").arg(outputPath));
         return batch::OverwriteAnswer::Cancel;
     }
     {
@@ -173,8 +166,7 @@ batch::OverwriteAnswer TerminalHost::askOverwrite(int, const QString& outputPath
     for (;;) {
         const std::optional<QString> reply = readAnswer(
             QStringLiteral("%1\nThe output file is existent. Do you want to overwrite it? [y/n]: ").arg(outputPath));
-        if (!reply)
-            break;
+        if (!reply) break;
         const QString lower = reply->toLower();
         if (lower == QLatin1String("y") || lower == QLatin1String("yes")) {
             answer = batch::OverwriteAnswer::Yes;
@@ -192,8 +184,7 @@ batch::OverwriteAnswer TerminalHost::askOverwrite(int, const QString& outputPath
 
 void TerminalHost::rowHandled(int row, batch::RowStatus status, const QString& outputPath) {
     std::lock_guard lock(mutex_);
-    if (stdoutIsTerminal_)
-        clearBar();
+    if (stdoutIsTerminal_) clearBar();
     WriteText(stdout, lines_.row(row, batch::RowStatusText(status), sources_.value(row), outputPath,
                                  status == batch::RowStatus::Failed ? lastError_ : QString()));
     lastError_.clear();
@@ -209,8 +200,7 @@ void TerminalHost::progressChanged(int finished, int percent) {
 
 void TerminalHost::fileFailed(int row, const QString& message) {
     std::lock_guard lock(mutex_);
-    if (row >= 0)
-        lastError_ = message;
+    if (row >= 0) lastError_ = message;
     clearBar();
     WriteText(stderr, QStringLiteral("tolvane-cli %1: %2\n").arg(command_, message));
 }

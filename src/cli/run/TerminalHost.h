@@ -4,9 +4,6 @@
 // scripts read), and the run's questions asked on the terminal (stdin). Without a terminal a
 // question is never read from stdin: it is answered Cancel with a message.
 
-#include "cli/run/RowLines.h"
-#include "core/batch/RunHost.h"
-
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -14,6 +11,9 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include "cli/run/RowLines.h"
+#include "core/batch/RunHost.h"
 
 namespace tolvane::batch {
 class RunControl;

@@ -1,20 +1,20 @@
 #include "core/batch/ImageSteps.h"
 
-#include "core/common/Error.h"
-#include "core/imaging/ImageFiles.h"
+#include <sys/stat.h>
 
 #include <QDataStream>
 #include <QFile>
-#include <sys/stat.h>
+
+#include "core/common/Error.h"
+#include "core/imaging/ImageFiles.h"
 
 namespace tolvane::batch {
 
 namespace ops = imaging::ops;
 
 ImageWork ResizeWork(const ops::ResizeParams& params) {
-    return [params](QImage& image) {
-        image = ops::ResizeNearest(image, ops::ComputeResizeTarget(image.size(), params));
-    };
+    return
+        [params](QImage& image) { image = ops::ResizeNearest(image, ops::ComputeResizeTarget(image.size(), params)); };
 }
 
 ImageWork RotateWork(const ops::RotateParams& params) {
@@ -42,8 +42,7 @@ void UseSingleWatermark(RunPlan& plan, const SingleWatermark& watermark) {
     auto picture = std::make_shared<QImage>();
     const QString file = watermark.file;
     plan.setUp = [picture, file] {
-        if (file.isEmpty())
-            throw Error(QStringLiteral("No watermark file is given."));
+        if (file.isEmpty()) throw Error(QStringLiteral("No watermark file is given."));
         imaging::LoadImageByExtension(file, *picture);
     };
     const ops::WatermarkParams params = watermark.params;
@@ -53,8 +52,7 @@ void UseSingleWatermark(RunPlan& plan, const SingleWatermark& watermark) {
 std::optional<QImage> WatermarkSource::current() {
     const QByteArray name = QFile::encodeName(file_);
     struct stat info {};
-    if (file_.isEmpty() || ::stat(name.constData(), &info) != 0)
-        return std::nullopt;
+    if (file_.isEmpty() || ::stat(name.constData(), &info) != 0) return std::nullopt;
     const Stamp now{static_cast<long long>(info.st_size),
                     static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec,
                     static_cast<long long>(info.st_ino), static_cast<long long>(info.st_dev)};
@@ -80,8 +78,8 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
         key << 'S' << static_cast<int>(resize->mode) << resize->width << resize->height << resize->preserveRatio
             << resize->percentage;
     if (const auto& stamp = steps.stamp)
-        key << 'T' << stamp->date << stamp->time << stamp->fontFamily << stamp->pointSize << stamp->colorRef
-            << stamp->x << stamp->y;
+        key << 'T' << stamp->date << stamp->time << stamp->fontFamily << stamp->pointSize << stamp->colorRef << stamp->x
+            << stamp->y;
     pipeline.fixedSteps = [steps](QImage& image) {
         if (steps.rotateOrMirror) {
             if (const auto* rotate = std::get_if<ops::RotateParams>(&steps.rotateOrMirror->step))
@@ -91,14 +89,12 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
         }
         if (steps.resize)
             image = ops::ResizeNearest(image, ops::ComputeAdvancedResizeTarget(image.size(), *steps.resize));
-        if (steps.stamp)
-            image = ops::DrawDateStamp(std::move(image), *steps.stamp);
+        if (steps.stamp) image = ops::DrawDateStamp(std::move(image), *steps.stamp);
     };
     if (steps.watermark) {
         auto source = std::make_shared<WatermarkSource>(steps.watermark->file);
         pipeline.watermark = [source, params = steps.watermark->params](QImage& image) {
-            if (const std::optional<QImage> picture = source->current())
-                ops::ApplyWatermark(image, *picture, params);
+            if (const std::optional<QImage> picture = source->current()) ops::ApplyWatermark(image, *picture, params);
         };
     }
     return pipeline;
@@ -115,8 +111,7 @@ void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps) {
     }
     plan.work = [pipeline = MakeAdvancedPipeline(steps)](QImage& image) {
         pipeline.fixedSteps(image);
-        if (pipeline.watermark)
-            pipeline.watermark(image);
+        if (pipeline.watermark) pipeline.watermark(image);
     };
 }
 

@@ -3,13 +3,6 @@
 // pipeline's steps in their fixed order (rotate or mirror, resize, date and time stamp,
 // watermark), followed by its optional format conversion.
 
-#include "core/batch/RunPlan.h"
-#include "core/imaging/ops/DateStamp.h"
-#include "core/imaging/ops/Mirror.h"
-#include "core/imaging/ops/Resize.h"
-#include "core/imaging/ops/Rotate.h"
-#include "core/imaging/ops/Watermark.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -17,6 +10,13 @@
 #include <mutex>
 #include <optional>
 #include <variant>
+
+#include "core/batch/RunPlan.h"
+#include "core/imaging/ops/DateStamp.h"
+#include "core/imaging/ops/Mirror.h"
+#include "core/imaging/ops/Resize.h"
+#include "core/imaging/ops/Rotate.h"
+#include "core/imaging/ops/Watermark.h"
 
 namespace tolvane::batch {
 

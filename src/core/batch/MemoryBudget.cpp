@@ -1,7 +1,8 @@
 #include "core/batch/MemoryBudget.h"
 
-#include <algorithm>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace tolvane::batch {
 
@@ -9,12 +10,13 @@ qint64 DefaultMemoryBudget() {
     constexpr qint64 kMinimum = qint64(256) << 20;
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return qint64(1) << 30;
+    if (pages <= 0 || pageSize <= 0) return qint64(1) << 30;
     return std::max(kMinimum, qint64(pages) * pageSize / 4);
 }
 
-qint64 DecodedBytes(qint64 width, qint64 height) { return std::max<qint64>(0, width) * std::max<qint64>(0, height) * 4; }
+qint64 DecodedBytes(qint64 width, qint64 height) {
+    return std::max<qint64>(0, width) * std::max<qint64>(0, height) * 4;
+}
 
 void MemoryBudget::acquire(qint64 bytes) {
     std::unique_lock lock(mutex_);

@@ -1,8 +1,7 @@
 #include "core/batch/OutputPaths.h"
 
-#include <optional>
-
 #include <QFileInfo>
+#include <optional>
 
 #include "core/imaging/FileNames.h"
 #include "core/imaging/OutputFormats.h"
@@ -14,10 +13,8 @@ using imaging::FileNamePart;
 using imaging::StripExtension;
 
 std::optional<QString> ResolveOutputExtension(const QString& source, const FormatDefaults& defaults) {
-    if (imaging::IsAvailableOutputFormat(source))
-        return imaging::ExtensionOf(source);
-    if (defaults.neverAsk)
-        return defaults.defaultExtension;
+    if (imaging::IsAvailableOutputFormat(source)) return imaging::ExtensionOf(source);
+    if (defaults.neverAsk) return defaults.defaultExtension;
     return std::nullopt;
 }
 
@@ -31,8 +28,7 @@ QString ComposeOutputPath(const QString& outputFolder, const QString& source, co
 
 CollisionAffixes SplitCollisionPattern(const QString& pattern) {
     const qsizetype first = pattern.indexOf(QLatin1Char('%'));
-    if (first < 0)
-        return {QString(), pattern};
+    if (first < 0) return {QString(), pattern};
     const qsizetype second = pattern.indexOf(QLatin1Char('%'), first + 1);
     return {pattern.left(first), pattern.mid((second < 0 ? first : second) + 1)};
 }
@@ -54,8 +50,7 @@ std::optional<QString> FreeCollisionPath(const QString& outputFolder, const QStr
     constexpr int kMostRenames = 64;
     QString path = ComposeCollisionPath(outputFolder, source, extension, collisionPattern);
     for (int tries = 0; tries < kMostRenames; ++tries) {
-        if (!taken(path))
-            return path;
+        if (!taken(path)) return path;
         path = ComposeCollisionPath(outputFolder, path, extension, collisionPattern);
     }
     return std::nullopt;
@@ -64,23 +59,22 @@ std::optional<QString> FreeCollisionPath(const QString& outputFolder, const QStr
 }  // namespace
 
 OverwriteDecision ApplyOverwritePolicy(settings::OverwritePolicy policy, const QString& collisionPattern,
-                                       const QString& outputFolder, const QString& source,
-                                       const QString& extension, bool outputExists, const PathTaken& taken) {
+                                       const QString& outputFolder, const QString& source, const QString& extension,
+                                       bool outputExists, const PathTaken& taken) {
     const QString output = ComposeOutputPath(outputFolder, source, extension);
-    if (!outputExists)
-        return {OverwriteDecision::Write, output};
+    if (!outputExists) return {OverwriteDecision::Write, output};
     switch (policy) {
-    case settings::OverwritePolicy::Query:
-        return {OverwriteDecision::Ask, output};
-    case settings::OverwritePolicy::Rename:
-        if (const auto renamed = FreeCollisionPath(outputFolder, source, extension, collisionPattern, taken))
-            return {OverwriteDecision::Write, *renamed};
-        return {OverwriteDecision::Skip, QString()};
-    case settings::OverwritePolicy::Ignore:
-        return {OverwriteDecision::Skip, QString()};
-    case settings::OverwritePolicy::Overwrite:
-    case settings::OverwritePolicy::None:
-        break;
+        case settings::OverwritePolicy::Query:
+            return {OverwriteDecision::Ask, output};
+        case settings::OverwritePolicy::Rename:
+            if (const auto renamed = FreeCollisionPath(outputFolder, source, extension, collisionPattern, taken))
+                return {OverwriteDecision::Write, *renamed};
+            return {OverwriteDecision::Skip, QString()};
+        case settings::OverwritePolicy::Ignore:
+            return {OverwriteDecision::Skip, QString()};
+        case settings::OverwritePolicy::Overwrite:
+        case settings::OverwritePolicy::None:
+            break;
     }
     return {OverwriteDecision::Write, output};
 }

@@ -2,11 +2,11 @@
 // The steps every batch run takes for a file before writing it: which extension the
 // output gets, where it goes, and what the overwrite policy makes of an existing file.
 
-#include "core/settings/OverwritePolicy.h"
-
 #include <QString>
 #include <functional>
 #include <optional>
+
+#include "core/settings/OverwritePolicy.h"
 
 namespace tolvane::batch {
 
@@ -56,8 +56,7 @@ bool PathExistsOnDisk(const QString& path);
 // the pattern again ("a_New" -> "a_New_New"), so renaming never replaces a file; when no free
 // name is found within a few tries the row is skipped.
 OverwriteDecision ApplyOverwritePolicy(settings::OverwritePolicy policy, const QString& collisionPattern,
-                                       const QString& outputFolder, const QString& source,
-                                       const QString& extension, bool outputExists,
-                                       const PathTaken& taken = PathExistsOnDisk);
+                                       const QString& outputFolder, const QString& source, const QString& extension,
+                                       bool outputExists, const PathTaken& taken = PathExistsOnDisk);
 
 }  // namespace tolvane::batch

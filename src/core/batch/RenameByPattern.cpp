@@ -1,9 +1,8 @@
 #include "core/batch/RenameByPattern.h"
 
-#include "core/batch/RunJournal.h"
-#include "core/batch/SameFile.h"
-#include "core/common/Error.h"
-#include "core/imaging/FileNames.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,10 +10,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
+
+#include "core/batch/RunJournal.h"
+#include "core/batch/SameFile.h"
+#include "core/common/Error.h"
+#include "core/imaging/FileNames.h"
 
 namespace tolvane::batch {
 
@@ -45,16 +46,14 @@ QStringList RenameExamples(const QString& pattern, const QString& firstFileName)
     const RenamePatternParts parts = SplitRenamePattern(pattern);
     const QString extension = imaging::ExtensionOf(firstFileName);
     QStringList examples;
-    for (int n = 1; n <= 3; ++n)
-        examples << parts.prefix + QString::number(n) + parts.suffix + extension;
+    for (int n = 1; n <= 3; ++n) examples << parts.prefix + QString::number(n) + parts.suffix + extension;
     return examples;
 }
 
 bool RenameWithoutReplacing(const QString& from, const QString& to) {
     const QByteArray fromName = QFile::encodeName(from);
     const QByteArray toName = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, fromName.constData(), AT_FDCWD, toName.constData(), RENAME_NOREPLACE) == 0)
-        return true;
+    if (::renameat2(AT_FDCWD, fromName.constData(), AT_FDCWD, toName.constData(), RENAME_NOREPLACE) == 0) return true;
     int error = errno;
     if (error == EINVAL || error == ENOSYS) {
         // A file system without RENAME_NOREPLACE: a hard link fails just as safely on an
@@ -65,9 +64,9 @@ bool RenameWithoutReplacing(const QString& from, const QString& to) {
         }
         error = errno;
     }
-    if (error == EEXIST)
-        return false;
-    throw FileError(from, QStringLiteral("cannot rename to %1 (%2)").arg(to, QString::fromLocal8Bit(std::strerror(error))));
+    if (error == EEXIST) return false;
+    throw FileError(from,
+                    QStringLiteral("cannot rename to %1 (%2)").arg(to, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 RunSummary RunRename(const RenamePlan& plan, RunControl& control, RunHost& host) {
@@ -76,14 +75,14 @@ RunSummary RunRename(const RenamePlan& plan, RunControl& control, RunHost& host)
     const int count = static_cast<int>(plan.sources.size());
     summary.end = RunEnd::Completed;
     for (int row = 0; row < count; ++row) {
-        while (control.state() == rsPaused)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (control.state() == rsPaused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (control.stopped()) {
             summary.end = RunEnd::Stopped;
             break;
         }
         const QString& source = plan.sources[row];
-        const QString target = RenamedPath(source, row, plan.pattern ? plan.pattern() : QString::fromLatin1(kDefaultRenamePattern));
+        const QString target =
+            RenamedPath(source, row, plan.pattern ? plan.pattern() : QString::fromLatin1(kDefaultRenamePattern));
         RowStatus status = RowStatus::Done;
         try {
             if (!QFileInfo::exists(target) || !IsSameFile(source, target)) {

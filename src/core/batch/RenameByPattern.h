@@ -3,12 +3,12 @@
 // "(*)" marks where the number goes; the text after it loses its last extension, and every
 // file keeps its own extension as spelled. Default pattern: "Image(*).(Extension)".
 
-#include "core/batch/RunHost.h"
-#include "core/batch/RunState.h"
-
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+#include "core/batch/RunHost.h"
+#include "core/batch/RunState.h"
 
 namespace tolvane::batch {
 

@@ -11,11 +11,9 @@ RunCheck Check(settings::OverwritePolicy policy, const QString& collisionPattern
                bool create) {
     if (policy == settings::OverwritePolicy::Rename && !collisionPattern.toLower().contains(QLatin1String("%name%")))
         return {RunCheck::CollisionPattern, QString::fromLatin1(kBadCollisionPatternMessage)};
-    if (!outputFolder.isEmpty() && QFileInfo(outputFolder).isDir())
-        return {};
+    if (!outputFolder.isEmpty() && QFileInfo(outputFolder).isDir()) return {};
     const RunCheck refused{RunCheck::OutputFolder, QString::fromLatin1(kBadOutputFolderMessage)};
-    if (outputFolder.isEmpty())
-        return refused;
+    if (outputFolder.isEmpty()) return refused;
     // One level only: QDir::mkdir never creates missing parents.
     const QFileInfo folder(outputFolder);
     const bool creatable = create ? QDir().mkdir(outputFolder) : !folder.exists() && folder.absoluteDir().exists();
@@ -24,11 +22,13 @@ RunCheck Check(settings::OverwritePolicy policy, const QString& collisionPattern
 
 }  // namespace
 
-RunCheck CheckBeforeRun(settings::OverwritePolicy policy, const QString& collisionPattern, const QString& outputFolder) {
+RunCheck CheckBeforeRun(settings::OverwritePolicy policy, const QString& collisionPattern,
+                        const QString& outputFolder) {
     return Check(policy, collisionPattern, outputFolder, true);
 }
 
-RunCheck CheckBeforeDryRun(settings::OverwritePolicy policy, const QString& collisionPattern, const QString& outputFolder) {
+RunCheck CheckBeforeDryRun(settings::OverwritePolicy policy, const QString& collisionPattern,
+                           const QString& outputFolder) {
     return Check(policy, collisionPattern, outputFolder, false);
 }
 

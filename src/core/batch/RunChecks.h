@@ -1,9 +1,9 @@
 #pragma once
 // The two checks before a batch run starts, with the messages the user reads.
 
-#include "core/settings/OverwritePolicy.h"
-
 #include <QString>
+
+#include "core/settings/OverwritePolicy.h"
 
 namespace tolvane::batch {
 
@@ -23,6 +23,7 @@ RunCheck CheckBeforeRun(settings::OverwritePolicy policy, const QString& collisi
 
 // The same checks for a dry run, which creates nothing: a missing output folder passes when
 // the run could create it.
-RunCheck CheckBeforeDryRun(settings::OverwritePolicy policy, const QString& collisionPattern, const QString& outputFolder);
+RunCheck CheckBeforeDryRun(settings::OverwritePolicy policy, const QString& collisionPattern,
+                           const QString& outputFolder);
 
 }  // namespace tolvane::batch

@@ -1,15 +1,5 @@
 #include "core/batch/RunEngine.h"
 
-#include "core/batch/MemoryBudget.h"
-#include "core/batch/RunDecisions.h"
-#include "core/batch/RunErrors.h"
-#include "core/batch/RunJournal.h"
-#include "core/batch/SameFile.h"
-#include "core/batch/WorkerPool.h"
-#include "core/common/AtomicFile.h"
-#include "core/imaging/ImageFiles.h"
-#include "core/imaging/ReadBack.h"
-
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
@@ -20,6 +10,16 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "core/batch/MemoryBudget.h"
+#include "core/batch/RunDecisions.h"
+#include "core/batch/RunErrors.h"
+#include "core/batch/RunJournal.h"
+#include "core/batch/SameFile.h"
+#include "core/batch/WorkerPool.h"
+#include "core/common/AtomicFile.h"
+#include "core/imaging/ImageFiles.h"
+#include "core/imaging/ReadBack.h"
 
 namespace tolvane::batch {
 
@@ -38,7 +38,7 @@ struct Slot {
     // Deciding thread only.
     Step step = Step::Extension;
     QString extension;
-    bool began = false;     // a question was asked for this row: Pause and Stop were honoured then
+    bool began = false;      // a question was asked for this row: Pause and Stop were honoured then
     int mustReadAfter = -1;  // an earlier row writes this file's source: read only after it
 
     // Shared with the workers, guarded by the run's mutex.
@@ -60,9 +60,14 @@ struct Slot {
 class BatchRun {
 public:
     BatchRun(const RunPlan& plan, RunControl& control, RunHost& host)
-        : plan_(plan), control_(control), host_(host), rowCount_(static_cast<int>(plan.sources.size())),
-          jobs_(plan.jobs > 0 ? plan.jobs : DefaultJobCount()), window_(jobs_ + 2),
-          budget_(plan.memoryBudget > 0 ? plan.memoryBudget : DefaultMemoryBudget()), defaults_(plan.formatDefaults) {}
+        : plan_(plan),
+          control_(control),
+          host_(host),
+          rowCount_(static_cast<int>(plan.sources.size())),
+          jobs_(plan.jobs > 0 ? plan.jobs : DefaultJobCount()),
+          window_(jobs_ + 2),
+          budget_(plan.memoryBudget > 0 ? plan.memoryBudget : DefaultMemoryBudget()),
+          defaults_(plan.formatDefaults) {}
 
     RunSummary run();
 
@@ -112,8 +117,8 @@ private:
     int finishNext_ = 0;
     int decideNext_ = 0;
     bool cancelled_ = false;
-    QHash<QString, int> claims_;             // output path -> last row that writes it
-    std::vector<QImage> spareImages_;        // decoded frames kept for reuse
+    QHash<QString, int> claims_;       // output path -> last row that writes it
+    std::vector<QImage> spareImages_;  // decoded frames kept for reuse
     // Memory: bytes of decoded images held (in slots and spares), reads under way, and the
     // largest image seen, which stands for a read's size before it is known.
     qint64 heldBytes_ = 0;
@@ -165,8 +170,7 @@ void BatchRun::loop() {
         Outcome outcome = tryFinishHead(lock);
         if (outcome == Outcome::Wait && decideNext_ < finishNext_ + static_cast<int>(slots_.size()))
             outcome = tryDecide(lock, slotOf(decideNext_));
-        if (outcome == Outcome::Wait)
-            changed_.wait_for(lock, kPollInterval);
+        if (outcome == Outcome::Wait) changed_.wait_for(lock, kPollInterval);
     }
 }
 
@@ -184,24 +188,20 @@ void BatchRun::fillWindow() {
 void BatchRun::scheduleReady() {
     for (const auto& owned : slots_) {
         Slot& slot = *owned;
-        if (slot.scheduled || !slot.error.isEmpty())
-            continue;
+        if (slot.scheduled || !slot.error.isEmpty()) continue;
         const bool readAhead = plan_.readPoint != ReadPoint::WhenWriting && !slot.prepared;
         const bool encode = slot.write && !slot.encoded && slot.mustReadAfter < finishNext_;
-        if (readAhead || encode)
-            schedule(slot);
+        if (readAhead || encode) schedule(slot);
     }
 }
 
 // False when the slot needs a read that the memory budget does not admit yet.
 bool BatchRun::schedule(Slot& slot) {
     const bool read = !slot.prepared;
-    if (read && !admitRead(slot))
-        return false;
+    if (read && !admitRead(slot)) return false;
     slot.scheduled = true;
     slot.reading = read;
-    if (read)
-        ++readsInFlight_;
+    if (read) ++readsInFlight_;
     Slot* target = &slot;
     pool_->submit(slot.row, [this, target] { work(target); });
     return true;
@@ -211,10 +211,8 @@ bool BatchRun::schedule(Slot& slot) {
 // further ahead only when it fits beside what is held and read already. Until one size is
 // known, files ahead are read one at a time.
 bool BatchRun::admitRead(const Slot& slot) const {
-    if (slot.row == finishNext_ || (heldBytes_ == 0 && readsInFlight_ == 0))
-        return true;
-    if (readEstimate_ == 0)
-        return readsInFlight_ == 0;
+    if (slot.row == finishNext_ || (heldBytes_ == 0 && readsInFlight_ == 0)) return true;
+    if (readEstimate_ == 0) return readsInFlight_ == 0;
     return heldBytes_ + (readsInFlight_ + 1) * readEstimate_ <= budget_;
 }
 
@@ -222,8 +220,7 @@ bool BatchRun::admitRead(const Slot& slot) const {
 // keeps its own extension unless the plan fixes another, since JPEG is always writable).
 bool BatchRun::turnsLosslessly(const QString& source) const {
     // A read-back check compares with the image written, which a turned file never had.
-    if (!plan_.losslessTurn || !plan_.photo.losslessTurns || plan_.verify)
-        return false;
+    if (!plan_.losslessTurn || !plan_.photo.losslessTurns || plan_.verify) return false;
     return imaging::IsJpegToJpeg(source, plan_.fixedExtension ? QStringLiteral("x") + *plan_.fixedExtension : source);
 }
 
@@ -252,8 +249,7 @@ void BatchRun::work(Slot* slot) {
                 turned = imaging::LoadJpegTurned(source, *plan_.losslessTurn, plan_.photo.read);
             if (!turned) {
                 imaging::LoadImageByExtension(source, image, plan_.photo.read);
-                if (plan_.work)
-                    plan_.work(image);
+                if (plan_.work) plan_.work(image);
             }
         } catch (...) {
             error = CurrentErrorText(source);
@@ -283,10 +279,8 @@ void BatchRun::work(Slot* slot) {
                 imaging::WriteEncoded(turned, target, file->stream());
             else
                 imaging::EncodeImageByExtension(image, target, file->stream(), plan_.photo.encode);
-            if (plan_.afterEncode)
-                plan_.afterEncode(file->stream());
-            if (plan_.verify)
-                imaging::CheckWrittenImage(image, target, file->stream());
+            if (plan_.afterEncode) plan_.afterEncode(file->stream());
+            if (plan_.verify) imaging::CheckWrittenImage(image, target, file->stream());
         } catch (...) {
             error = CurrentErrorText(target);
             file.reset();  // removes the temporary
@@ -309,44 +303,35 @@ void BatchRun::work(Slot* slot) {
 // The point between two files of the one-at-a-time loop: Pause holds the run here, Stop
 // ends it here. A row that has asked a question already passed this point.
 BatchRun::Outcome BatchRun::beginRow(Slot& slot) {
-    if (slot.began)
-        return Outcome::Progress;
+    if (slot.began) return Outcome::Progress;
     const RunState state = control_.state();
-    if (state == rsPaused)
-        return Outcome::Wait;
-    if (state == rsStopped || state == rsQueryCancelled)
-        return Outcome::End;
+    if (state == rsPaused) return Outcome::Wait;
+    if (state == rsStopped || state == rsQueryCancelled) return Outcome::End;
     return Outcome::Progress;
 }
 
 // Beyond the between-files point: a Stop seen there ends the run.
 BatchRun::Outcome BatchRun::passBetweenFiles(Lock& lock, Slot& slot) {
     const Outcome outcome = beginRow(slot);
-    if (outcome == Outcome::End)
-        end(lock, RunEnd::Stopped);
+    if (outcome == Outcome::End) end(lock, RunEnd::Stopped);
     return outcome;
 }
 
 // A question is asked only once every earlier row is finished, at this row's between-files
 // point; after it the row counts as begun.
 BatchRun::Outcome BatchRun::takeTurnToAsk(Lock& lock, Slot& slot) {
-    if (slot.row != finishNext_)
-        return Outcome::Wait;
+    if (slot.row != finishNext_) return Outcome::Wait;
     const Outcome outcome = passBetweenFiles(lock, slot);
-    if (outcome == Outcome::Progress)
-        slot.began = true;
+    if (outcome == Outcome::Progress) slot.began = true;
     return outcome;
 }
 
 BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
     Slot& head = *slots_.front();
-    if (head.step != Slot::Step::Decided || head.scheduled)
-        return Outcome::Wait;
+    if (head.step != Slot::Step::Decided || head.scheduled) return Outcome::Wait;
     const bool failed = !head.error.isEmpty();
-    if (!failed && !head.skip && !(head.write && head.encoded))
-        return Outcome::Wait;
-    if (const Outcome passed = passBetweenFiles(lock, head); passed != Outcome::Progress)
-        return passed;
+    if (!failed && !head.skip && !(head.write && head.encoded)) return Outcome::Wait;
+    if (const Outcome passed = passBetweenFiles(lock, head); passed != Outcome::Progress) return passed;
     const int row = head.row;
     QString error = head.error;
     QString written;
@@ -354,16 +339,13 @@ BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
         std::unique_ptr<AtomicFile> output = std::move(head.output);
         lock.unlock();
         try {
-            if (plan_.journal)
-                plan_.journal->beforeWrite(head.target);
+            if (plan_.journal) plan_.journal->beforeWrite(head.target);
             output->commit();
             written = head.target;
-            if (plan_.journal)
-                plan_.journal->written(head.target);
+            if (plan_.journal) plan_.journal->written(head.target);
         } catch (...) {
             error = CurrentErrorText(head.target);
-            if (plan_.journal)
-                plan_.journal->writeFailed(head.target);
+            if (plan_.journal) plan_.journal->writeFailed(head.target);
         }
         output.reset();
         lock.lock();
@@ -393,12 +375,10 @@ void BatchRun::finishRow(Lock& lock, int row, RowStatus status, const QString& o
     dropImage(*slots_.front());
     slots_.pop_front();
     ++finishNext_;
-    if (finishNext_ % 1024 == 0)
-        forgetOldClaims();
+    if (finishNext_ % 1024 == 0) forgetOldClaims();
     lock.unlock();
     host_.rowHandled(row, status, output);
-    if (showProgress)
-        host_.progressChanged(row + 1, ProgressPercent(row, rowCount_));
+    if (showProgress) host_.progressChanged(row + 1, ProgressPercent(row, rowCount_));
     lock.lock();
 }
 
@@ -406,13 +386,20 @@ BatchRun::Outcome BatchRun::tryDecide(Lock& lock, Slot& slot) {
     for (;;) {
         Outcome outcome = Outcome::Progress;
         switch (slot.step) {
-        case Slot::Step::Extension: outcome = stepExtension(lock, slot); break;
-        case Slot::Step::Read: outcome = stepRead(slot); break;
-        case Slot::Step::Policy: outcome = stepPolicy(lock, slot); break;
-        case Slot::Step::Decided: ++decideNext_; return Outcome::Progress;
+            case Slot::Step::Extension:
+                outcome = stepExtension(lock, slot);
+                break;
+            case Slot::Step::Read:
+                outcome = stepRead(slot);
+                break;
+            case Slot::Step::Policy:
+                outcome = stepPolicy(lock, slot);
+                break;
+            case Slot::Step::Decided:
+                ++decideNext_;
+                return Outcome::Progress;
         }
-        if (outcome != Outcome::Progress)
-            return outcome;
+        if (outcome != Outcome::Progress) return outcome;
     }
 }
 
@@ -423,8 +410,7 @@ BatchRun::Outcome BatchRun::stepExtension(Lock& lock, Slot& slot) {
         slot.step = next;
         return Outcome::Progress;
     }
-    if (const Outcome turn = takeTurnToAsk(lock, slot); turn != Outcome::Progress)
-        return turn;
+    if (const Outcome turn = takeTurnToAsk(lock, slot); turn != Outcome::Progress) return turn;
     if (!control_.beginQuery()) {
         // A Pause or Stop landed after the between-files look: honour it there.
         slot.began = false;
@@ -439,8 +425,7 @@ BatchRun::Outcome BatchRun::stepExtension(Lock& lock, Slot& slot) {
         error = CurrentErrorText(QString());
     }
     lock.lock();
-    if (!error.isEmpty())
-        return failRun(lock, error);
+    if (!error.isEmpty()) return failRun(lock, error);
     if (!answer.accepted) {
         control_.setState(rsQueryCancelled);
         end(lock, RunEnd::QueryCancelled);
@@ -457,15 +442,13 @@ BatchRun::Outcome BatchRun::stepRead(Slot& slot) {
     const int writer = pendingClaim(SameFileKey(slot.source), slot.row);
     if (writer >= 0 && slot.prepared && slot.finishedBeforeRead <= writer && !slot.scheduled) {
         // Read before an earlier row replaced this source: read it again once that row is done.
-        if (finishNext_ <= writer)
-            return Outcome::Wait;
+        if (finishNext_ <= writer) return Outcome::Wait;
         slot.prepared = false;
         slot.error.clear();
         dropImage(slot);
     }
     if (!slot.prepared || slot.scheduled) {
-        if (!slot.scheduled && finishNext_ > writer)
-            schedule(slot);
+        if (!slot.scheduled && finishNext_ > writer) schedule(slot);
         return Outcome::Wait;
     }
     if (!slot.error.isEmpty()) {
@@ -483,8 +466,7 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
     const bool claimPending = claimant >= finishNext_ && claimant < slot.row;
     // An earlier row of this run writes there. With keepGoing it may yet fail, so learn its
     // fate first; otherwise a failure ends the run and the claim stands.
-    if (claimPending && plan_.keepGoing)
-        return Outcome::Wait;
+    if (claimPending && plan_.keepGoing) return Outcome::Wait;
     bool collisionNamePending = false;
     const auto claimedEarlier = [&](const QString& path) {
         const int row = claims_.value(SameFileKey(path), -1);
@@ -492,13 +474,12 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
         collisionNamePending = collisionNamePending || pending;
         return pending;
     };
-    OverwriteDecision decision = DecideOutput(plan_, slot.source, slot.extension, claimPending, claimedEarlier).decision;
+    OverwriteDecision decision =
+        DecideOutput(plan_, slot.source, slot.extension, claimPending, claimedEarlier).decision;
     // The same for a collision name an earlier row writes: its fate decides which name is free.
-    if (collisionNamePending && plan_.keepGoing)
-        return Outcome::Wait;
+    if (collisionNamePending && plan_.keepGoing) return Outcome::Wait;
     if (decision.kind == OverwriteDecision::Ask) {
-        if (const Outcome turn = takeTurnToAsk(lock, slot); turn != Outcome::Progress)
-            return turn;
+        if (const Outcome turn = takeTurnToAsk(lock, slot); turn != Outcome::Progress) return turn;
         lock.unlock();
         OverwriteAnswer answer = OverwriteAnswer::Cancel;
         QString error;
@@ -508,8 +489,7 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
             error = CurrentErrorText(QString());
         }
         lock.lock();
-        if (!error.isEmpty())
-            return failRun(lock, error);
+        if (!error.isEmpty()) return failRun(lock, error);
         if (answer == OverwriteAnswer::Cancel) {
             end(lock, RunEnd::Stopped);
             return Outcome::End;
@@ -522,8 +502,7 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
         claims_.insert(SameFileKey(decision.path), slot.row);
         slot.target = decision.path;
         slot.write = true;
-        if (!slot.scheduled && slot.mustReadAfter < finishNext_)
-            schedule(slot);
+        if (!slot.scheduled && slot.mustReadAfter < finishNext_) schedule(slot);
     } else {
         slot.skip = true;
         dropImage(slot);
@@ -547,8 +526,7 @@ void BatchRun::forgetOldClaims() {
 }
 
 QImage BatchRun::takeSpareImage() {
-    if (spareImages_.empty())
-        return QImage();
+    if (spareImages_.empty()) return QImage();
     QImage image = std::move(spareImages_.back());
     spareImages_.pop_back();
     heldBytes_ -= image.sizeInBytes();
@@ -580,12 +558,10 @@ void BatchRun::dropWork(Lock& lock, RunEnd how) {
 
 // The run ends: nothing more is written; work done ahead is dropped with its temporaries.
 void BatchRun::end(Lock& lock, RunEnd how) {
-    if (how != RunEnd::QueryCancelled)
-        control_.endRun();
+    if (how != RunEnd::QueryCancelled) control_.endRun();
     dropWork(lock, how);
     lock.unlock();
-    if (how == RunEnd::QueryCancelled)
-        control_.endRun();
+    if (how == RunEnd::QueryCancelled) control_.endRun();
     host_.runEnded(summary_);
     lock.lock();
 }
@@ -605,8 +581,7 @@ void BatchRun::abandon() {
     control_.endRun();
     Lock lock(mutex_);
     cancelled_ = true;
-    if (ended_)
-        return;
+    if (ended_) return;
     dropWork(lock, RunEnd::Failed);
     lock.unlock();
     try {

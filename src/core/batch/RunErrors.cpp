@@ -1,9 +1,9 @@
 #include "core/batch/RunErrors.h"
 
-#include "core/common/Error.h"
-
 #include <exception>
 #include <new>
+
+#include "core/common/Error.h"
 
 namespace tolvane::batch {
 

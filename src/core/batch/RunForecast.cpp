@@ -62,8 +62,7 @@ RunForecast ForecastRun(const RunPlan& plan) {
         }
         // A renamed row also depends on the earlier rows it renamed past: had one of them failed,
         // the name would have been free.
-        if (planned.earlierRow < 0 && planned.action == Action::Rename)
-            planned.earlierRow = renamedPast;
+        if (planned.earlierRow < 0 && planned.action == Action::Rename) planned.earlierRow = renamedPast;
         // A question answered Yes claims the path too; it exists already, so later rows see
         // the same either way.
         if (planned.writes() || planned.action == Action::AskOverwrite) claims.insert(SameFileKey(planned.output), row);

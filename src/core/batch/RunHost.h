@@ -3,9 +3,9 @@
 // the thread that called RunEngine::run; a window that runs the engine on a worker thread
 // forwards the calls to its own thread (see QueuedRunHost.h).
 
-#include "core/batch/RunProgress.h"
-
 #include <QString>
+
+#include "core/batch/RunProgress.h"
 
 namespace tolvane::batch {
 
@@ -31,7 +31,7 @@ struct RunSummary {
     int done = 0;
     int skipped = 0;
     int failed = 0;
-    int notReached = 0;  // rows left "Ready"
+    int notReached = 0;         // rows left "Ready"
     qint64 peakImageBytes = 0;  // the most bytes of decoded images held at once
     RunEnd end = RunEnd::Completed;
 };

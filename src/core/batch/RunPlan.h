@@ -1,17 +1,17 @@
 #pragma once
 // Everything a batch run needs to know before it starts.
 
-#include "core/batch/OutputPaths.h"
-#include "core/imaging/LosslessTurn.h"
-#include "core/imaging/PhotoOptions.h"
-#include "core/settings/OverwritePolicy.h"
-
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
 #include <functional>
 #include <optional>
+
+#include "core/batch/OutputPaths.h"
+#include "core/imaging/LosslessTurn.h"
+#include "core/imaging/PhotoOptions.h"
+#include "core/settings/OverwritePolicy.h"
 
 namespace tolvane::batch {
 
@@ -39,11 +39,11 @@ struct RunPlan {
     // pipeline's convert step). Unset: each file keeps its own, or the default / question.
     std::optional<QString> fixedExtension;
     FormatDefaults formatDefaults;
-    ImageWork work;        // may be empty: the file is written as read
+    ImageWork work;  // may be empty: the file is written as read
     // Runs once before the first file (e.g. loads the single-mode watermark); an Error
     // thrown here ends the run before any file.
     std::function<void()> setUp;
-    int jobs = 0;          // files worked on at once; 0 = the number of cores
+    int jobs = 0;  // files worked on at once; 0 = the number of cores
     // Bytes of decoded images held at once; reading ahead waits beyond it (the next file to
     // finish always goes). 0 = DefaultMemoryBudget().
     qint64 memoryBudget = 0;

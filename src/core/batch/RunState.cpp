@@ -4,8 +4,7 @@ namespace tolvane::batch {
 
 RunState RunControl::togglePause() noexcept {
     int expected = rsRunning;
-    if (state_.compare_exchange_strong(expected, rsPaused))
-        return rsPaused;
+    if (state_.compare_exchange_strong(expected, rsPaused)) return rsPaused;
     expected = rsPaused;
     state_.compare_exchange_strong(expected, rsRunning);
     return state();

@@ -24,8 +24,7 @@ public:
     // A run starts and ends. A control that ended an earlier run is running again; a Stop or
     // Pause given before this run began (a window closed at once, Ctrl-C) stays.
     void beginRun() noexcept {
-        if (ended_.exchange(false))
-            setState(rsRunning);
+        if (ended_.exchange(false)) setState(rsRunning);
     }
     void endRun() noexcept {
         setState(rsStopped);

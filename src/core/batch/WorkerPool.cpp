@@ -4,8 +4,7 @@ namespace tolvane::batch {
 
 WorkerPool::WorkerPool(int threads) {
     threads_.reserve(threads);
-    for (int i = 0; i < threads; ++i)
-        threads_.emplace_back([this] { loop(); });
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { loop(); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -15,8 +14,7 @@ WorkerPool::~WorkerPool() {
         queue_.clear();
     }
     wake_.notify_all();
-    for (std::thread& thread : threads_)
-        thread.join();
+    for (std::thread& thread : threads_) thread.join();
 }
 
 void WorkerPool::submit(long long key, std::function<void()> task) {
@@ -37,8 +35,7 @@ void WorkerPool::loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return quitting_ || !queue_.empty(); });
-        if (quitting_)
-            return;
+        if (quitting_) return;
         auto first = queue_.begin();
         std::function<void()> task = std::move(first->second);
         queue_.erase(first);
@@ -47,8 +44,7 @@ void WorkerPool::loop() {
         task();
         task = nullptr;  // release what the task held before taking the lock again
         lock.lock();
-        if (--running_ == 0 && queue_.empty())
-            idle_.notify_all();
+        if (--running_ == 0 && queue_.empty()) idle_.notify_all();
     }
 }
 

@@ -1,6 +1,8 @@
 #include "core/common/AtomicFile.h"
 
-#include "core/common/Error.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,10 +12,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "core/common/Error.h"
 
 namespace tolvane {
 
@@ -30,8 +31,7 @@ const QString& HostTag() {
         char name[256] = {};
         ::gethostname(name, sizeof name - 1);
         std::uint32_t hash = 2166136261u;  // FNV-1a: stable across runs, unlike qHash
-        for (const char* c = name; *c; ++c)
-            hash = (hash ^ std::uint8_t(*c)) * 16777619u;
+        for (const char* c = name; *c; ++c) hash = (hash ^ std::uint8_t(*c)) * 16777619u;
         return QString::number(hash, 16).rightJustified(8, QLatin1Char('0'));
     }();
     return tag;
@@ -53,8 +53,7 @@ void RemoveStaleTemporaries(const QString& folder) {
     static QSet<QString> cleaned;
     {
         const std::lock_guard lock(mutex);
-        if (cleaned.contains(folder))
-            return;
+        if (cleaned.contains(folder)) return;
         cleaned.insert(folder);
     }
     const QString prefix = QLatin1String(kTemporaryPrefix);
@@ -65,10 +64,8 @@ void RemoveStaleTemporaries(const QString& folder) {
         bool isNumber = false;
         const qint64 pid = parts.value(0).toLongLong(&isNumber);
         // Names of other forms (older versions, other programs) are not ours to judge.
-        if (parts.size() != 3 || !isNumber || pid <= 0 || parts[1] != HostTag() || pid == ::getpid())
-            continue;
-        if (ProcessIsGone(pid_t(pid)))
-            ::unlink(QFile::encodeName(folder + QLatin1Char('/') + name).constData());
+        if (parts.size() != 3 || !isNumber || pid <= 0 || parts[1] != HostTag() || pid == ::getpid()) continue;
+        if (ProcessIsGone(pid_t(pid))) ::unlink(QFile::encodeName(folder + QLatin1Char('/') + name).constData());
     }
 }
 
@@ -95,8 +92,7 @@ int OpenNamed(const QString& folder, QString& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = TemporaryName(folder);
         const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
@@ -122,12 +118,12 @@ AtomicFile::AtomicFile(const QString& targetPath) : target_(targetPath) {
     folder_ = QFileInfo(targetPath).absolutePath();
     RemoveStaleTemporaries(folder_);
     int fd = OpenUnnamed(folder_);
-    if (fd < 0)
-        fd = OpenNamed(folder_, named_);
+    if (fd < 0) fd = OpenNamed(folder_, named_);
     if (fd < 0) {
         const int error = errno;
         named_.clear();
-        throw FileError(targetPath, QStringLiteral("cannot create a file in %1 (%2)").arg(folder_, SystemReason(error)));
+        throw FileError(targetPath,
+                        QStringLiteral("cannot create a file in %1 (%2)").arg(folder_, SystemReason(error)));
     }
     struct stat old {};
     if (::stat(QFile::encodeName(targetPath).constData(), &old) == 0 && S_ISREG(old.st_mode))
@@ -154,8 +150,7 @@ void AtomicFile::write(const void* data, size_t size) {
 }
 
 void AtomicFile::flushOrThrow() {
-    if (!stream_)
-        throw FileError(target_, QStringLiteral("the file was already closed"));
+    if (!stream_) throw FileError(target_, QStringLiteral("the file was already closed"));
     if (std::fflush(stream_) != 0 || std::ferror(stream_)) {
         const int error = errno;
         discard();
@@ -195,8 +190,7 @@ QString AtomicFile::linkUnderUniqueName() {
 
 void AtomicFile::commit() {
     flushOrThrow();
-    if (named_.isEmpty())
-        named_ = linkUnderUniqueName();
+    if (named_.isEmpty()) named_ = linkUnderUniqueName();
     closeOrThrow();
     if (::rename(QFile::encodeName(named_).constData(), QFile::encodeName(target_).constData()) != 0) {
         const int error = errno;
@@ -218,8 +212,7 @@ bool AtomicFile::commitWithoutReplacing() {
         const int error = errno;
         if (!placed) {
             discard();
-            if (error == EEXIST)
-                return false;
+            if (error == EEXIST) return false;
             throw FileError(target_, QStringLiteral("cannot place the file (%1)").arg(SystemReason(error)));
         }
         try {

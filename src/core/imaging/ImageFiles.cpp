@@ -1,21 +1,22 @@
 #include "core/imaging/ImageFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <vector>
+
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
 #include "core/imaging/FileNames.h"
 #include "core/imaging/FormatTable.h"
 #include "core/imaging/Orientation.h"
 #include "core/imaging/codecs/Codecs.h"
-
-#include <QFile>
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <new>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 namespace tolvane::imaging {
 
@@ -38,8 +39,7 @@ std::int64_t LargestPlausibleFile(std::int64_t pixelLimit) { return pixelLimit *
 std::int64_t ReadFileBytes(const QString& path, std::vector<std::uint8_t>& buffer, std::int64_t maxBytes,
                            std::int64_t refuseAbove = -1) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw FileError(path, SystemReason(errno));
+    if (fd < 0) throw FileError(path, SystemReason(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -63,8 +63,7 @@ std::int64_t ReadFileBytes(const QString& path, std::vector<std::uint8_t>& buffe
     std::int64_t done = 0;
     while (done < wanted) {
         const ssize_t got = ::read(fd, buffer.data() + done, static_cast<size_t>(wanted - done));
-        if (got < 0 && errno == EINTR)
-            continue;
+        if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             const int error = got < 0 ? errno : 0;
             ::close(fd);
@@ -89,45 +88,63 @@ const char* const kCannotRead = "this kind of file cannot be read";
 // bitmap, recognised by its signature; anything else is refused, never guessed at.
 ReaderKind ReaderFor(const FormatEntry* format, Bytes head) {
     const ReaderKind reader = ReaderOf(format);
-    if (reader != ReaderKind::None)
-        return reader;
-    if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M')
-        return ReaderKind::Bmp;
+    if (reader != ReaderKind::None) return reader;
+    if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M') return ReaderKind::Bmp;
     throw CodecError(kCannotRead);
 }
 
 void Decode(const FormatEntry* format, Bytes data, QImage& target, const DecodeLimits& limits) {
     switch (ReaderFor(format, data)) {
-    case ReaderKind::Jpeg: return DecodeJpeg(data, target, limits);
-    case ReaderKind::Gif: return DecodeGif(data, target, limits);
-    case ReaderKind::Tiff: return DecodeTiff(data, target, limits);
-    case ReaderKind::Bmp: return DecodeBmp(data, target, limits);
-    case ReaderKind::Ico: return DecodeIco(data, target, limits);
-    case ReaderKind::Pcx: return DecodePcx(data, target, limits);
-    case ReaderKind::Png: return DecodePng(data, target, limits);
-    case ReaderKind::Pnm: return DecodePnm(data, target, limits);
-    case ReaderKind::Tga: return DecodeTga(data, target, limits);
-    case ReaderKind::Magick: return DecodeMagick(data, format->magickCoder, target, limits);
-    case ReaderKind::None: break;
+        case ReaderKind::Jpeg:
+            return DecodeJpeg(data, target, limits);
+        case ReaderKind::Gif:
+            return DecodeGif(data, target, limits);
+        case ReaderKind::Tiff:
+            return DecodeTiff(data, target, limits);
+        case ReaderKind::Bmp:
+            return DecodeBmp(data, target, limits);
+        case ReaderKind::Ico:
+            return DecodeIco(data, target, limits);
+        case ReaderKind::Pcx:
+            return DecodePcx(data, target, limits);
+        case ReaderKind::Png:
+            return DecodePng(data, target, limits);
+        case ReaderKind::Pnm:
+            return DecodePnm(data, target, limits);
+        case ReaderKind::Tga:
+            return DecodeTga(data, target, limits);
+        case ReaderKind::Magick:
+            return DecodeMagick(data, format->magickCoder, target, limits);
+        case ReaderKind::None:
+            break;
     }
     throw CodecError(kCannotRead);
 }
 
 ImageInfo Probe(ReaderKind reader, Bytes head) {
-    if (head.empty())
-        throw CodecError("the file is empty");
+    if (head.empty()) throw CodecError("the file is empty");
     switch (reader) {
-    case ReaderKind::Jpeg: return ProbeJpeg(head);
-    case ReaderKind::Gif: return ProbeGif(head);
-    case ReaderKind::Tiff: return ProbeTiff(head);
-    case ReaderKind::Bmp: return ProbeBmp(head);
-    case ReaderKind::Ico: return ProbeIco(head);
-    case ReaderKind::Pcx: return ProbePcx(head);
-    case ReaderKind::Png: return ProbePng(head);
-    case ReaderKind::Pnm: return ProbePnm(head);
-    case ReaderKind::Tga: return ProbeTga(head);
-    case ReaderKind::Magick:
-    case ReaderKind::None: break;
+        case ReaderKind::Jpeg:
+            return ProbeJpeg(head);
+        case ReaderKind::Gif:
+            return ProbeGif(head);
+        case ReaderKind::Tiff:
+            return ProbeTiff(head);
+        case ReaderKind::Bmp:
+            return ProbeBmp(head);
+        case ReaderKind::Ico:
+            return ProbeIco(head);
+        case ReaderKind::Pcx:
+            return ProbePcx(head);
+        case ReaderKind::Png:
+            return ProbePng(head);
+        case ReaderKind::Pnm:
+            return ProbePnm(head);
+        case ReaderKind::Tga:
+            return ProbeTga(head);
+        case ReaderKind::Magick:
+        case ReaderKind::None:
+            break;
     }
     throw CodecError("no header reader");
 }
@@ -139,17 +156,24 @@ PnmKind PnmKindFor(const QString& ext) {
     return PnmKind::AnyMap;
 }
 
-void Encode(WriterKind writer, const QString& ext, const QImage& image, std::FILE* out,
-            const EncodeOptions& options) {
+void Encode(WriterKind writer, const QString& ext, const QImage& image, std::FILE* out, const EncodeOptions& options) {
     switch (writer) {
-    case WriterKind::Jpeg: return EncodeJpeg(image, out, options.jpegQuality, options.jpegProgressive);
-    case WriterKind::Gif: return EncodeGif(image, out);
-    case WriterKind::Tiff: return EncodeTiff(image, out, options.tiffCompression);
-    case WriterKind::Bmp: return EncodeBmp(image, out, BmpDepth::BilevelOr24);
-    case WriterKind::Pcx: return EncodePcx(image, out);
-    case WriterKind::Png: return EncodePng(image, out, options.pngLevel);
-    case WriterKind::Pnm: return EncodePnm(image, out, PnmKindFor(ext));
-    case WriterKind::Tga: return EncodeTga(image, out);
+        case WriterKind::Jpeg:
+            return EncodeJpeg(image, out, options.jpegQuality, options.jpegProgressive);
+        case WriterKind::Gif:
+            return EncodeGif(image, out);
+        case WriterKind::Tiff:
+            return EncodeTiff(image, out, options.tiffCompression);
+        case WriterKind::Bmp:
+            return EncodeBmp(image, out, BmpDepth::BilevelOr24);
+        case WriterKind::Pcx:
+            return EncodePcx(image, out);
+        case WriterKind::Png:
+            return EncodePng(image, out, options.pngLevel);
+        case WriterKind::Pnm:
+            return EncodePnm(image, out, PnmKindFor(ext));
+        case WriterKind::Tga:
+            return EncodeTga(image, out);
     }
 }
 
@@ -170,8 +194,7 @@ void DecodeFile(const QString& fileName, QImage& target, DecodeBytes decode) {
     const DecodeLimits limits{gPixelLimit};
     try {
         ReadFileBytes(fileName, buffer, -1, LargestPlausibleFile(limits.maxPixels));
-        if (buffer.empty())
-            throw CodecError("the file is empty");
+        if (buffer.empty()) throw CodecError("the file is empty");
         decode(Bytes(buffer.data(), buffer.size()), limits);
     } catch (const FileError&) {
         target = QImage();
@@ -202,8 +225,7 @@ namespace {
 
 // The orientation a read turns by: the JPEG's own when the options ask for it, else 1.
 int OrientationToApply(const FormatEntry* format, Bytes data, const ReadOptions& options) {
-    if (!options.autoOrient || ReaderOf(format) != ReaderKind::Jpeg)
-        return 1;
+    if (!options.autoOrient || ReaderOf(format) != ReaderKind::Jpeg) return 1;
     return ReadJpegOrientation(data);
 }
 
@@ -229,15 +251,13 @@ QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize,
             DecodeJpegScaled(data, image, limits, box.width(), box.height(), fullSize);
             if (orientation != 1) {
                 image = TurnUpright(image, orientation);
-                if (fullSize && SwapsSides(orientation))
-                    fullSize->transpose();
+                if (fullSize && SwapsSides(orientation)) fullSize->transpose();
             }
         });
         return image;
     }
     LoadImageByExtension(fileName, image, options);
-    if (fullSize)
-        *fullSize = image.size();
+    if (fullSize) *fullSize = image.size();
     return image;
 }
 
@@ -268,8 +288,7 @@ QImage LoadImageByExtension(const QString& fileName, const ReadOptions& options)
 
 void EncodeImageByExtension(const QImage& source, const QString& fileName, std::FILE* out,
                             const EncodeOptions& options) {
-    if (source.isNull())
-        throw FileError(fileName, QStringLiteral("there is no image to write"));
+    if (source.isNull()) throw FileError(fileName, QStringLiteral("there is no image to write"));
     const QString ext = ExtensionWithoutDot(fileName);
     try {
         Encode(WriterForFile(fileName), ext, source, out, options);
@@ -281,8 +300,7 @@ void EncodeImageByExtension(const QImage& source, const QString& fileName, std::
 }
 
 void SaveImageByExtension(const QImage& source, const QString& fileName, const EncodeOptions& options) {
-    if (source.isNull())
-        throw FileError(fileName, QStringLiteral("there is no image to write"));
+    if (source.isNull()) throw FileError(fileName, QStringLiteral("there is no image to write"));
     AtomicFile file(fileName);
     EncodeImageByExtension(source, fileName, file.stream(), options);
     file.commit();
@@ -305,8 +323,7 @@ ImageInfo ReadImageInfo(const QString& fileName, const ReadOptions& options) {
             try {
                 return upright(Probe(reader, Bytes(head.data(), head.size())));
             } catch (const NeedMoreData&) {
-                if (size <= kHeadBytes)
-                    throw;
+                if (size <= kHeadBytes) throw;
             }
             ReadFileBytes(fileName, head, -1, LargestPlausibleFile(gPixelLimit));
             return upright(Probe(reader, Bytes(head.data(), head.size())));

@@ -3,15 +3,15 @@
 // extension alone; the content is never sniffed. Every failure is a FileError naming the
 // file and the reason. Writes are atomic: a failed write leaves the old file untouched.
 
-#include "core/imaging/LosslessTurn.h"
-#include "core/imaging/PhotoOptions.h"
-#include "core/imaging/codecs/Codec.h"
-
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <cstdint>
 #include <cstdio>
+
+#include "core/imaging/LosslessTurn.h"
+#include "core/imaging/PhotoOptions.h"
+#include "core/imaging/codecs/Codec.h"
 
 namespace tolvane::imaging {
 

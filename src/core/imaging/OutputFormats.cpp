@@ -1,9 +1,9 @@
 #include "core/imaging/OutputFormats.h"
 
+#include <array>
+
 #include "core/imaging/FileNames.h"
 #include "core/imaging/FormatTable.h"
-
-#include <array>
 
 namespace tolvane::imaging {
 
@@ -26,23 +26,18 @@ const std::array<OutputFormat, kOutputFormatCount + 1> kTable = BuildTable();
 std::span<const OutputFormat> OutputFormatTable() { return kTable; }
 
 QString OutputExtensionAt(int index) {
-    if (index < 0 || index >= kOutputFormatCount)
-        return QString();
+    if (index < 0 || index >= kOutputFormatCount) return QString();
     return QString::fromLatin1(kTable[index].extension);
 }
 
 int OutputFormatIndexOf(const QString& extension) {
-    if (extension.isEmpty())
-        return -1;
+    if (extension.isEmpty()) return -1;
     const QString lower = extension.toLower();
     for (int i = 0; i < kOutputFormatCount; ++i)
-        if (lower == QLatin1String(kTable[i].extension))
-            return i;
+        if (lower == QLatin1String(kTable[i].extension)) return i;
     return -1;
 }
 
-bool IsAvailableOutputFormat(const QString& fileName) {
-    return OutputFormatIndexOf(LowerExtensionOf(fileName)) >= 0;
-}
+bool IsAvailableOutputFormat(const QString& fileName) { return OutputFormatIndexOf(LowerExtensionOf(fileName)) >= 0; }
 
 }  // namespace tolvane::imaging

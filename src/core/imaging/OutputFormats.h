@@ -15,7 +15,7 @@ struct OutputFormat {
 // All 27 list entries in order.
 std::span<const OutputFormat> OutputFormatTable();
 
-inline constexpr int kOutputFormatCount = 26;   // real extensions, indexes 0..25
+inline constexpr int kOutputFormatCount = 26;  // real extensions, indexes 0..25
 inline constexpr int kCustomExtensionIndex = 26;
 
 // The extension of list index `index` (0..26); empty for 26 and for anything out of range.

@@ -1,5 +1,15 @@
 #include "core/package/PackageFile.h"
 
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
 #include "core/imaging/FileNames.h"
@@ -8,15 +18,6 @@
 #include "core/package/PackagePassword.h"
 #include "core/package/cfb/CompoundFile.h"
 #include "core/package/cfb/Names.h"
-
-#include <QDir>
-#include <QFile>
-#include <QtEndian>
-#include <cstdio>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <unistd.h>
 
 namespace tolvane::package {
 
@@ -40,8 +41,9 @@ std::span<const std::uint8_t> AsSpan(const QByteArray& bytes) {
 }
 
 [[noreturn]] void ThrowDamaged(const QString& path, const cfb::CfbError& e) {
-    throw FileError(path, QStringLiteral("This is not a package file, or it is damaged (%1).")
-                              .arg(QString::fromStdString(e.what())));
+    throw FileError(
+        path,
+        QStringLiteral("This is not a package file, or it is damaged (%1).").arg(QString::fromStdString(e.what())));
 }
 
 std::unique_ptr<CompoundFile> OpenPackage(const QString& path, bool writable) {
@@ -50,7 +52,8 @@ std::unique_ptr<CompoundFile> OpenPackage(const QString& path, bool writable) {
         backing = std::make_unique<cfb::FileBacking>(QFile::encodeName(path).toStdString(),
                                                      writable ? cfb::Access::ReadWrite : cfb::Access::Read);
     } catch (const cfb::CfbError& e) {
-        throw FileError(path, QStringLiteral("The package cannot be opened (%1).").arg(QString::fromStdString(e.what())));
+        throw FileError(path,
+                        QStringLiteral("The package cannot be opened (%1).").arg(QString::fromStdString(e.what())));
     }
     try {
         return CompoundFile::Open(std::move(backing), writable);
@@ -62,7 +65,8 @@ std::unique_ptr<CompoundFile> OpenPackage(const QString& path, bool writable) {
 EntryId RequireStorage(CompoundFile& file, const std::u16string& name, const QString& path) {
     const auto id = file.Find(cfb::kRootEntry, name);
     if (!id || file.Entry(*id).type != cfb::ObjectType::Storage)
-        throw FileError(path, QStringLiteral("This is not a package file: the storage %1 is missing.").arg(FromU16(name)));
+        throw FileError(path,
+                        QStringLiteral("This is not a package file: the storage %1 is missing.").arg(FromU16(name)));
     return *id;
 }
 
@@ -73,7 +77,8 @@ QByteArray ReadValueStream(const QString& path, const std::u16string& storage, c
         const EntryId parent = RequireStorage(*file, storage, path);
         const auto id = file->Find(parent, stream);
         if (!id || file->Entry(*id).type != cfb::ObjectType::Stream)
-            throw FileError(path, QStringLiteral("This is not a package file: the stream %1 is missing.").arg(FromU16(stream)));
+            throw FileError(
+                path, QStringLiteral("This is not a package file: the stream %1 is missing.").arg(FromU16(stream)));
         const std::vector<std::uint8_t> data = file->ReadStream(*id);
         return QByteArray(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
     } catch (const cfb::CfbError& e) {
@@ -87,8 +92,7 @@ QByteArray EncodeToMemory(Encoder encode) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* stream = ::open_memstream(&buffer, &size);
-    if (!stream)
-        throw Error(QStringLiteral("Not enough memory to encode an image."));
+    if (!stream) throw Error(QStringLiteral("Not enough memory to encode an image."));
     try {
         encode(stream);
     } catch (...) {
@@ -128,15 +132,15 @@ QByteArray ReadWholeFile(const QString& path) {
 QByteArray ImageStreamContent(const QString& imageFilePath) {
     const QString extension = imaging::LowerExtensionOf(imageFilePath);
     try {
-        if (extension == QLatin1String(".bmp"))
-            return EncodeBmpBytes(DecodeBmpBytes(ReadWholeFile(imageFilePath)));
+        if (extension == QLatin1String(".bmp")) return EncodeBmpBytes(DecodeBmpBytes(ReadWholeFile(imageFilePath)));
         if (extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg")) {
             QByteArray bytes = ReadWholeFile(imageFilePath);
             imaging::ProbeJpeg(AsSpan(bytes));
             return bytes;
         }
     } catch (const imaging::CodecError& e) {
-        throw FileError(imageFilePath, QStringLiteral("The image cannot be read (%1).").arg(QString::fromUtf8(e.what())));
+        throw FileError(imageFilePath,
+                        QStringLiteral("The image cannot be read (%1).").arg(QString::fromUtf8(e.what())));
     }
     return {};
 }
@@ -144,8 +148,7 @@ QByteArray ImageStreamContent(const QString& imageFilePath) {
 }  // namespace
 
 bool IsPlainFileName(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
     for (const QChar c : name)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20 ||
             c.unicode() == 0x7F)
@@ -171,11 +174,13 @@ void CreatePackage(const QString& packagePath, const QString& password, int imag
         out.write(bytes->Bytes().data(), bytes->Bytes().size());
         // On the disk before it takes the package's name, as every later commit is.
         if (std::fflush(out.stream()) != 0 || ::fsync(out.descriptor()) != 0)
-            throw FileError(packagePath, QStringLiteral("The package cannot be made (%1).")
-                                             .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            throw FileError(
+                packagePath,
+                QStringLiteral("The package cannot be made (%1).").arg(QString::fromLocal8Bit(std::strerror(errno))));
         out.commit();
     } catch (const cfb::CfbError& e) {
-        throw FileError(packagePath, QStringLiteral("The package cannot be made (%1).").arg(QString::fromStdString(e.what())));
+        throw FileError(packagePath,
+                        QStringLiteral("The package cannot be made (%1).").arg(QString::fromStdString(e.what())));
     }
 }
 
@@ -207,14 +212,12 @@ void PackageWriter::Commit(const QString& what) {
 }
 
 void PackageWriter::Flush() {
-    if (pending_)
-        Commit(QStringLiteral("A thumbnail"));
+    if (pending_) Commit(QStringLiteral("A thumbnail"));
 }
 
 void PackageWriter::AddThumbnail(const QString& imageFileName, const QImage& thumbnail) {
     const std::u16string name = ToU16(imageFileName);
-    if (!cfb::IsValidName(name))
-        return;
+    if (!cfb::IsValidName(name)) return;
     const QByteArray bmp = EncodeBmpBytes(thumbnail);
     Flush();
     try {
@@ -243,8 +246,9 @@ void PackageWriter::AddImage(const QString& imageFilePath) {
     try {
         file_->WriteStream(large_, name, AsSpan(content));
     } catch (const cfb::CfbError& e) {
-        throw FileError(path_, QStringLiteral("The image %1 cannot be stored (%2).")
-                                   .arg(fileName, QString::fromStdString(e.what())));
+        throw FileError(
+            path_,
+            QStringLiteral("The image %1 cannot be stored (%2).").arg(fileName, QString::fromStdString(e.what())));
     }
     Commit(QStringLiteral("The image %1").arg(fileName));
 }
@@ -270,8 +274,7 @@ bool PackagePasswordMatches(const QString& packagePath, const QString& enteredPa
 
 int ReadFileCount(const QString& packagePath) {
     const QByteArray value = ReadValueStream(packagePath, kTotalFiles, kTotalFilesValue);
-    if (value.size() < 4)
-        return 0;
+    if (value.size() < 4) return 0;
     return qFromLittleEndian<qint32>(value.constData());
 }
 
@@ -317,8 +320,7 @@ ExtractResult ExtractImages(const QString& packagePath, const QString& outputFol
             ++result.written;
         }
         ++position;
-        if (progress)
-            progress(position);
+        if (progress) progress(position);
     }
     return result;
 }

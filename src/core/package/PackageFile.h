@@ -8,7 +8,8 @@
 //
 // Every routine opens the package, does its work and closes it again; a change is complete
 // on disk when the routine returns (written through to the storage device), and a crash or
-// a power loss in the middle leaves the package as it was before. Failures throw FileError naming the package (or the image file).
+// a power loss in the middle leaves the package as it was before. Failures throw FileError naming the package (or the
+// image file).
 
 #include <QImage>
 #include <QList>

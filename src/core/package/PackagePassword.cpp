@@ -7,8 +7,7 @@ namespace {
 // The field as read: up to 12 bytes over a buffer of blanks, so a short field ends in blanks.
 QByteArray AsFieldBuffer(const QByteArray& stored) {
     QByteArray buffer(kPasswordFieldSize, ' ');
-    for (int i = 0; i < kPasswordFieldSize && i < stored.size(); ++i)
-        buffer[i] = stored[i];
+    for (int i = 0; i < kPasswordFieldSize && i < stored.size(); ++i) buffer[i] = stored[i];
     return buffer;
 }
 
@@ -16,12 +15,10 @@ QByteArray AsFieldBuffer(const QByteArray& stored) {
 
 QByteArray CutPassword(const QString& password) {
     const QByteArray utf8 = password.toUtf8();
-    if (utf8.size() <= kPasswordFieldSize)
-        return utf8;
+    if (utf8.size() <= kPasswordFieldSize) return utf8;
     int length = kPasswordFieldSize;
     // Back up over continuation bytes (10xxxxxx) so that no character is split.
-    while (length > 0 && (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80)
-        --length;
+    while (length > 0 && (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80) --length;
     return utf8.left(length);
 }
 
@@ -33,19 +30,15 @@ QByteArray EncodePasswordField(const QString& password) {
 
 QByteArray TrimField(const QByteArray& bytes) {
     qsizetype begin = 0, end = bytes.size();
-    while (begin < end && static_cast<unsigned char>(bytes[begin]) <= 0x20)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= 0x20)
-        --end;
+    while (begin < end && static_cast<unsigned char>(bytes[begin]) <= 0x20) ++begin;
+    while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= 0x20) --end;
     return bytes.mid(begin, end - begin);
 }
 
 QString TrimControls(const QString& text) {
     qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
+    while (begin < end && text[begin].unicode() <= 0x20) ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20) --end;
     return text.mid(begin, end - begin);
 }
 

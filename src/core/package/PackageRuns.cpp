@@ -1,15 +1,15 @@
 #include "core/package/PackageRuns.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <atomic>
+
 #include "core/common/Error.h"
 #include "core/imaging/FileNames.h"
 #include "core/imaging/FormatTable.h"
 #include "core/imaging/ops/Thumbnail.h"
 #include "core/package/PackageFile.h"
 #include "core/package/PackagePassword.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <atomic>
 
 namespace tolvane::package {
 
@@ -23,8 +23,7 @@ class RunGuard {
 public:
     RunGuard() : acquired_(!runInProgress.exchange(true)) {}
     ~RunGuard() {
-        if (acquired_)
-            runInProgress = false;
+        if (acquired_) runInProgress = false;
     }
     RunGuard(const RunGuard&) = delete;
     RunGuard& operator=(const RunGuard&) = delete;
@@ -38,8 +37,7 @@ private:
 // except for the root; empty when the text names no folder.
 QString FolderPartOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return {};
+    if (slash < 0) return {};
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
@@ -58,13 +56,11 @@ QImage BlankThumbnail() {
 class ProgressHider {
 public:
     explicit ProgressHider(PackageHost& host, bool busy) : host_(host), busy_(busy) {
-        if (busy_)
-            host_.SetBusy(true);
+        if (busy_) host_.SetBusy(true);
     }
     ~ProgressHider() {
         host_.HideProgress();
-        if (busy_)
-            host_.SetBusy(false);
+        if (busy_) host_.SetBusy(false);
     }
     ProgressHider(const ProgressHider&) = delete;
     ProgressHider& operator=(const ProgressHider&) = delete;
@@ -91,8 +87,7 @@ QString ShowableName(const QString& name) {
 
 QString UnpackDoneMessage(const QList<SkippedElement>& skipped) {
     QString message = messages::kUnpackDone;
-    if (skipped.isEmpty())
-        return message;
+    if (skipped.isEmpty()) return message;
     message += skipped.size() == 1 ? QStringLiteral("\n1 element was skipped:")
                                    : QStringLiteral("\n%1 elements were skipped:").arg(skipped.size());
     for (const SkippedElement& element : skipped)
@@ -102,16 +97,14 @@ QString UnpackDoneMessage(const QList<SkippedElement>& skipped) {
 
 QStringList ScanImageFolder(const QString& folder) {
     QString prefix = folder;
-    if (prefix.endsWith(QLatin1Char('/')))
-        prefix.chop(1);
+    if (prefix.endsWith(QLatin1Char('/'))) prefix.chop(1);
     QStringList found;
     const QDir dir(folder.isEmpty() ? QStringLiteral("/") : folder);
     // Files only: a subfolder named like an image is no image.
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
-        if (imaging::IsPackableName(name))
-            found << prefix + QLatin1Char('/') + name;
+        if (imaging::IsPackableName(name)) found << prefix + QLatin1Char('/') + name;
     }
     return found;
 }
@@ -129,13 +122,10 @@ PackResult RunPack(const PackRequest& request, PackageHost& host) {
         result.outcome = RunOutcome::Refused;
         return result;
     };
-    if (TrimControls(request.password) != TrimControls(request.confirmation))
-        return refuse(messages::kPasswordsDiffer);
-    if (!QFileInfo(request.folder).isDir())
-        return refuse(messages::kFolderMissing);
+    if (TrimControls(request.password) != TrimControls(request.confirmation)) return refuse(messages::kPasswordsDiffer);
+    if (!QFileInfo(request.folder).isDir()) return refuse(messages::kFolderMissing);
     const QString packageFolder = FolderPartOf(request.packagePath);
-    if (packageFolder.isEmpty() || !QFileInfo(packageFolder).isDir())
-        return refuse(messages::kFolderMissing);
+    if (packageFolder.isEmpty() || !QFileInfo(packageFolder).isDir()) return refuse(messages::kFolderMissing);
     if (request.passwordEnabled && TrimControls(request.confirmation).isEmpty())
         return refuse(messages::kPasswordBlank);
 
@@ -143,8 +133,7 @@ PackResult RunPack(const PackRequest& request, PackageHost& host) {
         result.packagePath += QStringLiteral(".orb");
     const QString password = request.passwordEnabled ? request.confirmation : kNoPasswordSentinel;
     const QStringList found = ScanImageFolder(request.folder);
-    if (found.isEmpty())
-        return refuse(messages::kNoImage);
+    if (found.isEmpty()) return refuse(messages::kNoImage);
     result.imageCount = int(found.size());
 
     CreatePackage(result.packagePath, password, result.imageCount);

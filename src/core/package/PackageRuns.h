@@ -4,11 +4,11 @@
 // and progress, and shows what the run reports. Errors while reading or writing a file end
 // the run as an exception (tolvane::Error), which the caller shows.
 
-#include "core/package/PackageFile.h"
-
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+#include "core/package/PackageFile.h"
 
 namespace tolvane::package {
 
@@ -36,8 +36,8 @@ enum class RunOutcome {
 };
 
 struct PackRequest {
-    QString folder;           // folder to pack
-    QString packagePath;      // package file; ".orb" is appended when its extension differs
+    QString folder;       // folder to pack
+    QString packagePath;  // package file; ".orb" is appended when its extension differs
     bool passwordEnabled = false;
     QString password;
     QString confirmation;
@@ -45,7 +45,7 @@ struct PackRequest {
 
 struct PackResult {
     RunOutcome outcome = RunOutcome::Refused;
-    QString packagePath;      // the path used, with ".orb" appended when it was
+    QString packagePath;  // the path used, with ".orb" appended when it was
     int imageCount = 0;
 };
 

@@ -9,14 +9,12 @@ namespace tolvane::platform {
 namespace {
 
 QString WithTrailingSeparator(QString folder) {
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder;
 }
 
 QString ExecutableFolderWithoutSeparator() {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     // No application object yet (early start-up, tools): ask the kernel.
     const QFileInfo executable(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
     return executable.absolutePath();
@@ -28,8 +26,7 @@ QString ExecutableFolder() { return WithTrailingSeparator(ExecutableFolderWithou
 
 QString ProgramFolder() {
     const QString home = qEnvironmentVariable("TOLVANE_HOME");
-    if (!home.isEmpty())
-        return WithTrailingSeparator(QDir::cleanPath(QFileInfo(home).absoluteFilePath()));
+    if (!home.isEmpty()) return WithTrailingSeparator(QDir::cleanPath(QFileInfo(home).absoluteFilePath()));
     return ExecutableFolder();
 }
 

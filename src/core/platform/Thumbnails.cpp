@@ -5,8 +5,7 @@
 namespace tolvane::platform {
 
 QImage ReduceToFit(const QImage& image, QSize box) {
-    if (image.isNull() || box.isEmpty())
-        return {};
+    if (image.isNull() || box.isEmpty()) return {};
     QImage source = image;
     const QSize target = source.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     // A multi-megapixel photo is first sampled down to four times the target size, which
@@ -16,10 +15,8 @@ QImage ReduceToFit(const QImage& image, QSize box) {
         source = source.scaled(target * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     // Smooth scaling needs a format with full colour channels; the working formats
     // (1-bit, palette, grey) are widened first.
-    if (source.format() != QImage::Format_RGB32)
-        source = source.convertToFormat(QImage::Format_RGB32);
-    if (source.width() <= box.width() && source.height() <= box.height())
-        return source;
+    if (source.format() != QImage::Format_RGB32) source = source.convertToFormat(QImage::Format_RGB32);
+    if (source.width() <= box.width() && source.height() <= box.height()) return source;
     return source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

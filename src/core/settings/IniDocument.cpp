@@ -1,8 +1,8 @@
 #include "core/settings/IniDocument.h"
 
-#include "core/common/Error.h"
-
 #include <cstdint>
+
+#include "core/common/Error.h"
 
 namespace tolvane::settings {
 
@@ -20,10 +20,8 @@ struct Span {
 };
 
 Span Trim(const QByteArray& bytes, Span span) {
-    while (span.begin < span.end && IsBlank(bytes[span.begin]))
-        ++span.begin;
-    while (span.end > span.begin && IsBlank(bytes[span.end - 1]))
-        --span.end;
+    while (span.begin < span.end && IsBlank(bytes[span.begin])) ++span.begin;
+    while (span.end > span.begin && IsBlank(bytes[span.end - 1])) --span.end;
     return span;
 }
 
@@ -38,8 +36,7 @@ bool NameMatches(const QByteArray& bytes, Span span, const QString& name) {
 // The name between '[' and the first ']' when the line is a section header.
 bool SectionName(const QByteArray& bytes, Span line, Span* name) {
     const Span text = Trim(bytes, line);
-    if (text.size() < 2 || bytes[text.begin] != '[')
-        return false;
+    if (text.size() < 2 || bytes[text.begin] != '[') return false;
     for (qsizetype i = text.begin + 1; i < text.end; ++i) {
         if (bytes[i] == ']') {
             *name = Trim(bytes, {text.begin + 1, i});
@@ -52,11 +49,9 @@ bool SectionName(const QByteArray& bytes, Span line, Span* name) {
 // Splits "key = value"; false for comments, headers and lines without '=' or without a key.
 bool KeyAndValue(const QByteArray& bytes, Span line, Span* key, Span* value, qsizetype* equals) {
     const Span text = Trim(bytes, line);
-    if (text.size() == 0)
-        return false;
+    if (text.size() == 0) return false;
     const char first = bytes[text.begin];
-    if (first == ';' || first == '#' || first == '[')
-        return false;
+    if (first == ';' || first == '#' || first == '[') return false;
     for (qsizetype i = text.begin; i < text.end; ++i) {
         if (bytes[i] == '=') {
             *key = Trim(bytes, {text.begin, i});
@@ -78,28 +73,23 @@ QString UnquoteValue(QString text) {
 }
 
 QString QuoteValueIfNeeded(const QString& value) {
-    if (value.isEmpty())
-        return value;
+    if (value.isEmpty()) return value;
     const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
     const bool quoted = value.size() >= 2 && value.front() == QLatin1Char('"') && value.back() == QLatin1Char('"');
-    if (blank(value.front()) || blank(value.back()) || quoted)
-        return QLatin1Char('"') + value + QLatin1Char('"');
+    if (blank(value.front()) || blank(value.back()) || quoted) return QLatin1Char('"') + value + QLatin1Char('"');
     return value;
 }
 
 // The first `limit` characters (code points, so a surrogate pair is never split).
 QString CutToCharacters(const QString& text, int limit) {
-    if (text.size() <= limit)
-        return text;
+    if (text.size() <= limit) return text;
     qsizetype units = 0;
     for (int count = 0; count < limit && units < text.size(); ++count)
         units += (text[units].isHighSurrogate() && units + 1 < text.size() && text[units + 1].isLowSurrogate()) ? 2 : 1;
     return text.left(units);
 }
 
-bool HasLineBreak(const QString& text) {
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-}
+bool HasLineBreak(const QString& text) { return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')); }
 
 }  // namespace
 
@@ -113,8 +103,7 @@ void IniDocument::parse() {
         const qsizetype newline = bytes_.indexOf('\n', position);
         const qsizetype lineEnd = newline < 0 ? size : newline;
         qsizetype contentEnd = lineEnd;
-        if (contentEnd > position && bytes_[contentEnd - 1] == '\r')
-            --contentEnd;
+        if (contentEnd > position && bytes_[contentEnd - 1] == '\r') --contentEnd;
         lines_.push_back({position, contentEnd - position, newline < 0 ? size : newline + 1});
         position = newline < 0 ? size : newline + 1;
     }
@@ -135,8 +124,7 @@ qsizetype IniDocument::findKey(qsizetype sectionHeader, const QString& key) cons
         const Span line{lines_[i].start, lines_[i].start + lines_[i].length};
         Span ignored, name, value;
         qsizetype equals = 0;
-        if (SectionName(bytes_, line, &ignored))
-            return -1;
+        if (SectionName(bytes_, line, &ignored)) return -1;
         if (KeyAndValue(bytes_, line, &name, &value, &equals) && NameMatches(bytes_, name, key))
             return static_cast<qsizetype>(i);
     }
@@ -145,11 +133,9 @@ qsizetype IniDocument::findKey(qsizetype sectionHeader, const QString& key) cons
 
 std::optional<QString> IniDocument::value(const QString& section, const QString& key) const {
     const qsizetype header = findSection(section);
-    if (header < 0)
-        return std::nullopt;
+    if (header < 0) return std::nullopt;
     const qsizetype index = findKey(header, key);
-    if (index < 0)
-        return std::nullopt;
+    if (index < 0) return std::nullopt;
     const Line& line = lines_[static_cast<size_t>(index)];
     Span name, value;
     qsizetype equals = 0;
@@ -163,8 +149,7 @@ QString IniDocument::readString(const QString& section, const QString& key, cons
 
 int IniDocument::readInteger(const QString& section, const QString& key, int defaultValue) const {
     const std::optional<QString> text = value(section, key);
-    if (!text)
-        return defaultValue;
+    if (!text) return defaultValue;
     return ParseIniInteger(*text).value_or(defaultValue);
 }
 
@@ -179,8 +164,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     if (key.isEmpty() || key.trimmed() != key || HasLineBreak(key) || key.contains(QLatin1Char('=')) ||
         key.front() == QLatin1Char(';') || key.front() == QLatin1Char('#') || key.front() == QLatin1Char('['))
         throw Error(QStringLiteral("\"%1\" cannot be a key name").arg(key));
-    if (HasLineBreak(value))
-        throw Error(QStringLiteral("the value of %1 holds a line break").arg(key));
+    if (HasLineBreak(value)) throw Error(QStringLiteral("the value of %1 holds a line break").arg(key));
 
     // New lines follow the file's own line ends.
     const qsizetype firstBreak = bytes_.indexOf('\n');
@@ -208,10 +192,8 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
                 const Span line{lines_[i].start, lines_[i].start + lines_[i].length};
                 Span ignored, name, oldValue;
                 qsizetype equals = 0;
-                if (SectionName(bytes_, line, &ignored))
-                    break;
-                if (KeyAndValue(bytes_, line, &name, &oldValue, &equals))
-                    after = i;
+                if (SectionName(bytes_, line, &ignored)) break;
+                if (KeyAndValue(bytes_, line, &name, &oldValue, &equals)) after = i;
             }
             const Line& line = lines_[after];
             // A last line may end in a lone '\r': that is no line end to write after.
@@ -223,9 +205,9 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
         }
     } else {
         QByteArray addition;
-        if (!bytes_.isEmpty() && !bytes_.endsWith('\n'))
-            addition += lineEndAfterLastLine();
-        if (!lines_.empty() && Trim(bytes_, {lines_.back().start, lines_.back().start + lines_.back().length}).size() > 0)
+        if (!bytes_.isEmpty() && !bytes_.endsWith('\n')) addition += lineEndAfterLastLine();
+        if (!lines_.empty() &&
+            Trim(bytes_, {lines_.back().start, lines_.back().start + lines_.back().length}).size() > 0)
             addition += eol;  // a blank line between sections
         addition += '[' + section.toUtf8() + ']' + eol + keyLine + eol;
         bytes_ += addition;
@@ -249,8 +231,7 @@ std::optional<int> ParseIniInteger(const QString& text) {
         hexadecimal = true;
         i += 2;
     }
-    if (i >= trimmed.size())
-        return std::nullopt;
+    if (i >= trimmed.size()) return std::nullopt;
 
     if (hexadecimal) {
         // Up to 32 bits, taken as a signed value: "$FFFFFFFF" is -1.
@@ -267,10 +248,8 @@ std::optional<int> ParseIniInteger(const QString& text) {
                 digit = c - u'A' + 10;
             else
                 return std::nullopt;
-            if (bits == 0 && digit == 0)
-                continue;  // leading zeros do not count toward the 8 digits
-            if (++digits > 8)
-                return std::nullopt;
+            if (bits == 0 && digit == 0) continue;  // leading zeros do not count toward the 8 digits
+            if (++digits > 8) return std::nullopt;
             bits = (bits << 4) | static_cast<std::uint32_t>(digit);
         }
         const std::uint32_t magnitude = negative ? 0u - bits : bits;
@@ -280,15 +259,12 @@ std::optional<int> ParseIniInteger(const QString& text) {
     std::int64_t magnitude = 0;
     for (; i < trimmed.size(); ++i) {
         const char16_t c = trimmed[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
+        if (c < u'0' || c > u'9') return std::nullopt;
         magnitude = magnitude * 10 + (c - u'0');
-        if (magnitude > std::int64_t{1} << 31)
-            return std::nullopt;
+        if (magnitude > std::int64_t{1} << 31) return std::nullopt;
     }
     const std::int64_t result = negative ? -magnitude : magnitude;
-    if (result > INT32_MAX || result < INT32_MIN)
-        return std::nullopt;
+    if (result > INT32_MAX || result < INT32_MIN) return std::nullopt;
     return static_cast<int>(result);
 }
 

@@ -1,14 +1,14 @@
 #include "core/settings/IniFile.h"
 
-#include "core/common/AtomicFile.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "core/common/AtomicFile.h"
 
 namespace tolvane::settings {
 
@@ -60,8 +60,8 @@ FileContent ReadWholeFile(const QString& path) {
     // Bounded even when the file grows while we read it.
     content.bytes = file.read(kMaxSettingsFileSize + 1);
     if (file.error() != QFileDevice::NoError || content.bytes.size() > kMaxSettingsFileSize) {
-        content.problem = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                : QStringLiteral("too large for a settings file");
+        content.problem =
+            file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("too large for a settings file");
         content.bytes.clear();
         return content;
     }

@@ -6,10 +6,10 @@
 // complete text. Nothing creates the file except a write; reading a missing or unreadable
 // file yields the defaults.
 
+#include <QString>
+
 #include "core/common/Error.h"
 #include "core/settings/IniDocument.h"
-
-#include <QString>
 
 namespace tolvane::settings {
 
@@ -44,8 +44,8 @@ public:
     // file or its folder refuses the write (read-only, not a file, full disk, or an existing
     // file that could not be read and would otherwise be lost).
     void writeString(const QString& section, const QString& key, const QString& value);
-    void writeBool(const QString& section, const QString& key, bool value);      // "1" / "0"
-    void writeInteger(const QString& section, const QString& key, int value);    // decimal
+    void writeBool(const QString& section, const QString& key, bool value);    // "1" / "0"
+    void writeInteger(const QString& section, const QString& key, int value);  // decimal
 
 private:
     QString path_;

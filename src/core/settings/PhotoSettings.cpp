@@ -24,8 +24,7 @@ struct StoredPhoto {
 const SettingField<StoredPhoto> kPhotoFields[] = {
     {"Photo", "JpegQuality", &StoredPhoto::jpegQuality}, {"Photo", "JpegProgressive", &StoredPhoto::jpegProgressive},
     {"Photo", "PngLevel", &StoredPhoto::pngLevel},       {"Photo", "TiffCompression", &StoredPhoto::tiffCompression},
-    {"Photo", "AutoOrient", &StoredPhoto::autoOrient},
-    {"Photo", "LosslessTurns", &StoredPhoto::losslessTurns},
+    {"Photo", "AutoOrient", &StoredPhoto::autoOrient},   {"Photo", "LosslessTurns", &StoredPhoto::losslessTurns},
 };
 
 constexpr std::array<std::pair<TiffCompression, const char*>, 5> kTiffNames{{

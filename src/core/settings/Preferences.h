@@ -3,12 +3,11 @@
 // Preference of Option.ini. Text values are the edit fields' text as typed; they are
 // checked when a run starts, never here.
 
+#include <QString>
+#include <span>
+
 #include "core/settings/IniFile.h"
 #include "core/settings/SettingFields.h"
-
-#include <QString>
-
-#include <span>
 
 namespace tolvane::settings {
 

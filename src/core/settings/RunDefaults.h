@@ -2,25 +2,24 @@
 // The run defaults that the options dialog holds and every batch run uses: section Default
 // of Option.ini, plus the current skin name (Interface / Skin), which is saved with them.
 
+#include <QString>
+#include <span>
+
 #include "core/settings/IniFile.h"
 #include "core/settings/OverwritePolicy.h"
 #include "core/settings/SettingFields.h"
 
-#include <QString>
-
-#include <span>
-
 namespace tolvane::settings {
 
 struct RunDefaults {
-    QString skin = QStringLiteral("devoir");                        // Interface/Skin; "None" for no skin
-    QString outputFolder;                                           // OutputDir
-    QString collisionPattern = QStringLiteral("%Name%_New");        // AutoRename
-    OverwritePolicy overwritePolicy = OverwritePolicy::Query;       // Query/Overwrite/Rename/Ignore
-    QString watermark;                                              // Watermark: default watermark picture
-    bool autoPreview = true;                                        // Preview
-    bool neverAsk = false;                                          // Nevershow: never show the format query
-    QString defaultOutputExtension;                                 // DefaultExtname, with its dot (".jpg")
+    QString skin = QStringLiteral("devoir");                   // Interface/Skin; "None" for no skin
+    QString outputFolder;                                      // OutputDir
+    QString collisionPattern = QStringLiteral("%Name%_New");   // AutoRename
+    OverwritePolicy overwritePolicy = OverwritePolicy::Query;  // Query/Overwrite/Rename/Ignore
+    QString watermark;                                         // Watermark: default watermark picture
+    bool autoPreview = true;                                   // Preview
+    bool neverAsk = false;                                     // Nevershow: never show the format query
+    QString defaultOutputExtension;                            // DefaultExtname, with its dot (".jpg")
 
     friend bool operator==(const RunDefaults&, const RunDefaults&) = default;
 };

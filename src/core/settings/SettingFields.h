@@ -5,14 +5,13 @@
 // layer, the CLI and the window bindings all read the same table. A table's order is the
 // order in which the values are read and written.
 
+#include <QString>
+#include <span>
+#include <variant>
+
 #include "core/settings/IniDocument.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/OverwritePolicy.h"
-
-#include <QString>
-
-#include <span>
-#include <variant>
 
 namespace tolvane::settings {
 
@@ -35,9 +34,12 @@ struct SettingField {
 
     ValueType type() const {
         switch (member.index()) {
-        case 0: return ValueType::Text;
-        case 2: return ValueType::Integer;
-        default: return ValueType::Bool;
+            case 0:
+                return ValueType::Text;
+            case 2:
+                return ValueType::Integer;
+            default:
+                return ValueType::Bool;
         }
     }
 };

@@ -1,15 +1,15 @@
 #include "core/settings/SkinFiles.h"
 
-#include "core/common/AtomicFile.h"
-#include "core/common/Error.h"
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
+
+#include "core/common/AtomicFile.h"
+#include "core/common/Error.h"
 
 namespace tolvane::settings {
 
@@ -22,11 +22,9 @@ constexpr qint64 kMaxStyleSheetSize = 1024 * 1024;
 // anything at `target`, not even a file that appears there while the copy is made.
 bool CopyWithoutReplacing(const QString& source, const QString& target) {
     const QFileInfo targetInfo(target);
-    if (targetInfo.exists() || targetInfo.isSymLink() || !QFileInfo(source).isFile())
-        return false;
+    if (targetInfo.exists() || targetInfo.isSymLink() || !QFileInfo(source).isFile()) return false;
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
+    if (!in.open(QIODevice::ReadOnly)) return false;
     try {
         AtomicFile out(target);
         QByteArray buffer;
@@ -46,10 +44,8 @@ bool CopyWithoutReplacing(const QString& source, const QString& target) {
 
 QStringList ListSkinNames(const QString& skinsFolder) {
     const QFileInfo folder(skinsFolder);
-    if (!folder.isDir())
-        throw FileError(skinsFolder, QStringLiteral("the skins folder does not exist"));
-    if (!folder.isReadable())
-        throw FileError(skinsFolder, QStringLiteral("the skins folder cannot be read"));
+    if (!folder.isDir()) throw FileError(skinsFolder, QStringLiteral("the skins folder does not exist"));
+    if (!folder.isReadable()) throw FileError(skinsFolder, QStringLiteral("the skins folder cannot be read"));
 
     QStringList files = QDir(skinsFolder).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
     files.removeIf([](const QString& name) { return name.startsWith(QLatin1String(kTemporaryPrefix)); });
@@ -73,18 +69,15 @@ int SelectSkinEntry(const QStringList& entries, const QString& currentSkin) {
 }
 
 QString SkinFilePath(const QString& skinsFolder, const QString& name) {
-    if (name == QLatin1String(kNoSkinName) || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
-        return {};
+    if (name == QLatin1String(kNoSkinName) || name.contains(QLatin1Char('/')) || name.contains(QChar(0))) return {};
     QString folder = skinsFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder + name + QLatin1String(kSkinExtension);
 }
 
 bool ImportSkin(const QString& sourcePath, const QString& skinsFolder) {
     QString folder = skinsFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return CopyWithoutReplacing(sourcePath, folder + QFileInfo(sourcePath).fileName());
 }
 
@@ -99,14 +92,11 @@ bool DeleteSkin(const QString& skinsFolder, const QString& name) {
 }
 
 QString ReadSkinStyleSheet(const QString& skinFilePath) {
-    if (skinFilePath.isEmpty() || !QFileInfo(skinFilePath).isFile())
-        return {};
+    if (skinFilePath.isEmpty() || !QFileInfo(skinFilePath).isFile()) return {};
     QFile file(skinFilePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.read(kMaxStyleSheetSize + 1);
-    if (bytes.size() > kMaxStyleSheetSize || file.error() != QFileDevice::NoError)
-        return {};
+    if (bytes.size() > kMaxStyleSheetSize || file.error() != QFileDevice::NoError) return {};
     return QString::fromUtf8(bytes);
 }
 

@@ -3,7 +3,8 @@
 namespace tolvane::settings {
 
 QString ReadVersionText(const IniFile& file) {
-    return file.readString(QStringLiteral("General"), QStringLiteral("Version"), QString::fromLatin1(kDefaultVersionText));
+    return file.readString(QStringLiteral("General"), QStringLiteral("Version"),
+                           QString::fromLatin1(kDefaultVersionText));
 }
 
 }  // namespace tolvane::settings

@@ -1,9 +1,9 @@
 #pragma once
 // The version text shown in the main window's title: General/Version, never written.
 
-#include "core/settings/IniFile.h"
-
 #include <QString>
+
+#include "core/settings/IniFile.h"
 
 namespace tolvane::settings {
 

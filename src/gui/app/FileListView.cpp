@@ -1,10 +1,5 @@
 #include "gui/app/FileListView.h"
 
-#include "core/imaging/FileNames.h"
-#include "gui/app/FolderListing.h"
-#include "gui/app/SizeTexts.h"
-#include "gui/app/TaskList.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -13,13 +8,18 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "core/imaging/FileNames.h"
+#include "gui/app/FolderListing.h"
+#include "gui/app/SizeTexts.h"
+#include "gui/app/TaskList.h"
+
 namespace tolvane::gui {
 
 FileListView::FileListView(QWidget* parent) : QTreeWidget(parent) {
     setObjectName(QStringLiteral("FileList"));
     setColumnCount(4);
-    setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"),
-                     QStringLiteral("Modified")});
+    setHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"), QStringLiteral("Modified")});
     setColumnWidth(0, 220);
     setColumnWidth(1, 80);
     setColumnWidth(2, 80);
@@ -33,8 +33,7 @@ FileListView::FileListView(QWidget* parent) : QTreeWidget(parent) {
     setDefaultDropAction(Qt::CopyAction);
     connect(this, &QTreeWidget::itemClicked, this, [this]() {
         const QString path = selectedFullPath();
-        if (!path.isEmpty())
-            emit fileClicked(path);
+        if (!path.isEmpty()) emit fileClicked(path);
     });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         emit openRequested(imaging::EnsureTrailingSeparator(folder_) + item->text(0));
@@ -53,8 +52,7 @@ void FileListView::setMasks(const QStringList& masks) {
 
 void FileListView::refresh() {
     clear();
-    if (folder_.isEmpty())
-        return;
+    if (folder_.isEmpty()) return;
     const QDir dir(folder_);
     const QStringList names = ListMatchingFiles(folder_, masks_, HiddenFiles::Include);
     const QLocale locale;
@@ -104,8 +102,7 @@ bool FileListView::isRowSelected(int row) const {
 void FileListView::selectRows(const QList<int>& rows) {
     clearSelection();
     for (int row : rows)
-        if (QTreeWidgetItem* item = topLevelItem(row))
-            item->setSelected(true);
+        if (QTreeWidgetItem* item = topLevelItem(row)) item->setSelected(true);
 }
 
 QString FileListView::selectedFullPath() const {

@@ -1,11 +1,11 @@
 #include "gui/app/FolderTree.h"
 
-#include "gui/app/TaskList.h"
-
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+
+#include "gui/app/TaskList.h"
 
 namespace tolvane::gui {
 
@@ -31,8 +31,7 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new FolderTr
     model_->setReadOnly(true);
     model_->setRootPath(QString());
     setModel(model_);
-    for (int column = 1; column < model_->columnCount(); ++column)
-        hideColumn(column);
+    for (int column = 1; column < model_->columnCount(); ++column) hideColumn(column);
     header()->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);
@@ -49,11 +48,9 @@ QString FolderTree::selectedPath() const {
 
 bool FolderTree::selectFolder(const QString& folder) {
     const QFileInfo info(folder);
-    if (!info.isDir())
-        return false;
+    if (!info.isDir()) return false;
     const QModelIndex index = model_->index(info.absoluteFilePath());
-    if (!index.isValid())
-        return false;
+    if (!index.isValid()) return false;
     setCurrentIndex(index);
     scrollTo(index);
     return true;
@@ -66,8 +63,7 @@ void FolderTree::mouseReleaseEvent(QMouseEvent* event) {
 
 void FolderTree::keyReleaseEvent(QKeyEvent* event) {
     QTreeView::keyReleaseEvent(event);
-    if (!event->isAutoRepeat())
-        emit folderPicked();
+    if (!event->isAutoRepeat()) emit folderPicked();
 }
 
 }  // namespace tolvane::gui

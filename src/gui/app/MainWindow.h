@@ -3,13 +3,13 @@
 // pane, the wallpaper command, and the commands that open every other window. It lives for
 // the whole run; closing it ends the program.
 
-#include "core/platform/Wallpaper.h"
-#include "core/settings/MainWindowState.h"
-#include "gui/single/SingleOperation.h"
-
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+
+#include "core/platform/Wallpaper.h"
+#include "core/settings/MainWindowState.h"
+#include "gui/single/SingleOperation.h"
 
 class QComboBox;
 class QGroupBox;
@@ -205,8 +205,8 @@ private:
     QStringList buildFileSizes_;  // their file-list size texts
     int buildArrived_ = 0;
     bool thumbnailView_ = true;  // the thumbnail view is shown, else the detail view
-    bool adding_ = false;   // an adding loop runs; other adding commands wait their turn
-    bool closing_ = false;  // the window is closing: running loops stop
+    bool adding_ = false;        // an adding loop runs; other adding commands wait their turn
+    bool closing_ = false;       // the window is closing: running loops stop
     QElapsedTimer sincePump_;
     QPointer<AboutForm> about_;
     // The panes' sizes, put in place on the first show: the defaults, or what was stored.

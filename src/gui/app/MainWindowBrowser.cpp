@@ -1,6 +1,13 @@
 // The main window's folder browser: folder clicks, the format filter, the two views, the
 // thumbnail build and its popup, and the preview's status panels.
 
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QMenu>
+#include <QProgressBar>
+#include <QToolButton>
+
 #include "core/imaging/FileNames.h"
 #include "core/imaging/codecs/Codec.h"
 #include "gui/app/FileListView.h"
@@ -15,13 +22,6 @@
 #include "gui/app/ThumbnailView.h"
 #include "gui/common/DialogService.h"
 
-#include <QComboBox>
-#include <QFileInfo>
-#include <QGroupBox>
-#include <QMenu>
-#include <QProgressBar>
-#include <QToolButton>
-
 namespace tolvane::gui {
 
 bool MainWindow::thumbnailViewActive() const { return thumbnailView_; }
@@ -35,8 +35,7 @@ QString MainWindow::fileGroupCaptionFor(const QString& folder) const {
 }
 
 bool MainWindow::openFolder(const QString& folder) {
-    if (!folderTree_->selectFolder(folder))
-        return false;
+    if (!folderTree_->selectFolder(folder)) return false;
     dirlistMouseUp();
     return true;
 }
@@ -64,8 +63,7 @@ void MainWindow::BuildThumbnails() {
 
 void MainWindow::thumbnailArrived(const ThumbnailResult& result, int total) {
     setProgress(buildArrived_++, total);
-    if (!result.loaded)
-        return;  // no thumbnail and no message; the next file takes the slot
+    if (!result.loaded) return;  // no thumbnail and no message; the next file takes the slot
     const QString& path = buildPaths_.at(result.fileIndex);
     thumbnails_->append(path, imaging::FileNamePart(path), buildFileSizes_.at(result.fileIndex), result.thumbnail);
 }
@@ -78,16 +76,13 @@ void MainWindow::thumbnailBuildFinished() {
 
 void MainWindow::TrimThumbnails() {
     const int rows = fileList_->rowCountShown();
-    if (thumbnails_->count() > rows)
-        thumbnails_->trimTo(rows);
+    if (thumbnails_->count() > rows) thumbnails_->trimTo(rows);
 }
 
 void MainWindow::dirlistMouseUp() {
     const QString folder = folderTree_->selectedPath();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return;
-    if (fileList_->folder() != folder)
-        fileList_->showFolder(folder);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+    if (fileList_->folder() != folder) fileList_->showFolder(folder);
     previewImage_->blank();
     statusPanels_->setPanelText(StatusPanels::FolderTotal, QStringLiteral("Total:%1").arg(fileList_->rowCountShown()));
     const QString caption = fileGroupCaptionFor(folder);
@@ -95,8 +90,7 @@ void MainWindow::dirlistMouseUp() {
         fileGroup_->setTitle(caption);
         return;
     }
-    if (fileGroup_->title() == caption)
-        return;  // the thumbnails already show this folder
+    if (fileGroup_->title() == caption) return;  // the thumbnails already show this folder
     ClearThumbnails();
     BuildThumbnails();
 }
@@ -116,8 +110,7 @@ void MainWindow::btnThumbClick() {
     const bool wasActive = thumbnailView_;
     thumbnailView_ = true;
     showViewButtons();
-    if (wasActive)
-        return;
+    if (wasActive) return;
     thumbnails_->show();
     fileList_->hide();
     ClearThumbnails();
@@ -128,8 +121,7 @@ void MainWindow::btnDetailClick() {
     const bool wasActive = !thumbnailView_;
     thumbnailView_ = false;
     showViewButtons();
-    if (wasActive)
-        return;
+    if (wasActive) return;
     // A build still running is of no use behind the detail view; what has arrived stays.
     if (builder_->isRunning()) {
         builder_->cancel();
@@ -141,14 +133,12 @@ void MainWindow::btnDetailClick() {
 
 void MainWindow::ppmThumbPopup() {
     const bool any = thumbnails_->count() > 0;
-    for (QAction* action : thumbnailMenu_->actions())
-        action->setEnabled(any);
+    for (QAction* action : thumbnailMenu_->actions()) action->setEnabled(any);
 }
 
 void MainWindow::cmiOpenClick() {
     const int index = thumbnails_->highlightedIndex();
-    if (index >= 0)
-        openWithDesktop(thumbnails_->fullPathAt(index));
+    if (index >= 0) openWithDesktop(thumbnails_->fullPathAt(index));
 }
 
 void MainWindow::cmiSelectClick() { checkAllThumbnails(true); }
@@ -157,8 +147,7 @@ void MainWindow::cmiDeselectClick() { checkAllThumbnails(false); }
 
 void MainWindow::cmiAddClick() {
     const int index = thumbnails_->highlightedIndex();
-    if (index < 0 || adding_)
-        return;
+    if (index < 0 || adding_) return;
     thumbnails_->checkBoxAt(index)->setChecked(true);
     taskList_->AddThumbToTaskList(thumbnails_->fullPathAt(index), thumbnails_->sizeTextAt(index));
     ShowTaskListCount();

@@ -1,8 +1,18 @@
 // The main window's commands: menu bar, toolbar, popups, and the commands that open the
 // other windows.
 
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolBar>
+#include <QToolButton>
+
 #include "core/platform/DesktopOpen.h"
 #include "core/platform/UserGuide.h"
+#include "gui/advanced/AdvancedModeWindow.h"
 #include "gui/app/AboutForm.h"
 #include "gui/app/FileListView.h"
 #include "gui/app/FolderTree.h"
@@ -12,19 +22,9 @@
 #include "gui/app/ThumbnailBuilder.h"
 #include "gui/app/ThumbnailView.h"
 #include "gui/common/DialogService.h"
-#include "gui/advanced/AdvancedModeWindow.h"
 #include "gui/package/PackageWindow.h"
 #include "gui/settings/OptionsDialog.h"
 #include "gui/single/SingleModeWindow.h"
-
-#include <QComboBox>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMimeData>
-#include <QPushButton>
-#include <QShortcut>
-#include <QToolBar>
-#include <QToolButton>
 
 namespace tolvane::gui {
 
@@ -66,11 +66,12 @@ void MainWindow::buildMenus() {
 
     QMenu* action = menuBar()->addMenu(QStringLiteral("&Action"));
     const QString singleCaptions[] = {
-        QStringLiteral("&Convert Images (Single Mode)"),    QStringLiteral("&Resize Images - Single Mode"),
-        QStringLiteral("R&otate Images (Single Mode)"),     QStringLiteral("Re&name Images (Single Mode)"),
+        QStringLiteral("&Convert Images (Single Mode)"),   QStringLiteral("&Resize Images - Single Mode"),
+        QStringLiteral("R&otate Images (Single Mode)"),    QStringLiteral("Re&name Images (Single Mode)"),
         QStringLiteral("Add &Date && Time (Single Mode)"), QStringLiteral("Add &Watermark (Single Mode)")};
     for (int code = 0; code < 6; ++code)
-        Item(action, singleCaptions[code], this, [this, code]() { OpenSingleMode(static_cast<SingleOperation>(code)); });
+        Item(action, singleCaptions[code], this,
+             [this, code]() { OpenSingleMode(static_cast<SingleOperation>(code)); });
     action->addSeparator();
     Item(action, QStringLiteral("&Advanced Mode"), this, &MainWindow::btnAdvancedClick);
 
@@ -148,7 +149,8 @@ void MainWindow::buildPopups() {
     taskListMenu_ = new QMenu(this);
     taskListMenu_->setObjectName(QStringLiteral("ppmList"));
     Item(taskListMenu_, QStringLiteral("&Add File"), this, &MainWindow::btnAddFileClick)->setObjectName("cmiAddFile");
-    Item(taskListMenu_, QStringLiteral("Add &Folder"), this, &MainWindow::btnAddDirClick)->setObjectName("cmiAddFolder");
+    Item(taskListMenu_, QStringLiteral("Add &Folder"), this, &MainWindow::btnAddDirClick)
+        ->setObjectName("cmiAddFolder");
     taskListMenu_->addSeparator();
     moveUpAction_ = Item(taskListMenu_, QStringLiteral("&Up"), this, &MainWindow::btnUpClick);
     moveDownAction_ = Item(taskListMenu_, QStringLiteral("&Down"), this, &MainWindow::btnDownClick);
@@ -172,7 +174,8 @@ void MainWindow::buildPopups() {
     Item(thumbnailMenu_, QStringLiteral("&Open"), this, &MainWindow::cmiOpenClick)->setObjectName("cmiOpen");
     thumbnailMenu_->addSeparator();
     Item(thumbnailMenu_, QStringLiteral("&Select All"), this, &MainWindow::cmiSelectClick)->setObjectName("cmiSelect");
-    Item(thumbnailMenu_, QStringLiteral("&Deselect All"), this, &MainWindow::cmiDeselectClick)->setObjectName("cmiDeselect");
+    Item(thumbnailMenu_, QStringLiteral("&Deselect All"), this, &MainWindow::cmiDeselectClick)
+        ->setObjectName("cmiDeselect");
     thumbnailMenu_->addSeparator();
     Item(thumbnailMenu_, QStringLiteral("Add to &Task List"), this, &MainWindow::cmiAddClick)->setObjectName("cmiAdd");
     Item(thumbnailMenu_, QStringLiteral("Add S&elected File to Task List"), this, &MainWindow::btnAddClick)
@@ -202,12 +205,15 @@ void MainWindow::connectControls() {
     connect(folderTree_, &FolderTree::selectionMoved, fileList_, &FileListView::showFolder);
     connect(folderTree_, &FolderTree::folderPicked, this, &MainWindow::dirlistMouseUp);
     connect(formatFilterBox_, &QComboBox::currentIndexChanged, this, &MainWindow::cmbFormatChange);
-    connect(fileList_, &FileListView::fileClicked, this, [this](const QString& path) { previewImage_->loadFile(path); });
+    connect(fileList_, &FileListView::fileClicked, this,
+            [this](const QString& path) { previewImage_->loadFile(path); });
     connect(fileList_, &FileListView::openRequested, this, &MainWindow::openWithDesktop);
 
-    connect(thumbnails_, &ThumbnailView::previewRequested, this, [this](const QString& path) { previewImage_->loadFile(path); });
+    connect(thumbnails_, &ThumbnailView::previewRequested, this,
+            [this](const QString& path) { previewImage_->loadFile(path); });
     connect(thumbnails_, &ThumbnailView::openRequested, this, &MainWindow::openWithDesktop);
-    connect(thumbnails_, &ThumbnailView::contextMenuWanted, this, [this](const QPoint& at) { thumbnailMenu_->popup(at); });
+    connect(thumbnails_, &ThumbnailView::contextMenuWanted, this,
+            [this](const QPoint& at) { thumbnailMenu_->popup(at); });
     connect(builder_, &ThumbnailBuilder::resultReady, this, &MainWindow::thumbnailArrived);
     connect(builder_, &ThumbnailBuilder::finished, this, &MainWindow::thumbnailBuildFinished);
 
@@ -221,7 +227,8 @@ void MainWindow::OpenSingleMode(SingleOperation operation) {
         return;
     }
     emit singleModeRequested(operation);
-    SingleModeWindow::open(this, outputOptions(), [this] { return taskList_->fullPaths(); }, operation);
+    SingleModeWindow::open(
+        this, outputOptions(), [this] { return taskList_->fullPaths(); }, operation);
 }
 
 void MainWindow::btnAdvancedClick() {
@@ -230,7 +237,8 @@ void MainWindow::btnAdvancedClick() {
         return;
     }
     emit advancedModeRequested();
-    AdvancedModeWindow::open(this, [this] { return taskList_->fullPaths(); }, outputOptions());
+    AdvancedModeWindow::open(
+        this, [this] { return taskList_->fullPaths(); }, outputOptions());
 }
 
 void MainWindow::btnPackClick() { OpenPackageWindow(this, PackagePage::Pack); }

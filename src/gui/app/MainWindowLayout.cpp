@@ -1,5 +1,20 @@
 // The main window's creation: its fields, its controls and their places.
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 #include "core/imaging/FileNames.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/platform/ProgramFolder.h"
@@ -19,21 +34,6 @@
 #include "gui/app/ThumbnailView.h"
 #include "gui/settings/OptionsDialog.h"
 #include "gui/settings/SkinEngine.h"
-
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QApplication>
-#include <QGroupBox>
-#include <QLabel>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QScreen>
-#include <QSplitter>
-#include <QStandardPaths>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 static void InitResources() { Q_INIT_RESOURCE(tolvane); }
 
@@ -84,8 +84,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), builder_(new Thum
     setWindowIcon(QIcon(QStringLiteral(":/icons/tolvane.png")));
     // 8 point "MS Sans Serif" where installed, else the application's own family at 8 point.
     QFont font = QApplication::font();
-    if (QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
-        font.setFamily(QStringLiteral("MS Sans Serif"));
+    if (QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))) font.setFamily(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
     setFont(font);
     buildLayout();
@@ -110,8 +109,7 @@ void MainWindow::FormCreate() {
     programFolder_ = platform::ProgramFolder();
     productName_ = QStringLiteral("Tolvane");
     helpFilePath_ = platform::FindUserGuide();
-    if (helpFilePath_.isEmpty())
-        helpFilePath_ = platform::UserGuideCandidates().constFirst();
+    if (helpFilePath_.isEmpty()) helpFilePath_ = platform::UserGuideCandidates().constFirst();
     const settings::IniFile settingsFile(platform::SettingsFilePath());
     versionText_ = settings::ReadVersionText(settingsFile);
     // Every image the windows read (previews, thumbnails, runs) obeys the stored size limit.
@@ -129,8 +127,7 @@ void MainWindow::FormCreate() {
     // The tree starts on the user's pictures (or home) folder; nothing is built before the
     // first click in it.
     QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (!QFileInfo(start).isDir())
-        start = QDir::homePath();
+    if (!QFileInfo(start).isDir()) start = QDir::homePath();
     folderTree_->selectFolder(start);
     ClearThumbnails();
     ShowTaskListCount();
@@ -209,8 +206,7 @@ QWidget* MainWindow::buildLeftPanel() {
     formatFilterBox_->setMaxVisibleItems(8);
     formatFilterBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     formatFilterBox_->setMinimumContentsLength(10);
-    for (int i = 0; i < kFormatFilterCount; ++i)
-        formatFilterBox_->addItem(QLatin1String(FormatFilterAt(i).caption));
+    for (int i = 0; i < kFormatFilterCount; ++i) formatFilterBox_->addItem(QLatin1String(FormatFilterAt(i).caption));
     formatFilterBox_->setCurrentIndex(kAllSupportFilesIndex);
     label->setBuddy(formatFilterBox_);
     formatLayout->addWidget(label);
@@ -282,9 +278,9 @@ QWidget* MainWindow::buildRightPanel() {
 void MainWindow::chainTabOrder() {
     // The view buttons come right before the views they switch.
     const auto strip = [this](const char* name) { return findChild<QPushButton*>(QLatin1String(name)); };
-    const QWidget* chain[] = {folderTree_,         formatFilterBox_,          thumbnailViewButton_,       detailViewButton_,
-                              fileList_,        thumbnails_,            strip("btnAdd"), strip("btnAddAll"),
-                              strip("btnUp"),   strip("btnDown"),    strip("btnRemove"), strip("btnClear"),
+    const QWidget* chain[] = {folderTree_,    formatFilterBox_, thumbnailViewButton_, detailViewButton_,
+                              fileList_,      thumbnails_,      strip("btnAdd"),      strip("btnAddAll"),
+                              strip("btnUp"), strip("btnDown"), strip("btnRemove"),   strip("btnClear"),
                               taskList_};
     for (size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
@@ -294,8 +290,7 @@ void MainWindow::applyPaneSizes() {
     const auto place = [](QSplitter* splitter, int first, int second) {
         const QList<int> sizes = splitter->sizes();
         const int total = sizes.value(0) + sizes.value(1);
-        if (total <= 0)
-            return;
+        if (total <= 0) return;
         if (first > 0)
             splitter->setSizes({first, std::max(total - first, 1)});
         else if (second > 0)

@@ -1,6 +1,8 @@
 // What the main window remembers between runs (section MainWindow of Option.ini): each
 // value is put back only when it still makes sense.
 
+#include "core/settings/MainWindowState.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <QSplitter>
 
 #include "core/platform/ProgramFolder.h"
-#include "core/settings/MainWindowState.h"
 #include "gui/app/FileListView.h"
 #include "gui/app/FolderTree.h"
 #include "gui/app/FormatFilter.h"

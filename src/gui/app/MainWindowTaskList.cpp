@@ -1,6 +1,15 @@
 // The main window's task-list commands: every way of adding files, moving, removing and
 // clearing entries, the popup's enabling and the count display.
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QTimer>
+#include <QUrl>
+
 #include "core/imaging/FileNames.h"
 #include "gui/app/FileListView.h"
 #include "gui/app/FolderListing.h"
@@ -14,15 +23,6 @@
 #include "gui/app/ThumbnailView.h"
 #include "gui/common/DialogService.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QFileInfo>
-#include <QMenu>
-#include <QMimeData>
-#include <QProgressBar>
-#include <QTimer>
-#include <QUrl>
-
 namespace tolvane::gui {
 
 namespace {
@@ -33,8 +33,7 @@ class AddingScope {
 public:
     explicit AddingScope(bool& flag) : flag_(flag), entered_(!flag) { flag_ = true; }
     ~AddingScope() {
-        if (entered_)
-            flag_ = false;
+        if (entered_) flag_ = false;
     }
     bool entered() const { return entered_; }
 
@@ -54,8 +53,7 @@ void MainWindow::pumpMessages() {
     // eye can tell (repainting after every one of a thousand quick items would cost more
     // than the items themselves).
     constexpr qint64 kPumpIntervalMs = 15;
-    if (sincePump_.isValid() && sincePump_.elapsed() < kPumpIntervalMs)
-        return;
+    if (sincePump_.isValid() && sincePump_.elapsed() < kPumpIntervalMs) return;
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     sincePump_.start();
 }
@@ -63,14 +61,14 @@ void MainWindow::pumpMessages() {
 void MainWindow::checkAllThumbnails(bool checked) {
     // The thumbnails may be rebuilt by a folder click handled in between: re-read each time.
     for (int i = 0; i < thumbnails_->count() && !closing_; ++i) {
-        if (QCheckBox* box = thumbnails_->checkBoxAt(i))
-            box->setChecked(checked);
+        if (QCheckBox* box = thumbnails_->checkBoxAt(i)) box->setChecked(checked);
         pumpMessages();
     }
 }
 
 void MainWindow::ShowTaskListCount() {
-    statusPanels_->setPanelText(StatusPanels::TaskListCount, QStringLiteral("Task List:%1").arg(taskList_->entryCount()));
+    statusPanels_->setPanelText(StatusPanels::TaskListCount,
+                                QStringLiteral("Task List:%1").arg(taskList_->entryCount()));
 }
 
 void MainWindow::addFilesInOrder(const QStringList& fullPaths) {
@@ -88,30 +86,26 @@ void MainWindow::AddFolderToTaskList(const QString& folder) {
     QStringList paths;
     paths.reserve(names.size());
     const QString prefix = imaging::EnsureTrailingSeparator(folder);
-    for (const QString& name : names)
-        paths << prefix + name;
+    for (const QString& name : names) paths << prefix + name;
     addFilesInOrder(paths);
 }
 
 void MainWindow::btnAddFileClick() {
     AddingScope scope(adding_);
-    if (!scope.entered())
-        return;
+    if (!scope.entered()) return;
     const QStringList files =
         Dialogs().openFilesIn(this, QStringLiteral("Open"), FormatFilterDialogFilters(), folderTree_->selectedPath());
-    if (files.isEmpty())
-        return;
+    if (files.isEmpty()) return;
     addFilesInOrder(files);
     ShowTaskListCount();
 }
 
 void MainWindow::btnAddDirClick() {
     AddingScope scope(adding_);
-    if (!scope.entered())
-        return;
-    const QString folder = Dialogs().browseFolder(this, QStringLiteral("Browse for Folder"), folderTree_->selectedPath());
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return;
+    if (!scope.entered()) return;
+    const QString folder =
+        Dialogs().browseFolder(this, QStringLiteral("Browse for Folder"), folderTree_->selectedPath());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
     AddFolderToTaskList(imaging::EnsureTrailingSeparator(folder));
     ShowTaskListCount();
 }
@@ -121,8 +115,7 @@ void MainWindow::addSelectedInDetailView() {
     const QString folder = imaging::EnsureTrailingSeparator(fileList_->folder());
     QStringList chosen;
     for (int row = 0; row < fileList_->rowCountShown(); ++row)
-        if (fileList_->isRowSelected(row))
-            chosen << folder + fileList_->rowCaption(row);
+        if (fileList_->isRowSelected(row)) chosen << folder + fileList_->rowCaption(row);
     addFilesInOrder(chosen);
 }
 
@@ -145,8 +138,7 @@ void MainWindow::addSelectedInThumbnailView() {
 
 void MainWindow::btnAddClick() {
     AddingScope scope(adding_);
-    if (!scope.entered())
-        return;
+    if (!scope.entered()) return;
     if (thumbnailViewActive())
         addSelectedInThumbnailView();
     else
@@ -155,8 +147,7 @@ void MainWindow::btnAddClick() {
 }
 
 void MainWindow::btnAddAllClick() {
-    if (adding_)
-        return;
+    if (adding_) return;
     if (thumbnailViewActive()) {
         {
             AddingScope scope(adding_);
@@ -180,8 +171,7 @@ void MainWindow::handleDrop(const QMimeData* data) {
         const int index = parts.value(0).toInt();
         const QString path = parts.value(1);
         QTimer::singleShot(0, this, [this, index, path]() {
-            if (adding_ || thumbnails_->fullPathAt(index) != path)
-                return;
+            if (adding_ || thumbnails_->fullPathAt(index) != path) return;
             taskList_->AddThumbToTaskList(path, thumbnails_->sizeTextAt(index));
             ShowTaskListCount();
         });
@@ -195,8 +185,7 @@ void MainWindow::handleDrop(const QMimeData* data) {
         QTimer::singleShot(0, this, [this]() {
             AddingScope scope(adding_);
             const QString folder = folderTree_->selectedPath();
-            if (!scope.entered() || !QFileInfo(folder).isDir())
-                return;
+            if (!scope.entered() || !QFileInfo(folder).isDir()) return;
             AddFolderToTaskList(imaging::EnsureTrailingSeparator(folder));
             ShowTaskListCount();
         });
@@ -204,18 +193,15 @@ void MainWindow::handleDrop(const QMimeData* data) {
     }
     QStringList localPaths;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            localPaths << url.toLocalFile();
-    if (!localPaths.isEmpty())
-        QTimer::singleShot(0, this, [this, localPaths]() { addDroppedUrls(localPaths); });
+        if (url.isLocalFile()) localPaths << url.toLocalFile();
+    if (!localPaths.isEmpty()) QTimer::singleShot(0, this, [this, localPaths]() { addDroppedUrls(localPaths); });
 }
 
 void MainWindow::addDroppedUrls(const QStringList& localPaths) {
     // Files and folders from the desktop's file manager: folders give their files that
     // match the current filter, files are taken when they are of a format we read.
     AddingScope scope(adding_);
-    if (!scope.entered())
-        return;
+    if (!scope.entered()) return;
     const QStringList supported = FormatFilterMasks(kAllSupportFilesIndex);
     QStringList files;
     for (const QString& path : localPaths) {
@@ -233,21 +219,17 @@ void MainWindow::addDroppedUrls(const QStringList& localPaths) {
 }
 
 void MainWindow::btnUpClick() {
-    if (!adding_)
-        taskList_->moveCurrentUp();
+    if (!adding_) taskList_->moveCurrentUp();
 }
 
 void MainWindow::btnDownClick() {
-    if (!adding_)
-        taskList_->moveCurrentDown();
+    if (!adding_) taskList_->moveCurrentDown();
 }
 
 void MainWindow::btnRemoveClick() {
-    if (adding_)
-        return;
+    if (adding_) return;
     const bool previewListed = previewIsListed();
-    if (!taskList_->removeSelected())
-        return;
+    if (!taskList_->removeSelected()) return;
     ShowTaskListCount();
     clearPreviewIfUnlisted(previewListed);
 }
@@ -258,13 +240,11 @@ bool MainWindow::previewIsListed() const {
 
 void MainWindow::clearPreviewIfUnlisted(bool wasListed) {
     // A file taken out of the task list is no longer shown as if it were still to be worked on.
-    if (wasListed && !previewIsListed())
-        previewImage_->blank();
+    if (wasListed && !previewIsListed()) previewImage_->blank();
 }
 
 void MainWindow::btnClearClick() {
-    if (adding_ || taskList_->entryCount() == 0)
-        return;
+    if (adding_ || taskList_->entryCount() == 0) return;
     if (!Dialogs().question(this, QStringLiteral("Are you sure to clear the Task List?"), QStringLiteral("Query")))
         return;
     const bool previewListed = previewIsListed();

@@ -11,8 +11,7 @@ namespace tolvane::gui {
 
 void MainWindow::SetWallpaper(platform::WallpaperStyle style) {
     // Nothing is previewed (for instance right after a folder click): nothing to do.
-    if (statusPanels_->panelText(StatusPanels::PreviewPath).isEmpty() || previewImage_->image().isNull())
-        return;
+    if (statusPanels_->panelText(StatusPanels::PreviewPath).isEmpty() || previewImage_->image().isNull()) return;
     try {
         platform::SetDesktopWallpaper(previewImage_->image(), style);
     } catch (const Error& e) {

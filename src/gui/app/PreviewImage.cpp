@@ -1,11 +1,11 @@
 #include "gui/app/PreviewImage.h"
 
+#include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/platform/Thumbnails.h"
-
-#include <QPainter>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace tolvane::gui {
 
@@ -65,8 +65,7 @@ void PreviewImage::loadFinished() {
         return;
     }
     setImage(result.image, loadingPath_);
-    if (result.box == size())
-        fitted_ = QPixmap::fromImage(result.fitted);
+    if (result.box == size()) fitted_ = QPixmap::fromImage(result.fitted);
 }
 
 void PreviewImage::setImage(const QImage& image, const QString& path) {
@@ -88,10 +87,8 @@ void PreviewImage::blank() {
 }
 
 void PreviewImage::paintEvent(QPaintEvent*) {
-    if (image_.isNull())
-        return;
-    if (fitted_.isNull())
-        fitted_ = QPixmap::fromImage(platform::ReduceToFit(image_, size()));
+    if (image_.isNull()) return;
+    if (fitted_.isNull()) fitted_ = QPixmap::fromImage(platform::ReduceToFit(image_, size()));
     QPainter painter(this);
     painter.drawPixmap((width() - fitted_.width()) / 2, (height() - fitted_.height()) / 2, fitted_);
 }

@@ -1,8 +1,8 @@
 #include "gui/app/SizeTexts.h"
 
-#include "core/imaging/ImageFiles.h"
-
 #include <QFileInfo>
+
+#include "core/imaging/ImageFiles.h"
 
 namespace tolvane::gui {
 
@@ -12,8 +12,7 @@ namespace {
 std::int64_t DivideRoundingHalfToEven(std::int64_t numerator, std::int64_t denominator) {
     std::int64_t quotient = numerator / denominator;
     const std::int64_t twiceRemainder = 2 * (numerator % denominator);
-    if (twiceRemainder > denominator || (twiceRemainder == denominator && quotient % 2 != 0))
-        ++quotient;
+    if (twiceRemainder > denominator || (twiceRemainder == denominator && quotient % 2 != 0)) ++quotient;
     return quotient;
 }
 
@@ -22,8 +21,7 @@ std::int64_t DivideRoundingHalfToEven(std::int64_t numerator, std::int64_t denom
 QString ImageSizeText(int width, int height) { return QStringLiteral("%1 * %2").arg(width).arg(height); }
 
 QString ImageSizeText(const QString& fullPath) {
-    if (!QFileInfo(fullPath).isFile())
-        return {};
+    if (!QFileInfo(fullPath).isFile()) return {};
     try {
         const imaging::ImageInfo info = imaging::ReadImageInfo(fullPath);
         return ImageSizeText(info.width, info.height);
@@ -34,14 +32,12 @@ QString ImageSizeText(const QString& fullPath) {
 
 QString KilobytesWithOneDecimal(std::int64_t bytes, const QLocale& locale) {
     const std::int64_t tenths = DivideRoundingHalfToEven(std::max<std::int64_t>(bytes, 0) * 10, 1024);
-    return QString::number(tenths / 10) + locale.decimalPoint() + QString::number(tenths % 10) +
-           QStringLiteral(" KB");
+    return QString::number(tenths / 10) + locale.decimalPoint() + QString::number(tenths % 10) + QStringLiteral(" KB");
 }
 
 QString FileSizeText(const QString& fullPath, const QLocale& locale) {
     const QFileInfo info(fullPath);
-    if (!info.isFile())
-        return {};
+    if (!info.isFile()) return {};
     return KilobytesWithOneDecimal(info.size(), locale);
 }
 
@@ -51,10 +47,8 @@ QString WholeKilobytesText(std::int64_t bytes) {
 }
 
 int ProgressPosition(std::int64_t index, std::int64_t count) {
-    if (count <= 1 || index >= count - 1)
-        return 100;
-    if (index <= 0)
-        return 0;
+    if (count <= 1 || index >= count - 1) return 100;
+    if (index <= 0) return 0;
     return static_cast<int>(DivideRoundingHalfToEven(index * 100, count - 1));
 }
 

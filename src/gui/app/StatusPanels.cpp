@@ -42,8 +42,10 @@ StatusPanels::StatusPanels(QWidget* parent)
 void StatusPanels::placePanels() {
     int left = 0;
     for (int panel = 0; panel < kPanelCount; ++panel) {
-        QWidget* widget = panel == kProgressPanel ? static_cast<QWidget*>(progress_) : labels_[static_cast<size_t>(panel)];
-        widget->setGeometry(left, panel == kProgressPanel ? 2 : 0, kWidths[panel] - 2, panel == kProgressPanel ? 16 : 20);
+        QWidget* widget =
+            panel == kProgressPanel ? static_cast<QWidget*>(progress_) : labels_[static_cast<size_t>(panel)];
+        widget->setGeometry(left, panel == kProgressPanel ? 2 : 0, kWidths[panel] - 2,
+                            panel == kProgressPanel ? 16 : 20);
         left += kWidths[panel];
     }
 }
@@ -54,14 +56,12 @@ void StatusPanels::resizeEvent(QResizeEvent* event) {
 }
 
 QString StatusPanels::panelText(Panel panel) const {
-    if (panel < 0 || panel >= kPanelCount || !labels_[static_cast<size_t>(panel)])
-        return {};
+    if (panel < 0 || panel >= kPanelCount || !labels_[static_cast<size_t>(panel)]) return {};
     return labels_[static_cast<size_t>(panel)]->text();
 }
 
 void StatusPanels::setPanelText(Panel panel, const QString& text) {
-    if (panel < 0 || panel >= kPanelCount || !labels_[static_cast<size_t>(panel)])
-        return;
+    if (panel < 0 || panel >= kPanelCount || !labels_[static_cast<size_t>(panel)]) return;
     QLabel* label = labels_[static_cast<size_t>(panel)];
     label->setText(text);
     label->setToolTip(text);

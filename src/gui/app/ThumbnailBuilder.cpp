@@ -7,7 +7,8 @@
 namespace tolvane::gui {
 
 ThumbnailBuilder::ThumbnailBuilder(QObject* parent)
-    : QObject(parent), budget_(std::make_shared<batch::MemoryBudget>(0)),
+    : QObject(parent),
+      budget_(std::make_shared<batch::MemoryBudget>(0)),
       largestDecode_(std::make_shared<std::atomic<qint64>>(0)) {
     pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
 }
@@ -62,9 +63,9 @@ void ThumbnailBuilder::start(const QStringList& fullPaths, QSize box) {
             // The builder outlives every job (its destructor waits), so the pointer is only
             // read here to post the result back to the window's thread.
             QMetaObject::invokeMethod(
-                self.data(), [self, generation, result]() {
-                    if (self)
-                        self->deliver(generation, result);
+                self.data(),
+                [self, generation, result]() {
+                    if (self) self->deliver(generation, result);
                 },
                 Qt::QueuedConnection);
         });
@@ -72,13 +73,11 @@ void ThumbnailBuilder::start(const QStringList& fullPaths, QSize box) {
 }
 
 void ThumbnailBuilder::deliver(quint64 generation, ThumbnailResult result) {
-    if (generation != generation_ || !running_)
-        return;
+    if (generation != generation_ || !running_) return;
     waiting_.emplace(result.fileIndex, std::move(result));
     while (running_ && generation == generation_) {
         auto next = waiting_.find(nextToHand_);
-        if (next == waiting_.end())
-            break;
+        if (next == waiting_.end()) break;
         const ThumbnailResult ready = std::move(next->second);
         waiting_.erase(next);
         ++nextToHand_;

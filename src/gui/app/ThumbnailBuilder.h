@@ -5,9 +5,6 @@
 // and its late results are thrown away. The images being decoded at once stay within a
 // memory budget, so a folder of huge pictures waits instead of swapping.
 
-#include "core/batch/MemoryBudget.h"
-#include "core/platform/Thumbnails.h"
-
 #include <QObject>
 #include <QSize>
 #include <QStringList>
@@ -15,6 +12,9 @@
 #include <atomic>
 #include <map>
 #include <memory>
+
+#include "core/batch/MemoryBudget.h"
+#include "core/platform/Thumbnails.h"
 
 namespace tolvane::gui {
 

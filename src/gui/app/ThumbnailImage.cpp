@@ -1,13 +1,13 @@
 #include "gui/app/ThumbnailImage.h"
 
-#include "gui/app/TaskList.h"
-#include "gui/app/ThumbnailView.h"
-
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+
+#include "gui/app/TaskList.h"
+#include "gui/app/ThumbnailView.h"
 
 namespace tolvane::gui {
 
@@ -27,10 +27,8 @@ void ThumbnailImage::mousePressEvent(QMouseEvent* event) {
 }
 
 void ThumbnailImage::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragArmed_ || !(event->buttons() & Qt::LeftButton))
-        return;
-    if ((event->position().toPoint() - pressPosition_).manhattanLength() < QApplication::startDragDistance())
-        return;
+    if (!dragArmed_ || !(event->buttons() & Qt::LeftButton)) return;
+    if ((event->position().toPoint() - pressPosition_).manhattanLength() < QApplication::startDragDistance()) return;
     dragArmed_ = false;
     auto* data = new QMimeData;
     const QString path = view_->fullPathAt(index_);
@@ -38,8 +36,7 @@ void ThumbnailImage::mouseMoveEvent(QMouseEvent* event) {
     data->setUrls({QUrl::fromLocalFile(path)});
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    if (!pixmap().isNull())
-        drag->setPixmap(pixmap().scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (!pixmap().isNull()) drag->setPixmap(pixmap().scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     drag->exec(Qt::CopyAction);
 }
 

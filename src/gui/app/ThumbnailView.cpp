@@ -1,12 +1,12 @@
 #include "gui/app/ThumbnailView.h"
 
-#include "gui/app/SizeTexts.h"
-#include "gui/app/ThumbnailImage.h"
-
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QScrollBar>
+
+#include "gui/app/SizeTexts.h"
+#include "gui/app/ThumbnailImage.h"
 
 namespace tolvane::gui {
 
@@ -57,8 +57,7 @@ int ThumbnailView::columnsForWidth() const {
 }
 
 void ThumbnailView::clearAll() {
-    for (Item& item : items_)
-        delete item.panel;  // frees its check box and picture with it
+    for (Item& item : items_) delete item.panel;  // frees its check box and picture with it
     items_.clear();
     highlighted_ = -1;
     updateContainerSize();
@@ -66,8 +65,7 @@ void ThumbnailView::clearAll() {
 
 void ThumbnailView::append(const QString& fullPath, const QString& fileName, const QString& fileSizeText,
                            const platform::Thumbnail& thumbnail) {
-    if (items_.empty())
-        columns_ = columnsForWidth();
+    if (items_.empty()) columns_ = columnsForWidth();
     const int index = count();
     Item item;
     item.panel = new QFrame(container_);
@@ -104,8 +102,7 @@ void ThumbnailView::trimTo(int keep) {
         delete items_.back().panel;
         items_.pop_back();
     }
-    if (highlighted_ >= count())
-        highlighted_ = -1;
+    if (highlighted_ >= count()) highlighted_ = -1;
     updateContainerSize();
 }
 
@@ -125,35 +122,41 @@ void ThumbnailView::updateContainerSize() {
 
 void ThumbnailView::ArrangeThumbnails() {
     columns_ = columnsForWidth();
-    for (int i = 0; i < count(); ++i)
-        place(i);
+    for (int i = 0; i < count(); ++i) place(i);
     updateContainerSize();
     viewport()->update();
 }
 
 void ThumbnailView::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
-    if (columnsForWidth() != columns_)
-        ArrangeThumbnails();
+    if (columnsForWidth() != columns_) ArrangeThumbnails();
 }
 
 int ThumbnailView::keyboardTarget(int key) const {
     const int last = count() - 1;
     const int current = highlighted_;
-    if (current < 0)
-        return key == Qt::Key_End ? last : 0;  // the first key press lands on a thumbnail
+    if (current < 0) return key == Qt::Key_End ? last : 0;  // the first key press lands on a thumbnail
     const int rowsPerPage = std::max(1, viewport()->height() / kRowPitch);
     switch (key) {
-    case Qt::Key_Left: return std::max(0, current - 1);
-    case Qt::Key_Right: return std::min(last, current + 1);
-    case Qt::Key_Up: return current >= columns_ ? current - columns_ : current;
-    // From the row above a shorter last row, Down lands on the last thumbnail.
-    case Qt::Key_Down: return current / columns_ < last / columns_ ? std::min(last, current + columns_) : current;
-    case Qt::Key_PageUp: return std::max(current % columns_, current - rowsPerPage * columns_);
-    case Qt::Key_PageDown: return std::min(last, current + rowsPerPage * columns_);
-    case Qt::Key_Home: return 0;
-    case Qt::Key_End: return last;
-    default: return -1;
+        case Qt::Key_Left:
+            return std::max(0, current - 1);
+        case Qt::Key_Right:
+            return std::min(last, current + 1);
+        case Qt::Key_Up:
+            return current >= columns_ ? current - columns_ : current;
+        // From the row above a shorter last row, Down lands on the last thumbnail.
+        case Qt::Key_Down:
+            return current / columns_ < last / columns_ ? std::min(last, current + columns_) : current;
+        case Qt::Key_PageUp:
+            return std::max(current % columns_, current - rowsPerPage * columns_);
+        case Qt::Key_PageDown:
+            return std::min(last, current + rowsPerPage * columns_);
+        case Qt::Key_Home:
+            return 0;
+        case Qt::Key_End:
+            return last;
+        default:
+            return -1;
     }
 }
 
@@ -163,24 +166,22 @@ void ThumbnailView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     switch (event->key()) {
-    case Qt::Key_Space:
-        if (QCheckBox* box = checkBoxAt(highlighted_))
-            box->toggle();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (highlighted_ >= 0)
-            emit openRequested(fullPathAt(highlighted_));
-        return;
-    default: break;
+        case Qt::Key_Space:
+            if (QCheckBox* box = checkBoxAt(highlighted_)) box->toggle();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (highlighted_ >= 0) emit openRequested(fullPathAt(highlighted_));
+            return;
+        default:
+            break;
     }
     const int target = keyboardTarget(event->key());
     if (target < 0) {
         QScrollArea::keyPressEvent(event);
         return;
     }
-    if (target != highlighted_)
-        highlight(target);
+    if (target != highlighted_) highlight(target);
     ensureWidgetVisible(panelAt(target), 0, 0);
 }
 
@@ -192,27 +193,23 @@ void ThumbnailView::contextMenuEvent(QContextMenuEvent* event) {
 bool ThumbnailView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         const QVariant index = watched->property("thumbIndex");
-        if (index.isValid())
-            ThumbPanelClick(index.toInt());
+        if (index.isValid()) ThumbPanelClick(index.toInt());
     }
     return QScrollArea::eventFilter(watched, event);
 }
 
 void ThumbnailView::changeEvent(QEvent* event) {
     QScrollArea::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange)
-        return;
+    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange) return;
     // After the whole restyle: a new style sheet gives the items back the palettes they had
     // before the previous one, so colours set now would be lost.
-    if (recolourQueued_)
-        return;
+    if (recolourQueued_) return;
     recolourQueued_ = true;
     QMetaObject::invokeMethod(
         this,
         [this]() {
             recolourQueued_ = false;
-            for (size_t i = 0; i < items_.size(); ++i)
-                paintItem(items_[i], isNavy(static_cast<int>(i)));
+            for (size_t i = 0; i < items_.size(); ++i) paintItem(items_[i], isNavy(static_cast<int>(i)));
         },
         Qt::QueuedConnection);
 }
@@ -239,8 +236,7 @@ bool ThumbnailView::isNavy(int index) const {
 }
 
 void ThumbnailView::highlight(int index) {
-    if (index < 0 || index >= count())
-        return;
+    if (index < 0 || index >= count()) return;
     if (highlighted_ >= 0 && highlighted_ < count() && highlighted_ != index)
         paintItem(items_[static_cast<size_t>(highlighted_)], false);
     highlighted_ = index;

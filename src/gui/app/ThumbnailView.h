@@ -5,13 +5,13 @@
 // (hint: the image size) and carries the file size text as its own hint. The highlighted
 // thumbnail is drawn navy; pictures are small copies, never the decoded original.
 
-#include "core/platform/Thumbnails.h"
-
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
 #include <vector>
+
+#include "core/platform/Thumbnails.h"
 
 class QMenu;
 

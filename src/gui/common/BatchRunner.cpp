@@ -3,7 +3,8 @@
 namespace tolvane::gui {
 
 BatchRunner::BatchRunner(RunQuestions& questions, QObject* parent)
-    : QObject(parent), questions_(questions),
+    : QObject(parent),
+      questions_(questions),
       controller_(std::make_unique<batch::RunController>(static_cast<batch::RunHost&>(*this))) {
     qRegisterMetaType<batch::RowStatus>();
     qRegisterMetaType<batch::RunSummary>();
@@ -32,17 +33,14 @@ bool BatchRunner::startRename(batch::RenamePlan plan) {
 }
 
 void BatchRunner::stop() {
-    if (!isRunning())
-        return;
+    if (!isRunning()) return;
     stopRequested_ = true;
     controller_->requestStop();
-    if (asking_)
-        questions_.cancelOpenQuestion();
+    if (asking_) questions_.cancelOpenQuestion();
 }
 
 batch::FormatAnswer BatchRunner::askOutputFormat(int, const QString&, const QString& label) {
-    if (stopRequested_)
-        return {};
+    if (stopRequested_) return {};
     asking_ = true;
     batch::FormatAnswer answer = questions_.askOutputFormat(label);
     asking_ = false;
@@ -50,8 +48,7 @@ batch::FormatAnswer BatchRunner::askOutputFormat(int, const QString&, const QStr
 }
 
 batch::OverwriteAnswer BatchRunner::askOverwrite(int, const QString& outputPath) {
-    if (stopRequested_)
-        return batch::OverwriteAnswer::Cancel;
+    if (stopRequested_) return batch::OverwriteAnswer::Cancel;
     asking_ = true;
     const batch::OverwriteAnswer answer = questions_.askOverwrite(outputPath);
     asking_ = false;

@@ -24,16 +24,14 @@ public:
     using QDoubleSpinBox::QDoubleSpinBox;
     QString textFromValue(double value) const override {
         QString text = locale().toString(value, 'g', QLocale::FloatingPointShortest);
-        if (!isGroupSeparatorShown())
-            text.remove(locale().groupSeparator());
+        if (!isGroupSeparatorShown()) text.remove(locale().groupSeparator());
         return text;
     }
 };
 
 }  // namespace
 
-QDoubleSpinBox* MakeFractionalSpinBox(QWidget* parent, const char* name, double minimum, double maximum,
-                                      double value) {
+QDoubleSpinBox* MakeFractionalSpinBox(QWidget* parent, const char* name, double minimum, double maximum, double value) {
     auto* box = new FractionalSpinBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setDecimals(6);

@@ -1,8 +1,9 @@
 #include "gui/common/PreviewRenderer.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
-#include <sys/stat.h>
 
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
@@ -20,8 +21,7 @@ struct FileStamp {
 
 FileStamp StampOf(const QString& file) {
     struct stat info {};
-    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
-        return {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0) return {};
     return {static_cast<long long>(info.st_size),
             static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec,
             static_cast<long long>(info.st_ino), static_cast<long long>(info.st_dev)};

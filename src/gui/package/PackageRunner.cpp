@@ -1,11 +1,11 @@
 #include "gui/package/PackageRunner.h"
 
-#include "core/common/Error.h"
-
 #include <QThreadPool>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+
+#include "core/common/Error.h"
 
 namespace tolvane::gui {
 
@@ -26,10 +26,10 @@ struct RunStopped {};
 struct PackageRunner::Channel {
     std::mutex mutex;
     std::condition_variable changed;
-    QObject* context = nullptr;                    // the runner; null once it is gone
-    package::PackageHost* windowHost = nullptr;    // null once the runner is gone
+    QObject* context = nullptr;                  // the runner; null once it is gone
+    package::PackageHost* windowHost = nullptr;  // null once the runner is gone
     bool stop = false;
-    quint64 serial = 0;                            // the question being waited for
+    quint64 serial = 0;  // the question being waited for
     std::optional<Answer> answer;
 };
 
@@ -41,10 +41,10 @@ using Channel = PackageRunner::Channel;
 // cannot be destroyed between the check and the post (its destructor takes the lock, and
 // events queued for it are dropped with it).
 void PostLocked(Channel& channel, std::function<void(package::PackageHost&)> call) {
-    if (!channel.context)
-        return;
+    if (!channel.context) return;
     package::PackageHost* host = channel.windowHost;
-    QMetaObject::invokeMethod(channel.context, [host, call = std::move(call)] { call(*host); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        channel.context, [host, call = std::move(call)] { call(*host); }, Qt::QueuedConnection);
 }
 
 // The host the run talks to on the worker thread.
@@ -59,20 +59,22 @@ public:
         });
     }
     bool AskYesNo(const QString& text) override {
-        const std::optional<Answer> answer =
-            ask([text](package::PackageHost& host) { return Answer{host.AskYesNo(text), {}}; });
+        const std::optional<Answer> answer = ask([text](package::PackageHost& host) {
+            return Answer{host.AskYesNo(text), {}};
+        });
         return answer && answer->yes;
     }
     std::optional<QString> AskPassword() override {
-        const std::optional<Answer> answer =
-            ask([](package::PackageHost& host) { return Answer{false, host.AskPassword()}; });
+        const std::optional<Answer> answer = ask([](package::PackageHost& host) {
+            return Answer{false, host.AskPassword()};
+        });
         return answer ? answer->password : std::nullopt;
     }
     void ShowProgress(int position, int maximum) override {
         const std::lock_guard lock(channel_->mutex);
-        if (channel_->stop)
-            throw RunStopped{};
-        PostLocked(*channel_, [position, maximum](package::PackageHost& host) { host.ShowProgress(position, maximum); });
+        if (channel_->stop) throw RunStopped{};
+        PostLocked(*channel_,
+                   [position, maximum](package::PackageHost& host) { host.ShowProgress(position, maximum); });
     }
     void HideProgress() override {
         const std::lock_guard lock(channel_->mutex);
@@ -87,8 +89,7 @@ private:
     // Has the GUI thread run `call` and waits for its answer; nothing after a stop.
     std::optional<Answer> ask(std::function<Answer(package::PackageHost&)> call) {
         std::unique_lock lock(channel_->mutex);
-        if (channel_->stop || !channel_->context)
-            return std::nullopt;
+        if (channel_->stop || !channel_->context) return std::nullopt;
         const quint64 serial = ++channel_->serial;
         channel_->answer.reset();
         std::weak_ptr<Channel> weak = channel_;
@@ -104,8 +105,7 @@ private:
             }
         });
         channel_->changed.wait(lock, [this] { return channel_->answer.has_value() || channel_->stop; });
-        if (channel_->stop)
-            return std::nullopt;
+        if (channel_->stop) return std::nullopt;
         return channel_->answer;
     }
 
@@ -132,8 +132,7 @@ PackageRunner::PackageRunner(package::PackageHost& windowHost, QObject* parent)
     : QObject(parent), windowHost_(windowHost) {}
 
 PackageRunner::~PackageRunner() {
-    if (!channel_)
-        return;
+    if (!channel_) return;
     const std::lock_guard lock(channel_->mutex);
     channel_->stop = true;
     channel_->context = nullptr;
@@ -142,8 +141,7 @@ PackageRunner::~PackageRunner() {
 }
 
 bool PackageRunner::start(Job job) {
-    if (running_)
-        return false;
+    if (running_) return false;
     running_ = true;
     // A channel per run: nothing of an earlier run's answers can reach this one.
     channel_ = std::make_shared<Channel>();
@@ -158,14 +156,14 @@ bool PackageRunner::start(Job job) {
         const QString error = DescribeFailure([&] { job(host); });
         const std::lock_guard lock(channel->mutex);
         if (auto* runner = static_cast<PackageRunner*>(channel->context))
-            QMetaObject::invokeMethod(runner, [runner, error] { runner->workerEnded(error); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                runner, [runner, error] { runner->workerEnded(error); }, Qt::QueuedConnection);
     });
     return true;
 }
 
 void PackageRunner::requestStop() {
-    if (!channel_)
-        return;
+    if (!channel_) return;
     const std::lock_guard lock(channel_->mutex);
     channel_->stop = true;
     channel_->changed.notify_all();

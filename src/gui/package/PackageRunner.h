@@ -15,11 +15,11 @@
 //     connect(runner_, &PackageRunner::finished, this, &MyWindow::runFinished);
 //     runner_->start([request](package::PackageHost& host) { package::RunPack(request, host); });
 
-#include "core/package/PackageRuns.h"
-
 #include <QObject>
 #include <functional>
 #include <memory>
+
+#include "core/package/PackageRuns.h"
 
 namespace tolvane::gui {
 

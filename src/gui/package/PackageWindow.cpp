@@ -1,10 +1,5 @@
 #include "gui/package/PackageWindow.h"
 
-#include "core/imaging/FileNames.h"
-#include "gui/common/DialogService.h"
-#include "gui/package/PackageRunner.h"
-#include "gui/package/PasswordPrompt.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -21,6 +16,11 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "core/imaging/FileNames.h"
+#include "gui/common/DialogService.h"
+#include "gui/package/PackageRunner.h"
+#include "gui/package/PasswordPrompt.h"
 
 namespace tolvane::gui {
 
@@ -152,8 +152,7 @@ void SetStartupPackage(const QString& path) { StartupPackage() = path; }
 
 PackageWindow* OpenPackageWindow(QWidget* mainWindow, PackagePage page) {
     auto* window = mainWindow->findChild<PackageWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window)
-        window = new PackageWindow(mainWindow);
+    if (!window) window = new PackageWindow(mainWindow);
     window->showPage(page);
     return window;
 }
@@ -182,8 +181,7 @@ PackageWindow::PackageWindow(QWidget* mainWindow) : QDialog(mainWindow), mainWin
 PackageWindow::~PackageWindow() {
     // The runner goes first: the run is told to stop and can no longer reach this window.
     delete runner_;
-    if (busy_)
-        QApplication::restoreOverrideCursor();
+    if (busy_) QApplication::restoreOverrideCursor();
 }
 
 QWidget* PackageWindow::buildPackPage() {
@@ -192,12 +190,15 @@ QWidget* PackageWindow::buildPackPage() {
     QVBoxLayout* layout = PageLayout(page);
 
     folderToPack_ = PathField(page, "Edit1", QStringLiteral("Folder you wanna pack"));
-    auto* chooseFolder = PictureButton(page, "ButtonSelectDir", FolderPicture(page), QStringLiteral("Choose the folder"));
-    layout->addWidget(PathGroup(page, "GroupBox1", QStringLiteral("Folder you wanna pack"), folderToPack_, chooseFolder));
+    auto* chooseFolder =
+        PictureButton(page, "ButtonSelectDir", FolderPicture(page), QStringLiteral("Choose the folder"));
+    layout->addWidget(
+        PathGroup(page, "GroupBox1", QStringLiteral("Folder you wanna pack"), folderToPack_, chooseFolder));
     packageToWrite_ = PathField(page, "Edit2", QStringLiteral("Output package file"));
-    auto* choosePackage =
-        PictureButton(page, "ButtonSetOutFile", QIcon(QStringLiteral(":/icons/pack.png")), QStringLiteral("Choose the package file"));
-    layout->addWidget(PathGroup(page, "GroupBox2", QStringLiteral("Output package file"), packageToWrite_, choosePackage));
+    auto* choosePackage = PictureButton(page, "ButtonSetOutFile", QIcon(QStringLiteral(":/icons/pack.png")),
+                                        QStringLiteral("Choose the package file"));
+    layout->addWidget(
+        PathGroup(page, "GroupBox2", QStringLiteral("Output package file"), packageToWrite_, choosePackage));
 
     auto* passwordGroup = new QGroupBox(QStringLiteral("Password"), page);
     passwordGroup->setObjectName(QStringLiteral("GroupBox3"));
@@ -214,8 +215,7 @@ QWidget* PackageWindow::buildPackPage() {
     confirmationLabel_->setObjectName(QStringLiteral("Label2"));
     confirmation_ = new QLineEdit(passwordGroup);
     confirmation_->setObjectName(QStringLiteral("Edit4"));
-    for (QLineEdit* field : {password_, confirmation_})
-        field->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* field : {password_, confirmation_}) field->setEchoMode(QLineEdit::Password);
     passwordLabel_->setBuddy(password_);
     confirmationLabel_->setBuddy(confirmation_);
     grid->addWidget(passwordEnabled_, 0, 0, 1, 4);
@@ -251,13 +251,14 @@ QWidget* PackageWindow::buildUnpackPage() {
     QVBoxLayout* layout = PageLayout(page);
 
     packageToOpen_ = PathField(page, "Edit7", QStringLiteral("Package File"));
-    auto* choosePackage =
-        PictureButton(page, "ButtonOpenSSPFile", QIcon(QStringLiteral(":/icons/unpack.png")), QStringLiteral("Choose the package"));
+    auto* choosePackage = PictureButton(page, "ButtonOpenSSPFile", QIcon(QStringLiteral(":/icons/unpack.png")),
+                                        QStringLiteral("Choose the package"));
     layout->addWidget(PathGroup(page, "GroupBox4", QStringLiteral("Package File"), packageToOpen_, choosePackage));
     unpackFolder_ = PathField(page, "Edit6", QStringLiteral("Unpack images to ..."));
     auto* chooseFolder =
         PictureButton(page, "ButtonSelectOutPutDir", FolderPicture(page), QStringLiteral("Choose the folder"));
-    layout->addWidget(PathGroup(page, "GroupBox5", QStringLiteral("Unpack images to ..."), unpackFolder_, chooseFolder));
+    layout->addWidget(
+        PathGroup(page, "GroupBox5", QStringLiteral("Unpack images to ..."), unpackFolder_, chooseFolder));
 
     unpackProgress_ = AddProgressRow(layout, page, "Label4", "ProgressBar2");
     layout->addStretch(1);
@@ -272,8 +273,7 @@ QWidget* PackageWindow::buildUnpackPage() {
 
 void PackageWindow::prepareStartupPackage() {
     const QString path = std::exchange(StartupPackage(), QString());
-    if (path.isEmpty())
-        return;
+    if (path.isEmpty()) return;
     packageToOpen_->setText(path);
     if (const std::optional<QString> folder = package::PrepareUnpackFolder(path, *this)) {
         unpackFolder_->setText(*folder);
@@ -294,8 +294,7 @@ bool PackageWindow::isRunning() const { return runner_->isRunning(); }
 
 void PackageWindow::hideEvent(QHideEvent* event) {
     // Closing stops the run; a minimised main window (a spontaneous hide) does not.
-    if (!event->spontaneous())
-        runner_->requestStop();
+    if (!event->spontaneous()) runner_->requestStop();
     QDialog::hideEvent(event);
 }
 
@@ -303,22 +302,19 @@ void PackageWindow::passwordToggled(bool enabled) {
     for (QWidget* control : {static_cast<QWidget*>(passwordLabel_), static_cast<QWidget*>(password_),
                              static_cast<QWidget*>(confirmationLabel_), static_cast<QWidget*>(confirmation_)})
         control->setEnabled(enabled);
-    if (enabled)
-        password_->setFocus();
+    if (enabled) password_->setFocus();
 }
 
 void PackageWindow::chooseFolderToPack() {
     const QString folder = Dialogs().browseFolder(this, QStringLiteral("Folder you wanna pack"), QDir::homePath());
-    if (!folder.isEmpty())
-        folderToPack_->setText(folder);
+    if (!folder.isEmpty()) folderToPack_->setText(folder);
 }
 
 void PackageWindow::choosePackageToWrite() {
     // The dialog's own replace question would ask about the name before ".orb" is added.
     const QString chosen = Dialogs().saveFileUnconfirmed(this, QStringLiteral("Output package file"),
                                                          packageToWrite_->text(), {kPackageFilter});
-    if (chosen.isEmpty())
-        return;
+    if (chosen.isEmpty()) return;
     // The two questions differ in their blanks; both are kept as users have always seen them.
     QString path = chosen;
     QString question;
@@ -328,26 +324,22 @@ void PackageWindow::choosePackageToWrite() {
     } else {
         question = QStringLiteral("File:") + path + QStringLiteral("already exists. Cover it?");
     }
-    if (QFileInfo::exists(path) && !Dialogs().question(this, question, kInformation))
-        return;
+    if (QFileInfo::exists(path) && !Dialogs().question(this, question, kInformation)) return;
     packageToWrite_->setText(path);
 }
 
 void PackageWindow::choosePackageToOpen() {
     const QString chosen = Dialogs().openFile(this, QStringLiteral("Package File"), {kPackageFilter});
-    if (!chosen.isEmpty())
-        packageToOpen_->setText(chosen);
+    if (!chosen.isEmpty()) packageToOpen_->setText(chosen);
 }
 
 void PackageWindow::chooseUnpackFolder() {
     const QString folder = Dialogs().browseFolder(this, QStringLiteral("Unpack images to ..."), QDir::homePath());
-    if (!folder.isEmpty())
-        unpackFolder_->setText(folder);
+    if (!folder.isEmpty()) unpackFolder_->setText(folder);
 }
 
 void PackageWindow::startPack() {
-    if (isRunning())
-        return;
+    if (isRunning()) return;
     const package::PackRequest request{folderToPack_->text(), packageToWrite_->text(), passwordEnabled_->isChecked(),
                                        password_->text(), confirmation_->text()};
     auto result = std::make_shared<package::PackResult>();
@@ -361,8 +353,7 @@ void PackageWindow::startPack() {
 }
 
 void PackageWindow::startUnpack() {
-    if (isRunning())
-        return;
+    if (isRunning()) return;
     const package::UnpackRequest request{packageToOpen_->text(), unpackFolder_->text()};
     startRun(unpackProgress_, [request](package::PackageHost& host) { package::RunUnpack(request, host); }, {});
 }
@@ -371,8 +362,7 @@ void PackageWindow::startRun(QProgressBar* bar, std::function<void(package::Pack
                              std::function<void()> afterRun) {
     // Nothing of a run in progress is touched unless this one really starts; its host calls
     // reach this thread only after this function has returned.
-    if (!runner_->start(std::move(job)))
-        return;
+    if (!runner_->start(std::move(job))) return;
     runProgress_ = bar;
     afterRun_ = std::move(afterRun);
     setRunning(true);
@@ -380,14 +370,11 @@ void PackageWindow::startRun(QProgressBar* bar, std::function<void(package::Pack
 
 void PackageWindow::runEnded(const QString& error) {
     // A run that ended on an error leaves neither its bar nor the busy cursor behind.
-    if (runProgress_)
-        runProgress_->hide();
+    if (runProgress_) runProgress_->hide();
     SetBusy(false);
     setRunning(false);
-    if (afterRun_)
-        std::exchange(afterRun_, {})();
-    if (!error.isEmpty())
-        Dialogs().error(this, error);
+    if (afterRun_) std::exchange(afterRun_, {})();
+    if (!error.isEmpty()) Dialogs().error(this, error);
     emit runFinished();
 }
 
@@ -406,14 +393,12 @@ void PackageWindow::ShowMessage(const QString& text) {
 bool PackageWindow::AskYesNo(const QString& text) { return Dialogs().question(this, text, kInformation); }
 
 std::optional<QString> PackageWindow::AskPassword() {
-    if (!passwordPrompt_)
-        passwordPrompt_ = new PasswordPrompt(mainWindow_);
+    if (!passwordPrompt_) passwordPrompt_ = new PasswordPrompt(mainWindow_);
     return passwordPrompt_->ask();
 }
 
 void PackageWindow::ShowProgress(int position, int maximum) {
-    if (!runProgress_)
-        return;
+    if (!runProgress_) return;
     // Empty while the range is empty or the position lies outside it; an empty range would
     // otherwise show the toolkit's busy animation.
     if (maximum <= 0 || position < 0 || position > maximum) {
@@ -427,13 +412,11 @@ void PackageWindow::ShowProgress(int position, int maximum) {
 }
 
 void PackageWindow::HideProgress() {
-    if (runProgress_)
-        runProgress_->hide();
+    if (runProgress_) runProgress_->hide();
 }
 
 void PackageWindow::SetBusy(bool busy) {
-    if (busy == busy_)
-        return;
+    if (busy == busy_) return;
     busy_ = busy;
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -9,11 +9,11 @@
 // stops the run after the image it is working on, answers a pending question as No or
 // Cancel, and never waits for the run. What the run stored so far stays.
 
-#include "core/package/PackageRuns.h"
-
 #include <QDialog>
 #include <functional>
 #include <memory>
+
+#include "core/package/PackageRuns.h"
 
 class QCheckBox;
 class QLabel;
@@ -62,8 +62,7 @@ private:
     QWidget* buildUnpackPage();
     void prepareStartupPackage();
     void passwordToggled(bool enabled);
-    void startRun(QProgressBar* bar, std::function<void(package::PackageHost&)> job,
-                  std::function<void()> afterRun);
+    void startRun(QProgressBar* bar, std::function<void(package::PackageHost&)> job, std::function<void()> afterRun);
     void runEnded(const QString& error);
     void setRunning(bool running);
 

@@ -1,12 +1,12 @@
 #include "gui/package/PasswordPrompt.h"
 
-#include "core/package/PackagePassword.h"
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "core/package/PackagePassword.h"
 
 namespace tolvane::gui {
 
@@ -57,8 +57,7 @@ std::optional<QString> PasswordPrompt::ask() {
     passwordField_->clear();
     passwordField_->setFocus();
     // The close box counts as Cancel: a user closing the prompt does not mean OK.
-    if (exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (exec() != QDialog::Accepted) return std::nullopt;
     return passwordField_->text();
 }
 

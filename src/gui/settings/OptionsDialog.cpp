@@ -176,8 +176,8 @@ QWidget* OptionsDialog::buildDefaultPage() {
 void OptionsDialog::loadOptions() {
     options_.load();
     applySkin(options_.currentSkin());
-    defaultExtensionLabel_->setText(QStringLiteral("(Current default output format: ") + options_.defaultOutputExtension() +
-                                QStringLiteral(")"));
+    defaultExtensionLabel_->setText(QStringLiteral("(Current default output format: ") +
+                                    options_.defaultOutputExtension() + QStringLiteral(")"));
 }
 
 void OptionsDialog::storeToControls() {
@@ -185,8 +185,8 @@ void OptionsDialog::storeToControls() {
     updatingControls_ = true;
     const settings::RunDefaults& values = options_.values();
     for (auto [edit, text] :
-         {std::pair{outputFolderEdit_, &values.outputFolder}, std::pair{collisionPatternEdit_, &values.collisionPattern},
-          std::pair{watermarkEdit_, &values.watermark}})
+         {std::pair{outputFolderEdit_, &values.outputFolder},
+          std::pair{collisionPatternEdit_, &values.collisionPattern}, std::pair{watermarkEdit_, &values.watermark}})
         if (edit->text() != *text) edit->setText(*text);
     // A group of radio buttons that may also have none on.
     overwriteGroup_->setExclusive(false);

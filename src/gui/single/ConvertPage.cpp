@@ -12,8 +12,7 @@ namespace tolvane::gui {
 ConvertPage::ConvertPage(QWidget* parent, CustomEntry custom) : OperationPage(parent) {
     setObjectName(QStringLiteral("panConvert"));
     formats_ = MakeOutputFormatList(this);
-    if (custom == CustomEntry::LeftOut)
-        formats_->removeItem(imaging::kCustomExtensionIndex);
+    if (custom == CustomEntry::LeftOut) formats_->removeItem(imaging::kCustomExtensionIndex);
     auto* label = new QLabel(QStringLiteral("Output Format:"), this);
     label->setBuddy(formats_);
     auto* layout = new QHBoxLayout(this);

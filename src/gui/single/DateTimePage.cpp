@@ -130,8 +130,7 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
         calendar_->hide();
     });
     connect(colorButton, &QToolButton::clicked, this, &DateTimePage::chooseColor);
-    for (QLineEdit* field : {date_, time_})
-        connect(field, &QLineEdit::textChanged, this, &DateTimePage::edited);
+    for (QLineEdit* field : {date_, time_}) connect(field, &QLineEdit::textChanged, this, &DateTimePage::edited);
     connect(font_, &QComboBox::currentIndexChanged, this, &DateTimePage::edited);
     for (QSpinBox* field : {size_, offsetX_, offsetY_})
         connect(field, &QSpinBox::valueChanged, this, &DateTimePage::edited);
@@ -190,8 +189,7 @@ void DateTimePage::prepareForOpening() {
 }
 
 void DateTimePage::refreshPreview(bool force) {
-    if (!preview_ || (!force && !preview_->isTicked()))
-        return;
+    if (!preview_ || (!force && !preview_->isTicked())) return;
     const QString file = firstFile_ ? firstFile_() : QString();
     if (file.isEmpty()) return;
     preview_->render(file, batch::DateStampWork(params()));

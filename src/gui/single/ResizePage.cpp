@@ -78,9 +78,9 @@ ResizePage::ResizePage(QWidget* parent) : OperationPage(parent) {
     });
     for (QSpinBox* field : {width_, height_, percentage_})
         connect(field, &QSpinBox::valueChanged, this, &OperationPage::parametersChanged);
-    for (QAbstractButton* choice : {static_cast<QAbstractButton*>(byWidthHeight_),
-                                    static_cast<QAbstractButton*>(byPercentage_),
-                                    static_cast<QAbstractButton*>(preserveRatio_)})
+    for (QAbstractButton* choice :
+         {static_cast<QAbstractButton*>(byWidthHeight_), static_cast<QAbstractButton*>(byPercentage_),
+          static_cast<QAbstractButton*>(preserveRatio_)})
         connect(choice, &QAbstractButton::clicked, this, &OperationPage::parametersChanged);
 }
 

@@ -112,8 +112,7 @@ batch::RotateOrMirror RotatePage::step() const {
 
 batch::ImageWork RotatePage::work() const {
     const batch::RotateOrMirror chosen = step();
-    if (const auto* rotate = std::get_if<imaging::ops::RotateParams>(&chosen.step))
-        return batch::RotateWork(*rotate);
+    if (const auto* rotate = std::get_if<imaging::ops::RotateParams>(&chosen.step)) return batch::RotateWork(*rotate);
     return batch::MirrorWork(std::get<imaging::ops::MirrorDirection>(chosen.step));
 }
 

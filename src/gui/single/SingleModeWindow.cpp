@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QDialog>
+#include <QFileInfo>
 
 #include "core/batch/ImageSteps.h"
 #include "core/batch/RunChecks.h"
@@ -252,8 +252,7 @@ void SingleModeWindow::apply() {
     const QStringList files = plan.sources;
     // The run's reports are queued to this thread, so the rows set up after the start are
     // there before the first report.
-    if (runner_->start(std::move(plan)))
-        beginRun(files);
+    if (runner_->start(std::move(plan))) beginRun(files);
 }
 
 void SingleModeWindow::applyRename() {
@@ -264,8 +263,7 @@ void SingleModeWindow::applyRename() {
     // text is copied here, on the window's thread.
     plan.pattern = [pattern = rename_->pattern()] { return pattern; };
     const QStringList files = plan.sources;
-    if (runner_->startRename(std::move(plan)))
-        beginRun(files);
+    if (runner_->startRename(std::move(plan))) beginRun(files);
 }
 
 void SingleModeWindow::closeEvent(QCloseEvent* event) {

@@ -92,8 +92,7 @@ WatermarkPage::WatermarkPage(QWidget* parent, PagePreview preview) : OperationPa
         });
     for (QRadioButton* placement : {center_, custom_})
         connect(placement, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                edited();
+            if (on) edited();
         });
     connect(file_, &QLineEdit::textChanged, this, &WatermarkPage::edited);
 }
@@ -134,8 +133,7 @@ batch::SingleWatermark WatermarkPage::watermark() const {
 }
 
 void WatermarkPage::refreshPreview(bool force) {
-    if (!preview_ || (!force && !preview_->isTicked()))
-        return;
+    if (!preview_ || (!force && !preview_->isTicked())) return;
     const QString file = firstFile_ ? firstFile_() : QString();
     const batch::SingleWatermark mark = watermark();
     if (file.isEmpty() || mark.file.isEmpty() || !QFileInfo(mark.file).isFile()) return;

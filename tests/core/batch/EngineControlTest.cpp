@@ -1,6 +1,15 @@
 // Pause, Resume and Stop at chosen rows: a Stop leaves the later rows "Ready", writes
 // nothing further and leaves no temporary file behind, however far the workers had got.
 
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "ScriptedHost.h"
 #include "core/batch/ImageSteps.h"
 #include "core/batch/RunEngine.h"
@@ -8,14 +17,6 @@
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 #include "support/TestFiles.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <atomic>
-#include <chrono>
-#include <gtest/gtest.h>
-#include <thread>
 
 namespace tolvane::batch {
 namespace {
@@ -45,14 +46,12 @@ struct Fixture {
 
 QStringList Expected(int done, int total) {
     QStringList statuses;
-    for (int i = 0; i < total; ++i)
-        statuses << (i < done ? "Done" : "Ready");
+    for (int i = 0; i < total; ++i) statuses << (i < done ? "Done" : "Ready");
     return statuses;
 }
 
 QStringList Padded(QStringList statuses, int total) {
-    while (statuses.size() < total)
-        statuses << "Ready";
+    while (statuses.size() < total) statuses << "Ready";
     return statuses;
 }
 
@@ -62,8 +61,7 @@ TEST(EngineControl, StopAfterAChosenRowWritesNothingFurtherAndLeavesNoTemporary)
         RunControl control;
         ScriptedHost host(fixture.dir.path());
         host.onRowHandled = [&](int row) {
-            if (row == stopAfter)
-                control.stop();
+            if (row == stopAfter) control.stop();
         };
         const RunSummary summary = RunBatch(fixture.plan, control, host);
         EXPECT_EQ(Padded(host.statuses, 12), Expected(stopAfter + 1, 12));
@@ -106,8 +104,7 @@ TEST(EngineControl, PauseHoldsTheNextRowUntilResume) {
                 control.togglePause();
             });
         }
-        if (row == 3)
-            row3At = Clock::now();
+        if (row == 3) row3At = Clock::now();
     };
     const RunSummary summary = RunBatch(fixture.plan, control, host);
     resumer.join();
@@ -161,7 +158,10 @@ TEST(EngineControl, AWriteErrorEndsTheRunAtThatFileAndNamesIt) {
 }
 
 TEST(EngineControl, AStopOrPauseJustBeforeAFormatQuestionIsKept) {
-    struct Case { void (RunControl::*press)(); RunState after; };
+    struct Case {
+        void (RunControl::*press)();
+        RunState after;
+    };
     const Case cases[] = {{&RunControl::stop, rsStopped}, {&RunControl::pause, rsPaused}};
     for (const Case& c : cases) {
         RunControl control;
@@ -183,13 +183,11 @@ public:
     std::function<void()> onFormatQuestion;
     void progressChanged(int finished, int percent) override {
         ScriptedHost::progressChanged(finished, percent);
-        if (onProgress)
-            onProgress();
+        if (onProgress) onProgress();
     }
     FormatAnswer askOutputFormat(int row, const QString& source, const QString& label) override {
         const FormatAnswer answer = ScriptedHost::askOutputFormat(row, source, label);
-        if (onFormatQuestion)
-            onFormatQuestion();
+        if (onFormatQuestion) onFormatQuestion();
         return answer;
     }
 };
@@ -199,8 +197,7 @@ TEST(EngineFaults, AnythingThrownByAFilesWorkFailsThatFileOnly) {
     imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(7, 7), fixture.plan.sources[1]);
     fixture.plan.keepGoing = true;
     fixture.plan.work = [](QImage& image) {
-        if (image.width() == 7)
-            throw 42;  // not even a std::exception
+        if (image.width() == 7) throw 42;  // not even a std::exception
     };
     RunControl control;
     ScriptedHost host(fixture.dir.path());
@@ -248,11 +245,14 @@ TEST(EngineFaults, AQuestionThatCannotBeStoredEndsTheRunWithItsError) {
 TEST(EngineMemory, DecodedImagesInFlightStayWithinTheBudget) {
     Fixture fixture(12);
     const qint64 image = QImage(320, 240, QImage::Format_ARGB32).sizeInBytes();
-    struct Case { qint64 budget; qint64 mostHeld; };
+    struct Case {
+        qint64 budget;
+        qint64 mostHeld;
+    };
     const Case cases[] = {
-        {image, 2 * image},          // one ahead of the next file to finish at most
+        {image, 2 * image},  // one ahead of the next file to finish at most
         {3 * image, 4 * image},
-        {1, 2 * image},              // smaller than any image: still finishes, one at a time
+        {1, 2 * image},  // smaller than any image: still finishes, one at a time
     };
     for (const Case& c : cases) {
         QDir(fixture.plan.outputFolder).removeRecursively();

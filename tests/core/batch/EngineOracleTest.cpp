@@ -2,13 +2,7 @@
 // the engine with 1 job and the engine with 4 jobs must leave the same files with the same
 // bytes, show the same rows and ask the same questions in the same order.
 
-#include "ScriptedHost.h"
-#include "core/batch/ImageSteps.h"
-#include "core/batch/RunEngine.h"
-#include "core/batch/RunForecast.h"
-#include "core/common/Error.h"
-#include "core/imaging/ImageFiles.h"
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,7 +12,14 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <map>
-#include <gtest/gtest.h>
+
+#include "ScriptedHost.h"
+#include "core/batch/ImageSteps.h"
+#include "core/batch/RunEngine.h"
+#include "core/batch/RunForecast.h"
+#include "core/common/Error.h"
+#include "core/imaging/ImageFiles.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::batch {
 namespace {
@@ -42,12 +43,10 @@ void SequentialRun(const RunPlan& plan, RunHost& host) {
         QImage image;
         auto read = [&] {
             imaging::LoadImageByExtension(source, image);
-            if (plan.work)
-                plan.work(image);
+            if (plan.work) plan.work(image);
         };
         try {
-            if (plan.readPoint == ReadPoint::First)
-                read();
+            if (plan.readPoint == ReadPoint::First) read();
             QString extension;
             if (plan.fixedExtension) {
                 extension = *plan.fixedExtension;
@@ -55,25 +54,21 @@ void SequentialRun(const RunPlan& plan, RunHost& host) {
                 extension = *resolved;
             } else {
                 const FormatAnswer answer = host.askOutputFormat(row, source, FormatQueryLabel(source));
-                if (!answer.accepted)
-                    return finish(RunEnd::QueryCancelled);
+                if (!answer.accepted) return finish(RunEnd::QueryCancelled);
                 defaults = {answer.extension, answer.neverAsk};
                 extension = answer.extension;
             }
-            if (plan.readPoint == ReadPoint::AfterExtension)
-                read();
+            if (plan.readPoint == ReadPoint::AfterExtension) read();
             const bool exists = QFileInfo::exists(ComposeOutputPath(plan.outputFolder, source, extension));
-            OverwriteDecision decision = ApplyOverwritePolicy(plan.policy, plan.collisionPattern, plan.outputFolder,
-                                                              source, extension, exists);
+            OverwriteDecision decision =
+                ApplyOverwritePolicy(plan.policy, plan.collisionPattern, plan.outputFolder, source, extension, exists);
             if (decision.kind == OverwriteDecision::Ask) {
                 const OverwriteAnswer answer = host.askOverwrite(row, decision.path);
-                if (answer == OverwriteAnswer::Cancel)
-                    return finish(RunEnd::Stopped);
+                if (answer == OverwriteAnswer::Cancel) return finish(RunEnd::Stopped);
                 decision.kind = answer == OverwriteAnswer::Yes ? OverwriteDecision::Write : OverwriteDecision::Skip;
             }
             if (decision.kind == OverwriteDecision::Write) {
-                if (plan.readPoint == ReadPoint::WhenWriting)
-                    read();
+                if (plan.readPoint == ReadPoint::WhenWriting) read();
                 imaging::SaveImageByExtension(image, decision.path);
                 ++summary.done;
                 host.rowHandled(row, RowStatus::Done, decision.path);
@@ -85,8 +80,7 @@ void SequentialRun(const RunPlan& plan, RunHost& host) {
             host.fileFailed(row, e.message());
             ++summary.failed;
             host.rowHandled(row, RowStatus::Failed, QString());
-            if (!plan.keepGoing)
-                return finish(RunEnd::Failed);
+            if (!plan.keepGoing) return finish(RunEnd::Failed);
         }
         host.progressChanged(row + 1, ProgressPercent(row, rows));
     }
@@ -108,19 +102,44 @@ enum class Work { Convert, Mirror, Advanced };
 // One list of the table; the setters read as the case's description.
 struct OracleCase {
     OracleCase(const char* caseTitle, std::vector<FileRecipe> files) : title(caseTitle), inputs(std::move(files)) {}
-    OracleCase& existingOutputs(std::vector<FileRecipe> files) { existing = std::move(files); return *this; }
-    OracleCase& convert(const char* extension) { work = Work::Convert; convertTo = extension; return *this; }
+    OracleCase& existingOutputs(std::vector<FileRecipe> files) {
+        existing = std::move(files);
+        return *this;
+    }
+    OracleCase& convert(const char* extension) {
+        work = Work::Convert;
+        convertTo = extension;
+        return *this;
+    }
     OracleCase& advanced(const char* extension = nullptr) {
         work = Work::Advanced;
         convertTo = extension ? QString::fromLatin1(extension) : QString();
         return *this;
     }
-    OracleCase& withPolicy(OverwritePolicy p) { policy = p; return *this; }
-    OracleCase& withDefaults(FormatDefaults d) { defaults = std::move(d); return *this; }
-    OracleCase& answers(std::vector<FormatAnswer> a) { formatAnswers = std::move(a); return *this; }
-    OracleCase& answers(std::vector<OverwriteAnswer> a) { overwriteAnswers = std::move(a); return *this; }
-    OracleCase& keepingGoing() { keepGoing = true; return *this; }
-    OracleCase& intoInputFolder() { outputIsInput = true; return *this; }
+    OracleCase& withPolicy(OverwritePolicy p) {
+        policy = p;
+        return *this;
+    }
+    OracleCase& withDefaults(FormatDefaults d) {
+        defaults = std::move(d);
+        return *this;
+    }
+    OracleCase& answers(std::vector<FormatAnswer> a) {
+        formatAnswers = std::move(a);
+        return *this;
+    }
+    OracleCase& answers(std::vector<OverwriteAnswer> a) {
+        overwriteAnswers = std::move(a);
+        return *this;
+    }
+    OracleCase& keepingGoing() {
+        keepGoing = true;
+        return *this;
+    }
+    OracleCase& intoInputFolder() {
+        outputIsInput = true;
+        return *this;
+    }
 
     const char* title;
     std::vector<FileRecipe> inputs;    // in in/, listed in this order
@@ -139,8 +158,12 @@ struct OracleCase {
 void MakeFile(const QString& path, const FileRecipe& recipe) {
     const QImage picture = tolvane::test::MakeTestPicture(24 + recipe.seed % 7, 16 + recipe.seed % 5, recipe.seed);
     switch (recipe.kind) {
-    case Kind::Garbage: tolvane::test::WriteBytes(path, QByteArray("not an image at all")); return;
-    default: imaging::SaveImageByExtension(picture, path); return;
+        case Kind::Garbage:
+            tolvane::test::WriteBytes(path, QByteArray("not an image at all"));
+            return;
+        default:
+            imaging::SaveImageByExtension(picture, path);
+            return;
     }
 }
 
@@ -169,13 +192,11 @@ Outcome RunCase(const OracleCase& c, int jobs) {
     RunPlan plan;
     for (const FileRecipe& recipe : c.inputs) {
         const QString path = root + "/in/" + recipe.name;
-        if (!QFileInfo::exists(path))
-            MakeFile(path, recipe);
+        if (!QFileInfo::exists(path)) MakeFile(path, recipe);
         plan.sources << path;
     }
     const QString outputFolder = root + (c.outputIsInput ? "/in" : "/out");
-    for (const FileRecipe& recipe : c.existing)
-        MakeFile(outputFolder + "/" + recipe.name, recipe);
+    for (const FileRecipe& recipe : c.existing) MakeFile(outputFolder + "/" + recipe.name, recipe);
     plan.outputFolder = outputFolder;
     plan.policy = c.policy;
     plan.collisionPattern = c.pattern;
@@ -183,30 +204,28 @@ Outcome RunCase(const OracleCase& c, int jobs) {
     plan.keepGoing = c.keepGoing;
     plan.jobs = jobs;
     switch (c.work) {
-    case Work::Convert:
-        plan.readPoint = ReadPoint::WhenWriting;
-        plan.fixedExtension = c.convertTo;
-        break;
-    case Work::Mirror:
-        plan.readPoint = ReadPoint::AfterExtension;
-        plan.work = MirrorWork(imaging::ops::MirrorDirection::Horizontal);
-        break;
-    case Work::Advanced: {
-        AdvancedSteps steps;
-        imaging::ops::AdvancedResizeParams resize;
-        resize.mode = imaging::ops::ResizeMode::Percentage;
-        resize.percentage = 50;
-        steps.resize = resize;
-        steps.rotateOrMirror = RotateOrMirror{imaging::ops::MirrorDirection::Vertical};
-        if (!c.convertTo.isNull())
-            steps.convertExtension = c.convertTo;
-        UseAdvancedSteps(plan, steps);
-        break;
-    }
+        case Work::Convert:
+            plan.readPoint = ReadPoint::WhenWriting;
+            plan.fixedExtension = c.convertTo;
+            break;
+        case Work::Mirror:
+            plan.readPoint = ReadPoint::AfterExtension;
+            plan.work = MirrorWork(imaging::ops::MirrorDirection::Horizontal);
+            break;
+        case Work::Advanced: {
+            AdvancedSteps steps;
+            imaging::ops::AdvancedResizeParams resize;
+            resize.mode = imaging::ops::ResizeMode::Percentage;
+            resize.percentage = 50;
+            steps.resize = resize;
+            steps.rotateOrMirror = RotateOrMirror{imaging::ops::MirrorDirection::Vertical};
+            if (!c.convertTo.isNull()) steps.convertExtension = c.convertTo;
+            UseAdvancedSteps(plan, steps);
+            break;
+        }
     }
     RunForecast forecast = ForecastRun(plan);
-    for (ForecastRow& row : forecast.rows)
-        row.output = row.output.mid(row.output.startsWith(root) ? root.size() : 0);
+    for (ForecastRow& row : forecast.rows) row.output = row.output.mid(row.output.startsWith(root) ? root.size() : 0);
     ScriptedHost host(root);
     host.formatAnswers.assign(c.formatAnswers.begin(), c.formatAnswers.end());
     host.overwriteAnswers.assign(c.overwriteAnswers.begin(), c.overwriteAnswers.end());
@@ -247,34 +266,50 @@ const auto No = OverwriteAnswer::No;
 std::vector<OracleCase> Cases() {
     using P = OverwritePolicy;
     return {
-        OracleCase("mixed formats, each kept", {{"a.png", Kind::Png}, {"b.JPG", Kind::Jpeg, 2}, {"c.bmp", Kind::Bmp, 3}}),
+        OracleCase("mixed formats, each kept",
+                   {{"a.png", Kind::Png}, {"b.JPG", Kind::Jpeg, 2}, {"c.bmp", Kind::Bmp, 3}}),
         OracleCase("collision within the run asks on the second file",
                    {{"a.jpg", Kind::Jpeg}, {"a.png", Kind::Png, 2}, {"b.png", Kind::Png, 3}})
-            .convert(".bmp").withPolicy(P::Query).answers({Yes}),
+            .convert(".bmp")
+            .withPolicy(P::Query)
+            .answers({Yes}),
         OracleCase("collision within the run, rename policy: an existing renamed file is renamed past",
                    {{"a.jpg", Kind::Jpeg}, {"a.png", Kind::Png, 2}})
-            .existingOutputs({{"a_New.bmp", Kind::Bmp, 9}}).convert(".bmp").withPolicy(P::Rename),
+            .existingOutputs({{"a_New.bmp", Kind::Bmp, 9}})
+            .convert(".bmp")
+            .withPolicy(P::Rename),
         OracleCase("existing outputs: query answered no then yes",
                    {{"a.png", Kind::Png}, {"b.png", Kind::Png, 2}, {"c.png", Kind::Png, 3}})
-            .existingOutputs({{"a.png", Kind::Png, 7}, {"b.png", Kind::Png, 8}}).withPolicy(P::Query).answers({No, Yes}),
-        OracleCase("existing outputs: query cancelled", {{"a.png", Kind::Png}, {"b.png", Kind::Png, 2}, {"c.png", Kind::Png, 3}})
-            .existingOutputs({{"b.png", Kind::Png, 8}}).withPolicy(P::Query).answers({OverwriteAnswer::Cancel}),
+            .existingOutputs({{"a.png", Kind::Png, 7}, {"b.png", Kind::Png, 8}})
+            .withPolicy(P::Query)
+            .answers({No, Yes}),
+        OracleCase("existing outputs: query cancelled",
+                   {{"a.png", Kind::Png}, {"b.png", Kind::Png, 2}, {"c.png", Kind::Png, 3}})
+            .existingOutputs({{"b.png", Kind::Png, 8}})
+            .withPolicy(P::Query)
+            .answers({OverwriteAnswer::Cancel}),
         OracleCase("existing outputs: ignore", {{"a.png", Kind::Png}, {"b.png", Kind::Png, 2}})
-            .existingOutputs({{"a.png", Kind::Png, 7}}).withPolicy(P::Ignore),
+            .existingOutputs({{"a.png", Kind::Png, 7}})
+            .withPolicy(P::Ignore),
         OracleCase("convert never reads a skipped file, so an unreadable one is no error",
                    {{"a.png", Kind::Png}, {"bad.png", Kind::Garbage}, {"c.png", Kind::Png, 3}})
-            .existingOutputs({{"bad.jpg", Kind::Jpeg}}).convert(".jpg").withPolicy(P::Ignore),
+            .existingOutputs({{"bad.jpg", Kind::Jpeg}})
+            .convert(".jpg")
+            .withPolicy(P::Ignore),
         OracleCase("a single operation reads before the policy, so the same file fails",
                    {{"a.png", Kind::Png}, {"bad.png", Kind::Garbage}, {"c.png", Kind::Png, 3}})
-            .existingOutputs({{"bad.png", Kind::Png}}).withPolicy(P::Ignore),
+            .existingOutputs({{"bad.png", Kind::Png}})
+            .withPolicy(P::Ignore),
         OracleCase("an unreadable file ends the run there",
                    {{"a.png", Kind::Png}, {"bad.png", Kind::Garbage}, {"c.png", Kind::Png, 3}}),
         OracleCase("an unreadable file with keep-going",
                    {{"a.png", Kind::Png}, {"bad.bmp", Kind::Garbage}, {"c.png", Kind::Png, 3}})
             .keepingGoing(),
-        OracleCase("unwritable extensions ask each time until never-ask",
-                   {{"a.tga", Kind::Tga}, {"b.png", Kind::Png, 2}, {"c.tga", Kind::Tga, 3}, {"d.tga", Kind::Tga, 4},
-                    {"e.tga", Kind::Tga, 5}})
+        OracleCase("unwritable extensions ask each time until never-ask", {{"a.tga", Kind::Tga},
+                                                                           {"b.png", Kind::Png, 2},
+                                                                           {"c.tga", Kind::Tga, 3},
+                                                                           {"d.tga", Kind::Tga, 4},
+                                                                           {"e.tga", Kind::Tga, 5}})
             .answers({kPng, kBmpForever}),
         OracleCase("format question cancelled at the second file",
                    {{"a.tga", Kind::Tga}, {"b.png", Kind::Png, 2}, {"c.tga", Kind::Tga, 3}, {"d.png", Kind::Png, 4}})
@@ -283,35 +318,57 @@ std::vector<OracleCase> Cases() {
             .withDefaults({".jpg", true}),
         OracleCase("an earlier file overwrites a later file's source (single operation)",
                    {{"a.tga", Kind::Tga}, {"a.png", Kind::Png, 2}, {"b.png", Kind::Png, 3}})
-            .withDefaults({".png", true}).intoInputFolder(),
+            .withDefaults({".png", true})
+            .intoInputFolder(),
         OracleCase("an earlier file overwrites a later file's source (convert)",
                    {{"a.png", Kind::Png}, {"a.jpg", Kind::Jpeg, 2}, {"b.png", Kind::Png, 3}})
-            .convert(".jpg").intoInputFolder(),
+            .convert(".jpg")
+            .intoInputFolder(),
         OracleCase("advanced: processed first, asked after, convert step never asks",
                    {{"a.tga", Kind::Tga}, {"b.png", Kind::Png, 2}, {"bad.tga", Kind::Garbage}, {"c.tga", Kind::Tga, 3}})
-            .advanced().answers({kPng, kPng}),
+            .advanced()
+            .answers({kPng, kPng}),
         OracleCase("advanced with convert", {{"a.tga", Kind::Tga}, {"b.png", Kind::Png, 2}})
-            .existingOutputs({{"b.pcx", Kind::Png}}).advanced(".pcx").withPolicy(P::Rename),
+            .existingOutputs({{"b.pcx", Kind::Png}})
+            .advanced(".pcx")
+            .withPolicy(P::Rename),
         OracleCase("a list longer than the files in flight: a source written far earlier",
-                   LongList(16, {{9, 5}, {12, 8}, {15, 2}})).convert(".jpg").intoInputFolder(),
+                   LongList(16, {{9, 5}, {12, 8}, {15, 2}}))
+            .convert(".jpg")
+            .intoInputFolder(),
         OracleCase("keep-going: a collision whose first writer fails and one whose first writer succeeds",
-                   {{"a.jpg", Kind::Garbage}, {"a.png", Kind::Png, 2}, {"b.jpg", Kind::Jpeg, 3},
-                    {"bad.png", Kind::Garbage}, {"b.png", Kind::Png, 4}, {"c.png", Kind::Png, 5},
-                    {"d.png", Kind::Png, 6}, {"e.png", Kind::Png, 7}, {"c.jpg", Kind::Jpeg, 8}})
-            .convert(".bmp").withPolicy(P::Rename).keepingGoing(),
+                   {{"a.jpg", Kind::Garbage},
+                    {"a.png", Kind::Png, 2},
+                    {"b.jpg", Kind::Jpeg, 3},
+                    {"bad.png", Kind::Garbage},
+                    {"b.png", Kind::Png, 4},
+                    {"c.png", Kind::Png, 5},
+                    {"d.png", Kind::Png, 6},
+                    {"e.png", Kind::Png, 7},
+                    {"c.jpg", Kind::Jpeg, 8}})
+            .convert(".bmp")
+            .withPolicy(P::Rename)
+            .keepingGoing(),
         OracleCase("past the claim clean-up: sources written just before and after it",
-                   LongList(1100, {{1023, 2}, {1026, 5}, {1029, 4}, {1090, 3}})).convert(".jpg").intoInputFolder(),
+                   LongList(1100, {{1023, 2}, {1026, 5}, {1029, 4}, {1090, 3}}))
+            .convert(".jpg")
+            .intoInputFolder(),
         // Every TGA row asks, so each decision waits for its turn while later rows are read
         // ahead: rows just past the clean-up decide long after their source was claimed.
         OracleCase("past the claim clean-up, single operation: sources read ahead, then written",
                    LongList(1100, {{1024, 5}, {1025, 4}, {1026, 3}, {1090, 3}}, Kind::Tga, Kind::Png))
-            .answers(std::vector<FormatAnswer>(1100, kPng)).intoInputFolder(),
+            .answers(std::vector<FormatAnswer>(1100, kPng))
+            .intoInputFolder(),
         OracleCase("rename policy: three rows meeting at one name keep three outputs",
                    {{"a.jpg", Kind::Jpeg}, {"a.png", Kind::Png, 2}, {"a.tga", Kind::Tga, 3}})
-            .convert(".bmp").withPolicy(P::Rename),
+            .convert(".bmp")
+            .withPolicy(P::Rename),
         OracleCase("rename policy with keep-going: a failed first writer frees the renamed name",
                    {{"a.jpg", Kind::Jpeg}, {"a.png", Kind::Garbage, 2}, {"a.tga", Kind::Tga, 3}})
-            .existingOutputs({{"a.bmp", Kind::Bmp, 9}}).convert(".bmp").withPolicy(P::Rename).keepingGoing(),
+            .existingOutputs({{"a.bmp", Kind::Bmp, 9}})
+            .convert(".bmp")
+            .withPolicy(P::Rename)
+            .keepingGoing(),
     };
 }
 
@@ -342,13 +399,13 @@ TEST(EngineOracle, TheLoopItselfGivesTheExpectedRows) {
     auto rows = [&](int index) {
         QStringList result;
         for (const QString& event : RunCase(cases[index], 0).events)
-            if (event.startsWith("row ") || event.startsWith("ask ") || event.startsWith("end "))
-                result << event;
+            if (event.startsWith("row ") || event.startsWith("ask ") || event.startsWith("end ")) result << event;
         return result;
     };
     EXPECT_EQ(rows(1), QStringList({"row 0 Done /out/a.bmp", "ask overwrite 1 /out/a.bmp", "row 1 Done /out/a.bmp",
                                     "row 2 Done /out/b.bmp", "end 0 3/0/0/0"}));
-    EXPECT_EQ(rows(6), QStringList({"row 0 Done /out/a.jpg", "row 1 Skipped ", "row 2 Done /out/c.jpg", "end 0 2/1/0/0"}));
+    EXPECT_EQ(rows(6),
+              QStringList({"row 0 Done /out/a.jpg", "row 1 Skipped ", "row 2 Done /out/c.jpg", "end 0 2/1/0/0"}));
     EXPECT_EQ(rows(8), QStringList({"row 0 Done /out/a.png", "row 1 Failed ", "end 3 1/0/1/1"}));
     EXPECT_EQ(rows(11), QStringList({"ask format 0 \".tga\"", "row 0 Done /out/a.png", "row 1 Done /out/b.png",
                                      "ask format 2 \".tga\"", "end 2 2/0/0/2"}));
@@ -392,8 +449,7 @@ TEST(EngineOracle, TheForecastIsWhatTheRunDoes) {
                     failed.insert(row);
                     continue;
                 }
-                if (forecast.earlierRow >= 0 && failed.contains(forecast.earlierRow))
-                    continue;
+                if (forecast.earlierRow >= 0 && failed.contains(forecast.earlierRow)) continue;
                 if (forecast.action == Action::AskFormat) {
                     EXPECT_TRUE(askedFormat.contains(row) || neverAskChosen);
                     continue;
@@ -425,15 +481,14 @@ TEST(EngineOracle, TheForecastNamesEachKindOfOutcome) {
                                        "Would-write /out/b.bmp -1"}));
     EXPECT_EQ(actions(2), QStringList({"Would-write /out/a.bmp -1", "Would-rename /out/a_New_New.bmp 0"}));
     EXPECT_EQ(actions(5), QStringList({"Would-skip /out/a.png -1", "Would-write /out/b.png -1"}));
-    EXPECT_EQ(actions(11), QStringList({"Would-ask-format  -1", "Would-write /out/b.png -1",
-                                        "Would-ask-format  -1", "Would-write /out/d.png -1"}));
+    EXPECT_EQ(actions(11), QStringList({"Would-ask-format  -1", "Would-write /out/b.png -1", "Would-ask-format  -1",
+                                        "Would-write /out/d.png -1"}));
     EXPECT_EQ(actions(14).first(), "Would-overwrite /in/a.jpg -1");
     // Three rows meeting at one name under the rename policy: no output replaces another.
     const OracleCase& meeting = cases[cases.size() - 2];
     QStringList written;
     for (const auto& [name, bytes] : RunCase(meeting, 4).files)
-        if (name.endsWith(".bmp"))
-            written << name;
+        if (name.endsWith(".bmp")) written << name;
     EXPECT_EQ(written.size(), 3) << written.join(' ').toStdString();
 }
 

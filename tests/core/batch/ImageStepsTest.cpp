@@ -1,16 +1,17 @@
 // The advanced pipeline's steps and its watermark, and the single-mode watermark that is
 // read once before the first file.
 
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "ScriptedHost.h"
 #include "core/batch/ImageSteps.h"
 #include "core/batch/RunEngine.h"
 #include "core/imaging/ImageFiles.h"
 #include "support/TestFiles.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace tolvane::batch {
 namespace {

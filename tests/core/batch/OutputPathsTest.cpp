@@ -1,15 +1,16 @@
 // The per-file rules every run shares: progress, elapsed time, output extension, output
 // path, overwrite policy and the checks before a run.
 
-#include "core/batch/OutputPaths.h"
-#include "core/batch/RunChecks.h"
-#include "core/batch/RunProgress.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "core/batch/OutputPaths.h"
+#include "core/batch/RunChecks.h"
+#include "core/batch/RunProgress.h"
 
 namespace tolvane::batch {
 namespace {
@@ -17,17 +18,16 @@ namespace {
 using settings::OverwritePolicy;
 
 TEST(RunProgress, PercentUsesTheIndexJustHandledAndRoundsHalvesToEven) {
-    struct Case { int index, rows, percent; };
-    const Case cases[] = {
-        {0, 1, 100},              // one row: straight to 100, no division by zero
-        {0, 2, 0}, {1, 2, 100},
-        {0, 3, 0}, {1, 3, 50}, {2, 3, 100},
-        {1, 9, 12},               // 12.5 goes to the even 12
-        {3, 9, 38},               // 37.5 goes to the even 38
-        {1, 7, 17},               // 16.67
+    struct Case {
+        int index, rows, percent;
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ProgressPercent(c.index, c.rows), c.percent) << c.index << " of " << c.rows;
+    const Case cases[] = {
+        {0, 1, 100},  // one row: straight to 100, no division by zero
+        {0, 2, 0},   {1, 2, 100}, {0, 3, 0}, {1, 3, 50}, {2, 3, 100}, {1, 9, 12},  // 12.5 goes to the even 12
+        {3, 9, 38},                                                                // 37.5 goes to the even 38
+        {1, 7, 17},                                                                // 16.67
+    };
+    for (const Case& c : cases) EXPECT_EQ(ProgressPercent(c.index, c.rows), c.percent) << c.index << " of " << c.rows;
 }
 
 TEST(RunProgress, ElapsedTimeHasNoLeadingZeros) {
@@ -56,13 +56,15 @@ TEST(OutputPaths, PathIsFolderBaseNameAndExtension) {
 }
 
 TEST(OutputPaths, CollisionPatternAffixes) {
-    struct Case { const char* pattern; const char* prefix; const char* suffix; };
+    struct Case {
+        const char* pattern;
+        const char* prefix;
+        const char* suffix;
+    };
     const Case cases[] = {
-        {"%Name%_New", "", "_New"},
-        {"IMG_%name%", "IMG_", ""},
-        {"a%name%b%c", "a", "b%c"},  // after the second '%'
-        {"pre%post", "pre", "post"}, // one '%': after it
-        {"plain", "", "plain"},      // none: the whole pattern
+        {"%Name%_New", "", "_New"},  {"IMG_%name%", "IMG_", ""}, {"a%name%b%c", "a", "b%c"},  // after the second '%'
+        {"pre%post", "pre", "post"},                                                          // one '%': after it
+        {"plain", "", "plain"},                                                               // none: the whole pattern
     };
     for (const Case& c : cases) {
         const CollisionAffixes affixes = SplitCollisionPattern(c.pattern);
@@ -72,7 +74,12 @@ TEST(OutputPaths, CollisionPatternAffixes) {
 }
 
 TEST(OutputPaths, OverwritePolicyOnAnExistingFile) {
-    struct Case { OverwritePolicy policy; bool exists; OverwriteDecision::Kind kind; const char* path; };
+    struct Case {
+        OverwritePolicy policy;
+        bool exists;
+        OverwriteDecision::Kind kind;
+        const char* path;
+    };
     const Case cases[] = {
         {OverwritePolicy::Query, false, OverwriteDecision::Write, "/out/a.jpg"},
         {OverwritePolicy::Ignore, false, OverwriteDecision::Write, "/out/a.jpg"},
@@ -92,7 +99,8 @@ TEST(OutputPaths, OverwritePolicyOnAnExistingFile) {
 TEST(OutputPaths, RenamingNeverReplacesATakenCollisionName) {
     QSet<QString> taken{"/out/a_New.jpg", "/out/a_New_New.jpg"};
     const auto isTaken = [&](const QString& path) { return taken.contains(path); };
-    OverwriteDecision d = ApplyOverwritePolicy(OverwritePolicy::Rename, "%Name%_New", "/out", "/in/a.jpg", ".jpg", true, isTaken);
+    OverwriteDecision d =
+        ApplyOverwritePolicy(OverwritePolicy::Rename, "%Name%_New", "/out", "/in/a.jpg", ".jpg", true, isTaken);
     EXPECT_EQ(d.kind, OverwriteDecision::Write);
     EXPECT_EQ(d.path, "/out/a_New_New_New.jpg");
     // Nothing free within reach: the row is skipped rather than replacing a file.

@@ -1,13 +1,14 @@
 // Rename by pattern: the number counts the list position across folders, every file keeps
 // its own extension, and an existing name is never replaced.
 
-#include "ScriptedHost.h"
-#include "core/batch/RenameByPattern.h"
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "ScriptedHost.h"
+#include "core/batch/RenameByPattern.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::batch {
 namespace {
@@ -15,12 +16,14 @@ namespace {
 using test::ScriptedHost;
 
 TEST(RenamePattern, SplitsIntoPrefixAndSuffix) {
-    struct Case { const char* pattern; const char* prefix; const char* suffix; };
+    struct Case {
+        const char* pattern;
+        const char* prefix;
+        const char* suffix;
+    };
     const Case cases[] = {
-        {"Image(*).(Extension)", "Image", ""},
-        {"Trip_(*)_2009.(Extension)", "Trip_", "_2009"},
-        {"Holiday(*)", "Holiday", ""},
-        {"a(*)b(*)c.x.y", "a", "b(*)c.x"},
+        {"Image(*).(Extension)", "Image", ""}, {"Trip_(*)_2009.(Extension)", "Trip_", "_2009"},
+        {"Holiday(*)", "Holiday", ""},         {"a(*)b(*)c.x.y", "a", "b(*)c.x"},
         {"Photo.(Extension)", "", "Photo"},  // no "(*)": the whole pattern follows the number
     };
     for (const Case& c : cases) {
@@ -63,8 +66,7 @@ TEST(RenameRun, NumbersAcrossFoldersAndNeverReplacesAFile) {
 TEST(RenameRun, StopAndAMissingFile) {
     QTemporaryDir dir;
     const QString root = dir.path();
-    for (const char* name : {"p.jpg", "q.jpg", "r.jpg"})
-        tolvane::test::WriteBytes(root + "/" + name, name);
+    for (const char* name : {"p.jpg", "q.jpg", "r.jpg"}) tolvane::test::WriteBytes(root + "/" + name, name);
     RenamePlan plan;
     plan.sources = QStringList{root + "/p.jpg", root + "/gone.jpg", root + "/q.jpg", root + "/r.jpg"};
     plan.pattern = [] { return QStringLiteral("N(*)"); };
@@ -80,8 +82,7 @@ TEST(RenameRun, StopAndAMissingFile) {
     plan.sources = QStringList{root + "/gone.jpg", root + "/q.jpg", root + "/r.jpg"};
     ScriptedHost second(root);
     second.onRowHandled = [&](int row) {
-        if (row == 1)
-            control.stop();
+        if (row == 1) control.stop();
     };
     summary = RunRename(plan, control, second);
     EXPECT_EQ(second.statuses, QStringList({"Failed", "Done"}));

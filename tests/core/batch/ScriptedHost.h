@@ -2,13 +2,13 @@
 // A run host for tests: answers questions from a script and records, as text, everything
 // the run showed, with paths relative to a root so runs in different folders compare.
 
-#include "core/batch/RunHost.h"
-
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
 #include <mutex>
+
+#include "core/batch/RunHost.h"
 
 namespace tolvane::batch::test {
 
@@ -22,16 +22,14 @@ public:
 
     FormatAnswer askOutputFormat(int row, const QString&, const QString& label) override {
         record(QStringLiteral("ask format %1 %2").arg(row).arg(label));
-        if (formatAnswers.empty())
-            return {};
+        if (formatAnswers.empty()) return {};
         FormatAnswer answer = formatAnswers.front();
         formatAnswers.pop_front();
         return answer;
     }
     OverwriteAnswer askOverwrite(int row, const QString& path) override {
         record(QStringLiteral("ask overwrite %1 %2").arg(row).arg(relative(path)));
-        if (overwriteAnswers.empty())
-            return OverwriteAnswer::Cancel;
+        if (overwriteAnswers.empty()) return OverwriteAnswer::Cancel;
         const OverwriteAnswer answer = overwriteAnswers.front();
         overwriteAnswers.pop_front();
         return answer;
@@ -39,8 +37,7 @@ public:
     void rowHandled(int row, RowStatus status, const QString& output) override {
         record(QStringLiteral("row %1 %2 %3").arg(row).arg(RowStatusText(status), relative(output)));
         statuses.append(RowStatusText(status));
-        if (onRowHandled)
-            onRowHandled(row);
+        if (onRowHandled) onRowHandled(row);
     }
     void progressChanged(int finished, int percent) override {
         record(QStringLiteral("progress %1 %2").arg(finished).arg(percent));
@@ -63,9 +60,7 @@ public:
     QStringList messages;
 
 private:
-    QString relative(const QString& path) const {
-        return path.startsWith(root_) ? path.mid(root_.size()) : path;
-    }
+    QString relative(const QString& path) const { return path.startsWith(root_) ? path.mid(root_.size()) : path; }
     void record(const QString& event) {
         std::lock_guard lock(mutex_);
         events.append(event);

@@ -2,18 +2,19 @@
 // (and the umask they leave), what a killed writer leaves behind, and placing without
 // replacing. Each case runs with unnamed temporaries and with named ones.
 
-#include "core/common/AtomicFile.h"
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <csignal>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#include "core/common/AtomicFile.h"
+#include "support/TestFiles.h"
 
 namespace tolvane {
 namespace {
@@ -59,15 +60,13 @@ TEST_P(AtomicFileTest, ModesUnderParallelWritersAndTheUmaskAfter) {
             for (std::size_t i = t; i < kept.size(); i += kThreads)
                 WriteFileAtomically(path(QStringLiteral("old%1").arg(i)), "replaced", 8);
         });
-    for (std::thread& thread : threads)
-        thread.join();
+    for (std::thread& thread : threads) thread.join();
     const mode_t maskAfter = ::umask(savedMask);
 
     EXPECT_EQ(maskAfter, mode_t(027));
     int wrongModes = 0;
     for (const QString& name : FilesIn(dir_.path()))
-        if (name.startsWith(QLatin1String("new")) && ModeOf(path(name)) != 0640)
-            ++wrongModes;
+        if (name.startsWith(QLatin1String("new")) && ModeOf(path(name)) != 0640) ++wrongModes;
     EXPECT_EQ(wrongModes, 0);
     for (std::size_t i = 0; i < kept.size(); ++i) {
         EXPECT_EQ(ModeOf(path(QStringLiteral("old%1").arg(i))), kept[i]) << i;
@@ -117,8 +116,7 @@ TEST_P(AtomicFileTest, AKilledWriterLeavesNothingBehind) {
         AtomicFile file(path(QStringLiteral("live.bin")));
         file.write("live", 4);
         char c = 0;
-        if (::write(ready[1], &c, 1) != 1 || ::read(proceed[0], &c, 1) != 1)
-            throw 0;
+        if (::write(ready[1], &c, 1) != 1 || ::read(proceed[0], &c, 1) != 1) throw 0;
         file.commit();
     });
     char c = 0;
@@ -126,8 +124,7 @@ TEST_P(AtomicFileTest, AKilledWriterLeavesNothingBehind) {
     WriteFileAtomically(path(QStringLiteral("next.bin")), "next", 4);  // the next run
     ASSERT_EQ(::write(proceed[1], &c, 1), 1);
     EXPECT_EQ(WaitFor(live), 0);
-    for (int fd : {ready[0], ready[1], proceed[0], proceed[1]})
-        ::close(fd);
+    for (int fd : {ready[0], ready[1], proceed[0], proceed[1]}) ::close(fd);
 
     EXPECT_EQ(FilesIn(dir_.path()), QStringList({".tolvane-tmp-foreign", "live.bin", "next.bin"}));
     EXPECT_EQ(ReadBytes(path(QStringLiteral("live.bin"))), "live");

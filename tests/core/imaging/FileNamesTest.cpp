@@ -1,19 +1,20 @@
+#include <gtest/gtest.h>
+
 #include "core/imaging/FileNames.h"
 #include "core/imaging/OutputFormats.h"
-
-#include <gtest/gtest.h>
 
 using namespace tolvane::imaging;
 
 TEST(FileNames, StripExtensionAndExtension) {
-    struct Case { const char* name; const char* stripped; const char* extension; };
+    struct Case {
+        const char* name;
+        const char* stripped;
+        const char* extension;
+    };
     const Case cases[] = {
-        {"photo.jpg", "photo", ".jpg"},
-        {"archive.tar.gz", "archive.tar", ".gz"},
-        {"noextension", "noextension", ""},
-        {".hidden", "", ".hidden"},
-        {"Holiday.JPG", "Holiday", ".JPG"},
-        {"some.dir/file", "some.dir/file", ""},
+        {"photo.jpg", "photo", ".jpg"},       {"archive.tar.gz", "archive.tar", ".gz"},
+        {"noextension", "noextension", ""},   {".hidden", "", ".hidden"},
+        {"Holiday.JPG", "Holiday", ".JPG"},   {"some.dir/file", "some.dir/file", ""},
         {"/a/b.c/d.png", "/a/b.c/d", ".png"},
     };
     for (const Case& c : cases) {

@@ -2,10 +2,11 @@
 // holds everything committed before. Every write of a series of sessions is made to fail in turn (dropped,
 // or torn in half), and the bytes left behind are opened and checked.
 
-#include "CfbTestSupport.h"
-
 #include <gtest/gtest.h>
+
 #include <map>
+
+#include "CfbTestSupport.h"
 
 namespace tolvane::cfb::test {
 namespace {
@@ -16,11 +17,12 @@ struct Step {
     std::u16string name;
     std::size_t size;
 };
-const std::vector<Step> kSteps = {{u"a.jpg", 9000}, {u"b.bmp", 700}, {u"c.jpg", 30000}, {u"A.JPG", 100}, {u"d.bmp", 5000}};
+const std::vector<Step> kSteps = {
+    {u"a.jpg", 9000}, {u"b.bmp", 700}, {u"c.jpg", 30000}, {u"A.JPG", 100}, {u"d.bmp", 5000}};
 
 // Runs the history on `bytes` with the given failing write; returns the committed content.
 std::map<std::u16string, std::vector<std::uint8_t>> RunHistory(const SharedBytes& bytes, int failAt, bool tear,
-                                                                 int* totalWrites) {
+                                                               int* totalWrites) {
     std::map<std::u16string, std::vector<std::uint8_t>> committed;
     int writes = 0;
     try {
@@ -39,15 +41,15 @@ std::map<std::u16string, std::vector<std::uint8_t>> RunHistory(const SharedBytes
             auto file = CompoundFile::Open(std::move(backing), true);
             file->WriteStream(*file->Find(kRootEntry, u"SmallImage"), kSteps[i].name, Content(19254, int(i)));
             file->Commit();
-            file->WriteStream(*file->Find(kRootEntry, u"LargeImage"), kSteps[i].name, Content(kSteps[i].size, 50 + int(i)));
+            file->WriteStream(*file->Find(kRootEntry, u"LargeImage"), kSteps[i].name,
+                              Content(kSteps[i].size, 50 + int(i)));
             file->Commit();
             committed[kSteps[i].name == u"A.JPG" ? u"a.jpg" : kSteps[i].name] = Content(kSteps[i].size, 50 + int(i));
             writes += counter->Writes();
         }
     } catch (const CfbError&) {
     }
-    if (totalWrites)
-        *totalWrites = writes;
+    if (totalWrites) *totalWrites = writes;
     return committed;
 }
 
@@ -98,13 +100,11 @@ public:
         pending_.emplace_back(offset, std::vector<std::uint8_t>(bytes, bytes + size));
         MemoryBacking worst(durable_.Bytes());
         for (const auto& [at, written] : pending_)
-            if (at == 0)
-                worst.WriteAt(at, written.data(), written.size());
+            if (at == 0) worst.WriteAt(at, written.data(), written.size());
         images.emplace_back(worst.Bytes(), commitsReturned);
     }
     void Sync() override {
-        for (const auto& [at, written] : pending_)
-            durable_.WriteAt(at, written.data(), written.size());
+        for (const auto& [at, written] : pending_) durable_.WriteAt(at, written.data(), written.size());
         pending_.clear();
     }
 
@@ -134,8 +134,7 @@ TEST(CfbCrash, PowerLossAtAnyWriteLeavesTheLastCommittedState) {
     for (std::size_t w = 0; w < disk.images.size(); ++w) {
         const auto& [image, commits] = disk.images[w];
         SCOPED_TRACE("power lost after write " + std::to_string(w));
-        if (commits == 0)
-            continue;  // nothing was promised yet
+        if (commits == 0) continue;  // nothing was promised yet
         std::unique_ptr<CompoundFile> survivor;
         ASSERT_NO_THROW(survivor = OpenBytes(image));
         const EntryId storage = *survivor->Find(kRootEntry, u"LargeImage");

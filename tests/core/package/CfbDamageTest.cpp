@@ -1,10 +1,11 @@
 // Damaged and hostile compound files: each is a clear CfbError, never a crash or a hang.
 
-#include "CfbTestSupport.h"
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
-#include <gtest/gtest.h>
+
+#include "CfbTestSupport.h"
 
 namespace tolvane::cfb::test {
 namespace {
@@ -25,8 +26,7 @@ std::size_t FindEntry(const std::vector<std::uint8_t>& bytes, const std::u16stri
     pattern.push_back(0);
     pattern.push_back(0);
     for (std::size_t i = 512; i + pattern.size() <= bytes.size(); i += kDirEntrySize)
-        if (std::memcmp(bytes.data() + i, pattern.data(), pattern.size()) == 0)
-            return i;
+        if (std::memcmp(bytes.data() + i, pattern.data(), pattern.size()) == 0) return i;
     return 0;
 }
 
@@ -67,15 +67,18 @@ TEST(CfbDamage, EveryDamageIsAClearError) {
         {"directory start out of range", [](auto& b) { Put32(b.data() + 48, 0xFFFFFFF0); }},
         {"stream start out of range", [&](auto& b) { Put32(b.data() + base.bigEntry + 116, 0x00FFFFFF); }},
         {"stream chain loops", [&](auto& b) { Put32(b.data() + FatSectorOffset(b) + 4 * bigStart, bigStart); }},
-        {"stream chain ends too soon", [&](auto& b) { Put32(b.data() + FatSectorOffset(b) + 4 * bigStart, kEndOfChain); }},
+        {"stream chain ends too soon",
+         [&](auto& b) { Put32(b.data() + FatSectorOffset(b) + 4 * bigStart, kEndOfChain); }},
         {"stream larger than the file", [&](auto& b) { Put32(b.data() + base.bigEntry + 120, 0xFFFFFF00); }},
         {"small stream beyond the mini stream", [&](auto& b) { Put32(b.data() + base.smallEntry + 116, 5000); }},
-        {"small stream chain loops", [&](auto& b) {
+        {"small stream chain loops",
+         [&](auto& b) {
              const std::uint32_t miniFat = (Get32(b.data() + 60) + 1) * 512;
              const std::uint32_t first = Get32(b.data() + base.smallEntry + 116);
              Put32(b.data() + miniFat + 4 * first, first);
          }},
-        {"directory tree cycle", [&](auto& b) {
+        {"directory tree cycle",
+         [&](auto& b) {
              // "big" hangs below the storage's tree root; point it back up.
              Put32(b.data() + base.bigEntry + 68, Get32(b.data() + base.storageEntry + 76));
          }},

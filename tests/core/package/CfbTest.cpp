@@ -1,15 +1,16 @@
 // Compound files: names, round trips across the mini stream cutoff, replacing streams in
 // later sessions, directory trees, growth, and what independent readers make of our files.
 
-#include "CfbTestSupport.h"
-#include "core/package/cfb/Names.h"
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <algorithm>
-#include <gtest/gtest.h>
 #include <map>
 #include <random>
+
+#include "CfbTestSupport.h"
+#include "core/package/cfb/Names.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::cfb::test {
 namespace {
@@ -95,8 +96,7 @@ TEST(Cfb, RefusesBadNamesAndKindClashes) {
 TEST(Cfb, DirectoryTreesStayBalancedAndSorted) {
     auto bytes = std::make_shared<std::vector<std::uint8_t>>();
     std::vector<std::string> names;
-    for (int i = 0; i < 600; ++i)
-        names.push_back("img" + std::to_string(i * 7919 % 1000) + (i % 3 ? ".jpg" : ".BMP"));
+    for (int i = 0; i < 600; ++i) names.push_back("img" + std::to_string(i * 7919 % 1000) + (i % 3 ? ".jpg" : ".BMP"));
     std::mt19937 random(7);
     std::shuffle(names.begin(), names.end(), random);
     {
@@ -185,16 +185,15 @@ TEST_P(CfbIndependentReaders, AgreeWithUs) {
         "  print(n, o.get_size(n) if o.get_type(n)==olefile.STGTY_STREAM else 'storage')\n";
     ASSERT_EQ(tolvane::test::RunProgram("/usr/bin/python3", {"-c", script, path}, &out, &err), 0) << err.constData();
     std::string expectedListing = "LargeImage storage\nPassWord storage\nSmallImage storage\nTotalFiles storage\n";
-    for (const auto& [name, data] : expected)
-        expectedListing += name + " " + std::to_string(data.size()) + "\n";
+    for (const auto& [name, data] : expected) expectedListing += name + " " + std::to_string(data.size()) + "\n";
     QStringList lines = QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
     lines.sort();
     QStringList wanted = QString::fromStdString(expectedListing).split('\n', Qt::SkipEmptyParts);
     wanted.sort();
     EXPECT_EQ(lines, wanted);
 
-    for (const std::string name : {"LargeImage/pic1.jpg", "LargeImage/pic3.jpg", "SmallImage/pic7.jpg",
-                                   "PassWord/PassWordValue"}) {
+    for (const std::string name :
+         {"LargeImage/pic1.jpg", "LargeImage/pic3.jpg", "SmallImage/pic7.jpg", "PassWord/PassWordValue"}) {
         ASSERT_EQ(tolvane::test::RunProgram("gsf", {"cat", path, QString::fromStdString(name)}, &out, &err), 0)
             << err.constData();
         EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.end()), expected[name]) << name;

@@ -2,12 +2,12 @@
 // Helpers for the compound-file tests: deterministic content, memory-backed files, a check
 // of the directory's red-black trees, and a walk that reads everything a file holds.
 
-#include "core/package/cfb/CompoundFile.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "core/package/cfb/CompoundFile.h"
 
 namespace tolvane::cfb::test {
 

@@ -1,18 +1,19 @@
 // The package routines: layout as independent readers see it, the password field, the
 // count, extraction of hostile names and damaged packages.
 
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+
 #include "PackageTestSupport.h"
 #include "core/common/Error.h"
 #include "core/package/PackageFile.h"
 #include "core/package/PackagePassword.h"
 #include "core/package/cfb/CompoundFile.h"
 #include "support/TestFiles.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <cstring>
-#include <gtest/gtest.h>
 
 namespace tolvane::package::test {
 namespace {
@@ -24,7 +25,8 @@ using tolvane::test::WriteBytes;
 // Replaces a value stream of an existing package (as a foreign writer might have left it).
 void RewriteStream(const QString& path, const std::u16string& storage, const std::u16string& stream,
                    const QByteArray& content) {
-    auto file = cfb::CompoundFile::Open(std::make_unique<cfb::FileBacking>(path.toStdString(), cfb::Access::ReadWrite), true);
+    auto file =
+        cfb::CompoundFile::Open(std::make_unique<cfb::FileBacking>(path.toStdString(), cfb::Access::ReadWrite), true);
     file->WriteStream(*file->Find(cfb::kRootEntry, storage), stream,
                       {reinterpret_cast<const std::uint8_t*>(content.constData()), std::size_t(content.size())});
     file->Commit();
@@ -40,7 +42,8 @@ TEST(PackageFile, NewPackageLayoutAsOthersReadIt) {
     EXPECT_EQ(GsfCat(path, "TotalFiles/TotalFilesValue"), QByteArray("\3\0\0\0", 4));
     EXPECT_TRUE(SevenZipAccepts(path));
     // The storages were created in the documented order: their directory entries ascend.
-    auto file = cfb::CompoundFile::Open(std::make_unique<cfb::FileBacking>(path.toStdString(), cfb::Access::Read), false);
+    auto file =
+        cfb::CompoundFile::Open(std::make_unique<cfb::FileBacking>(path.toStdString(), cfb::Access::Read), false);
     std::vector<cfb::EntryId> ids;
     for (const char16_t* name : {u"PassWord", u"TotalFiles", u"SmallImage", u"LargeImage"})
         ids.push_back(*file->Find(cfb::kRootEntry, name));
@@ -64,8 +67,11 @@ TEST(PackageFile, PasswordFieldRules) {
         {"  pw  ", QByteArray("  pw  \0\0\0\0\0\0", 12), true, {"pw"}, {"p w"}},
         // UTF-8: at most 12 bytes, never cut inside a character (the euro sign takes 3).
         {QString::fromUtf8("abcdefghijk\u20ac"), QByteArray("abcdefghijk\0", 12), true, {"abcdefghijk"}, {}},
-        {QString::fromUtf8("\u00e4\u00f6\u00fc\u00e4\u00f6\u00fc\u00e4"), QString::fromUtf8("\u00e4\u00f6\u00fc\u00e4\u00f6\u00fc").toUtf8(),
-         true, {QString::fromUtf8("\u00e4\u00f6\u00fc\u00e4\u00f6\u00fc")}, {QString::fromUtf8("\u00c4\u00f6\u00fc\u00e4\u00f6\u00fc")}},
+        {QString::fromUtf8("\u00e4\u00f6\u00fc\u00e4\u00f6\u00fc\u00e4"),
+         QString::fromUtf8("\u00e4\u00f6\u00fc\u00e4\u00f6\u00fc").toUtf8(),
+         true,
+         {QString::fromUtf8("\u00e4\u00f6\u00fc\u00e4\u00f6\u00fc")},
+         {QString::fromUtf8("\u00c4\u00f6\u00fc\u00e4\u00f6\u00fc")}},
     };
     QTemporaryDir dir;
     int n = 0;
@@ -132,8 +138,7 @@ TEST(PackageFile, UnreadableImageStoresNothing) {
 
 QStringList Described(const QList<SkippedElement>& skipped) {
     QStringList lines;
-    for (const SkippedElement& element : skipped)
-        lines << element.name + ": " + element.reason;
+    for (const SkippedElement& element : skipped) lines << element.name + ": " + element.reason;
     lines.sort();
     return lines;
 }
@@ -147,8 +152,10 @@ TEST(PackageFile, HostileNamesAreSkipped) {
     Gm({"convert", "-size", "8x8", "xc:red", dir.filePath("ok.jpg")});
     const QByteArray jpeg = ReadBytes(dir.filePath("ok.jpg"));
     // Written under harmless names of the same length, then renamed in place.
-    const QList<QPair<QString, QString>> names = {
-        {"..xevil.jpg", "../evil.jpg"}, {"..yevil.jpg", "..\\evil.jpg"}, {"Cxevil.jpg", "C:evil.jpg"}, {"ok.jpg", "ok.jpg"}};
+    const QList<QPair<QString, QString>> names = {{"..xevil.jpg", "../evil.jpg"},
+                                                  {"..yevil.jpg", "..\\evil.jpg"},
+                                                  {"Cxevil.jpg", "C:evil.jpg"},
+                                                  {"ok.jpg", "ok.jpg"}};
     for (const auto& [stored, hostile] : names) {
         Q_UNUSED(hostile);
         QFile::copy(dir.filePath("ok.jpg"), dir.filePath(stored));
@@ -167,8 +174,9 @@ TEST(PackageFile, HostileNamesAreSkipped) {
     const QStringList around = FilesIn(dir.filePath("out")) + FilesIn(dir.path());
     const ExtractResult result = ExtractImages(path, out);
     EXPECT_EQ(result.written, 1);
-    EXPECT_EQ(Described(result.skipped), QStringList({"../evil.jpg: not a plain file name", "..\\evil.jpg: not a plain file name",
-                                                      "C:evil.jpg: not a plain file name"}));
+    EXPECT_EQ(Described(result.skipped),
+              QStringList({"../evil.jpg: not a plain file name", "..\\evil.jpg: not a plain file name",
+                           "C:evil.jpg: not a plain file name"}));
     EXPECT_EQ(FilesIn(out), QStringList({"ok.jpg"}));
     EXPECT_EQ(FilesIn(dir.filePath("out")) + FilesIn(dir.path()), around);
 }
@@ -203,22 +211,29 @@ TEST(PackageFile, DamagedPackagesFailClearly) {
     const QByteArray bytes = ReadBytes(good);
     const qsizetype bigEntry = bytes.indexOf(QByteArray("b\0i\0g\0.\0j\0p\0g\0", 14));
     ASSERT_GT(bigEntry, 0);
-    auto get32 = [&](const QByteArray& b, qsizetype at) { return cfb::Get32(reinterpret_cast<const std::uint8_t*>(b.constData()) + at); };
+    auto get32 = [&](const QByteArray& b, qsizetype at) {
+        return cfb::Get32(reinterpret_cast<const std::uint8_t*>(b.constData()) + at);
+    };
     const std::uint32_t start = get32(bytes, bigEntry + 116);
     const qsizetype fat = (get32(bytes, 76) + 1) * 512;
-    const cfb::EntryId largeImageId = *cfb::CompoundFile::Open(
-        std::make_unique<cfb::MemoryBacking>(std::vector<std::uint8_t>(bytes.begin(), bytes.end())), false)
-                                            ->Find(cfb::kRootEntry, u"LargeImage");
-    auto put32 = [](QByteArray& b, qsizetype at, std::uint32_t v) { cfb::Put32(reinterpret_cast<std::uint8_t*>(b.data()) + at, v); };
+    const cfb::EntryId largeImageId =
+        *cfb::CompoundFile::Open(
+             std::make_unique<cfb::MemoryBacking>(std::vector<std::uint8_t>(bytes.begin(), bytes.end())), false)
+             ->Find(cfb::kRootEntry, u"LargeImage");
+    auto put32 = [](QByteArray& b, qsizetype at, std::uint32_t v) {
+        cfb::Put32(reinterpret_cast<std::uint8_t*>(b.data()) + at, v);
+    };
 
     const QList<QPair<const char*, std::function<void(QByteArray&)>>> cases = {
         {"truncated", [](QByteArray& b) { b.truncate(b.size() / 3); }},
         {"not a compound file", [](QByteArray& b) { b.fill('x'); }},
         {"looping FAT chain", [&](QByteArray& b) { put32(b, fat + 4 * start, start); }},
         {"bad sector number", [&](QByteArray& b) { put32(b, bigEntry + 116, 0x7FFFFFF); }},
-        {"missing storage", [](QByteArray& b) { b.replace(QByteArray("L\0a\0r\0g\0e\0", 10), QByteArray("X\0a\0r\0g\0e\0", 10)); }},
+        {"missing storage",
+         [](QByteArray& b) { b.replace(QByteArray("L\0a\0r\0g\0e\0", 10), QByteArray("X\0a\0r\0g\0e\0", 10)); }},
         // The image storage's tree leads back to the storage itself: damaged, not empty.
-        {"image storage holds itself", [&](QByteArray& b) {
+        {"image storage holds itself",
+         [&](QByteArray& b) {
              // Every copy: earlier states' directory sectors stay in the file, unused.
              const QByteArray name("L\0a\0r\0g\0e\0I\0m\0a\0g\0e\0\0\0", 22);
              for (qsizetype entry = b.indexOf(name); entry >= 0; entry = b.indexOf(name, entry + 1))

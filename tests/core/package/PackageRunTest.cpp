@@ -2,18 +2,19 @@
 // thumbnails' frames, every refusal and question, the command line, and packs killed
 // half-way.
 
-#include "PackageTestSupport.h"
-#include "core/imaging/ImageFiles.h"
-#include "core/package/PackageFile.h"
-#include "core/package/PackagePassword.h"
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
+
+#include "PackageTestSupport.h"
+#include "core/imaging/ImageFiles.h"
+#include "core/package/PackageFile.h"
+#include "core/package/PackagePassword.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::package::test {
 namespace {
@@ -35,8 +36,8 @@ TEST(PackRun, RoundTripKeepsBytesAndPixels) {
     EXPECT_EQ(packHost.progress.last(), qMakePair(5, 5));
     EXPECT_EQ(ReadFileCount(packed.packagePath), 6);
 
-    QStringList expected = {"LargeImage -", "PassWord -", "PassWord/PassWordValue 12", "SmallImage -",
-                            "TotalFiles -", "TotalFiles/TotalFilesValue 4"};
+    QStringList expected = {"LargeImage -", "PassWord -",   "PassWord/PassWordValue 12",
+                            "SmallImage -", "TotalFiles -", "TotalFiles/TotalFilesValue 4"};
     const QStringList listing = OlefileListing(packed.packagePath);
     for (const QString& name : names) {
         EXPECT_TRUE(listing.contains("SmallImage/" + name + " 19254")) << name.toStdString();
@@ -83,20 +84,21 @@ TEST(PackRun, ThumbnailFramesFollowTheImageShape) {
         const char* name;
         int x, y, w, h;  // the sunken frame
     };
-    for (const Frame& f : {Frame{"wide.bmp", 7, 23, 64, 33}, Frame{"tall.bmp", 23, 7, 33, 64}, Frame{"square.bmp", 7, 7, 65, 64}}) {
+    for (const Frame& f :
+         {Frame{"wide.bmp", 7, 23, 64, 33}, Frame{"tall.bmp", 23, 7, 33, 64}, Frame{"square.bmp", 7, 7, 65, 64}}) {
         SCOPED_TRACE(f.name);
         const QString file = dir.filePath(QString("thumb-%1").arg(f.name));
         WriteBytes(file, GsfCat(dir.filePath("t.orb"), QString("SmallImage/") + f.name));
         const QImage thumb = GmPixels(file);
         ASSERT_EQ(thumb.size(), QSize(80, 80));
         const QColor white(255, 255, 255), grey(128, 128, 128), black(0, 0, 0);
-        EXPECT_EQ(thumb.pixelColor(0, 40), white);   // outer frame, raised
+        EXPECT_EQ(thumb.pixelColor(0, 40), white);  // outer frame, raised
         EXPECT_EQ(thumb.pixelColor(40, 79), grey);
-        EXPECT_EQ(thumb.pixelColor(f.x, f.y + f.h / 2), grey);      // left edge of the sunken frame
-        EXPECT_EQ(thumb.pixelColor(f.x + f.w / 2, f.y), grey);      // top
+        EXPECT_EQ(thumb.pixelColor(f.x, f.y + f.h / 2), grey);         // left edge of the sunken frame
+        EXPECT_EQ(thumb.pixelColor(f.x + f.w / 2, f.y), grey);         // top
         EXPECT_EQ(thumb.pixelColor(f.x + f.w, f.y + f.h / 2), white);  // right
         EXPECT_EQ(thumb.pixelColor(f.x + f.w / 2, f.y + f.h), white);  // bottom
-        EXPECT_EQ(thumb.pixelColor(f.x + 1, f.y + 1), black);         // the image inside
+        EXPECT_EQ(thumb.pixelColor(f.x + 1, f.y + 1), black);          // the image inside
         EXPECT_EQ(thumb.pixelColor(f.x + f.w - 1, f.y + f.h - 1), black);
         EXPECT_NE(thumb.pixelColor(f.x + f.w + 1, f.y + f.h + 1), black);
     }
@@ -252,20 +254,24 @@ TEST(PackageCli, PackAndUnpack) {
     const QString in = dir.filePath("in");
     MakeImageFolder(in);
     QByteArray out, err;
-    EXPECT_EQ(tolvane::test::RunCli({"pack", in, dir.filePath("p"), "--password", "k"}, &out, &err), 0) << err.constData();
+    EXPECT_EQ(tolvane::test::RunCli({"pack", in, dir.filePath("p"), "--password", "k"}, &out, &err), 0)
+        << err.constData();
     EXPECT_EQ(out, "Pack successfully.\n");
     // Locked and no terminal to ask on: a clear failure.
     EXPECT_EQ(tolvane::test::RunCli({"unpack", dir.filePath("p.orb"), dir.filePath("o")}, &out, &err), 1);
     EXPECT_TRUE(err.contains("--password")) << err.constData();
-    EXPECT_EQ(tolvane::test::RunCli({"unpack", dir.filePath("p.orb"), dir.filePath("o"), "--password", "x"}, &out, &err), 1);
+    EXPECT_EQ(
+        tolvane::test::RunCli({"unpack", dir.filePath("p.orb"), dir.filePath("o"), "--password", "x"}, &out, &err), 1);
     EXPECT_TRUE(err.contains("wrong password"));
-    EXPECT_EQ(tolvane::test::RunCli({"unpack", dir.filePath("p.orb"), dir.filePath("o"), "--password=k"}, &out, &err), 0);
+    EXPECT_EQ(tolvane::test::RunCli({"unpack", dir.filePath("p.orb"), dir.filePath("o"), "--password=k"}, &out, &err),
+              0);
     EXPECT_EQ(out, "UnPack successfully.\n");
     EXPECT_EQ(FilesIn(dir.filePath("o")).size(), 6);
     // On a terminal the password is asked for.
     QProcess terminal;
-    terminal.start("script", {"-qec", QString("%1 unpack %2 %3").arg(TOLVANE_CLI_PATH, dir.filePath("p.orb"), dir.filePath("t")),
-                              "/dev/null"});
+    terminal.start("script",
+                   {"-qec", QString("%1 unpack %2 %3").arg(TOLVANE_CLI_PATH, dir.filePath("p.orb"), dir.filePath("t")),
+                    "/dev/null"});
     ASSERT_TRUE(terminal.waitForStarted());
     terminal.write("k\n");
     terminal.closeWriteChannel();
@@ -287,15 +293,15 @@ TEST(PackageCli, UnpackNamesWhatItSkips) {
     Gm({"convert", "-size", "8x8", "xc:red", dir.filePath("ok.jpg")});
     QFile::copy(dir.filePath("ok.jpg"), dir.filePath("a\x1b[2Jb.jpg"));
     WriteBytes(dir.filePath("notes.txt"), "text");
-    for (const char* name : {"ok.jpg", "a\x1b[2Jb.jpg", "notes.txt"})
-        AddImage(package, dir.filePath(name));
+    for (const char* name : {"ok.jpg", "a\x1b[2Jb.jpg", "notes.txt"}) AddImage(package, dir.filePath(name));
 
     QByteArray out, err;
     EXPECT_EQ(tolvane::test::RunCli({"unpack", package, dir.filePath("o")}, &out, &err), 0) << err.constData();
-    EXPECT_EQ(out, "UnPack successfully.\n"
-                   "2 elements were skipped:\n"
-                   "\"notes.txt\": not a BMP or JPEG image\n"
-                   "\"a\\x1b[2Jb.jpg\": not a plain file name\n");
+    EXPECT_EQ(out,
+              "UnPack successfully.\n"
+              "2 elements were skipped:\n"
+              "\"notes.txt\": not a BMP or JPEG image\n"
+              "\"a\\x1b[2Jb.jpg\": not a plain file name\n");
     EXPECT_EQ(FilesIn(dir.filePath("o")), QStringList({"ok.jpg"}));
 }
 
@@ -318,8 +324,7 @@ TEST(PackageCrash, KilledPacksLeaveReadablePackages) {
         QThread::msleep(delay);
         process.kill();
         process.waitForFinished();
-        if (!QFile::exists(package))
-            continue;
+        if (!QFile::exists(package)) continue;
         ++opened;
         const QString out = dir.filePath(QString("out%1").arg(delay));
         QDir().mkdir(out);

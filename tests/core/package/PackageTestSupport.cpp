@@ -1,10 +1,11 @@
 #include "PackageTestSupport.h"
 
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "support/TestFiles.h"
 
 namespace tolvane::package::test {
 
@@ -45,8 +46,7 @@ bool SevenZipAccepts(const QString& path, bool allowTrailingData) {
     QByteArray out;
     const int status = tolvane::test::RunProgram("7z", {"l", "-slt", "-tCompound", path}, &out);
     QByteArray checked = out;
-    if (allowTrailingData)
-        checked.replace("WARNINGS:\nThere are data after the end of archive", "");
+    if (allowTrailingData) checked.replace("WARNINGS:\nThere are data after the end of archive", "");
     const bool clean = !checked.contains("ERROR") && !checked.contains("WARNING");
     EXPECT_EQ(status, 0) << out.constData();
     EXPECT_TRUE(clean) << out.constData();

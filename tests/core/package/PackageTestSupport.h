@@ -2,14 +2,14 @@
 // Helpers for the package tests: a scripted host, image folders made by GraphicsMagick,
 // and what olefile and libgsf read from a package.
 
-#include "core/package/PackageRuns.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+
+#include "core/package/PackageRuns.h"
 
 namespace tolvane::package::test {
 
@@ -26,8 +26,7 @@ public:
     }
     void ShowProgress(int position, int maximum) override {
         progress << qMakePair(position, maximum);
-        if (onProgress)
-            onProgress();
+        if (onProgress) onProgress();
     }
     void HideProgress() override { ++hides; }
 

@@ -1,19 +1,18 @@
-#include "core/common/AtomicFile.h"
-#include "core/settings/IniFile.h"
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <functional>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "core/common/AtomicFile.h"
+#include "core/settings/IniFile.h"
+#include "support/TestFiles.h"
 
 using tolvane::settings::IniDocument;
 using tolvane::settings::IniFile;
@@ -34,54 +33,63 @@ TEST(IniFile, ReadsValuesInTheFileForms) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Option.ini");
     const QByteArray longValue(3000, 'x');
-    WriteBytes(path, "\xEF\xBB\xBF"
-                     "Orphan=before any section\r\n"
-                     "; Comment=not a key\r\n"
-                     "[default]\r\n"
-                     "  outputdir =  /home/u/out  \r\n"
-                     "Preview=yes\r\n"
-                     "Query=\r\n"
-                     "Quoted=\"  padded  \"\r\n"
-                     "Long=" + longValue + "\r\n"
-                     "Dup=first\r\n"
-                     "Dup=second\r\n"
-                     "[Preference]\r\n"
-                     "Color1=0xFF0000\r\n"
-                     "Color2=$ff\r\n"
-                     "Color3=0X10\r\n"
-                     "Minus=-42\r\n"
-                     "AllBits=$FFFFFFFF\r\n"
-                     "TooBig=2147483648\r\n"
-                     "Trailing=12px\r\n"
-                     "Nine=0x123456789\r\n"
-                     "[DEFAULT]\r\n"
-                     "Dup=in the second section of the same name\r\n");
+    WriteBytes(path,
+               "\xEF\xBB\xBF"
+               "Orphan=before any section\r\n"
+               "; Comment=not a key\r\n"
+               "[default]\r\n"
+               "  outputdir =  /home/u/out  \r\n"
+               "Preview=yes\r\n"
+               "Query=\r\n"
+               "Quoted=\"  padded  \"\r\n"
+               "Long=" +
+                   longValue +
+                   "\r\n"
+                   "Dup=first\r\n"
+                   "Dup=second\r\n"
+                   "[Preference]\r\n"
+                   "Color1=0xFF0000\r\n"
+                   "Color2=$ff\r\n"
+                   "Color3=0X10\r\n"
+                   "Minus=-42\r\n"
+                   "AllBits=$FFFFFFFF\r\n"
+                   "TooBig=2147483648\r\n"
+                   "Trailing=12px\r\n"
+                   "Nine=0x123456789\r\n"
+                   "[DEFAULT]\r\n"
+                   "Dup=in the second section of the same name\r\n");
     const IniFile file(path);
     const QString dflt = QStringLiteral("<default>");
 
-    struct TextCase { const char* section; const char* key; QString expected; };
+    struct TextCase {
+        const char* section;
+        const char* key;
+        QString expected;
+    };
     const TextCase texts[] = {
-        {"Default", "OutputDir", "/home/u/out"},   // names match without case, blanks trimmed
-        {"Default", "Quoted", "  padded  "},       // one pair of quotes removed
-        {"Default", "Query", ""},                  // present but empty is not the default
-        {"Default", "Dup", "first"},               // first key of the first matching section
-        {"Default", "Long", QString(2047, 'x')},   // a read returns at most 2047 characters
-        {"Default", "Orphan", dflt},               // keys before any section belong to none
+        {"Default", "OutputDir", "/home/u/out"},  // names match without case, blanks trimmed
+        {"Default", "Quoted", "  padded  "},      // one pair of quotes removed
+        {"Default", "Query", ""},                 // present but empty is not the default
+        {"Default", "Dup", "first"},              // first key of the first matching section
+        {"Default", "Long", QString(2047, 'x')},  // a read returns at most 2047 characters
+        {"Default", "Orphan", dflt},              // keys before any section belong to none
         {"Default", "Comment", dflt},
         {"Missing", "OutputDir", dflt},
     };
     for (const TextCase& c : texts)
         EXPECT_EQ(file.readString(c.section, c.key, dflt), c.expected) << c.section << '/' << c.key;
 
-    struct NumberCase { const char* key; int expected; };
+    struct NumberCase {
+        const char* key;
+        int expected;
+    };
     const NumberCase numbers[] = {
         {"Color1", 0xFF0000}, {"Color2", 255}, {"Color3", 16}, {"Minus", -42}, {"AllBits", -1},
-        {"TooBig", 7}, {"Trailing", 7}, {"Nine", 7}, {"Absent", 7},
+        {"TooBig", 7},        {"Trailing", 7}, {"Nine", 7},    {"Absent", 7},
     };
-    for (const NumberCase& c : numbers)
-        EXPECT_EQ(file.readInteger("Preference", c.key, 7), c.expected) << c.key;
+    for (const NumberCase& c : numbers) EXPECT_EQ(file.readInteger("Preference", c.key, 7), c.expected) << c.key;
 
-    EXPECT_TRUE(file.readBool("Default", "Preview", true));    // not a number: the default
+    EXPECT_TRUE(file.readBool("Default", "Preview", true));  // not a number: the default
     EXPECT_FALSE(file.readBool("Default", "Preview", false));
     EXPECT_TRUE(file.readBool("Default", "Query", true));      // empty: the default
     EXPECT_TRUE(file.readBool("Preference", "Minus", false));  // any non-zero number is true
@@ -90,8 +98,14 @@ TEST(IniFile, ReadsValuesInTheFileForms) {
 TEST(IniFile, TextsReadBackExactlyAsWritten) {
     QTemporaryDir dir;
     IniFile file(dir.filePath("Option.ini"));
-    const QString texts[] = {"", " leading", "trailing\t", "\"quoted\"", "\"", "a = b ; c [d]",
-                             QString::fromUtf8("Grüße 日本 \xF0\x9F\x98\x80"), "%Name%_New"};
+    const QString texts[] = {"",
+                             " leading",
+                             "trailing\t",
+                             "\"quoted\"",
+                             "\"",
+                             "a = b ; c [d]",
+                             QString::fromUtf8("Grüße 日本 \xF0\x9F\x98\x80"),
+                             "%Name%_New"};
     for (const QString& text : texts) {
         file.writeString("Default", "Value", text);
         EXPECT_EQ(file.readString("Default", "Value", "<default>"), text);
@@ -126,21 +140,22 @@ TEST(IniFile, NothingIsCreatedByReadingAndEveryWriteIsSeenAtOnce) {
 TEST(IniFile, WritesKeepForeignContentByteForByte) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Option.ini");
-    WriteBytes(path, "; written by hand\r\n"
-                     "[Interface]\r\n"
-                     "SKIN = devoir   ; not a comment, part of the value\r\n"
-                     "\r\n"
-                     "; about the next section\r\n"
-                     "[Mine]\r\n"
-                     "Unknown=\xFF\xFE odd bytes\r\n"
-                     "junk line without equals\r\n"
-                     "[Default]\r\n"
-                     "OutputDir=/old");  // no line end at the very end
+    WriteBytes(path,
+               "; written by hand\r\n"
+               "[Interface]\r\n"
+               "SKIN = devoir   ; not a comment, part of the value\r\n"
+               "\r\n"
+               "; about the next section\r\n"
+               "[Mine]\r\n"
+               "Unknown=\xFF\xFE odd bytes\r\n"
+               "junk line without equals\r\n"
+               "[Default]\r\n"
+               "OutputDir=/old");  // no line end at the very end
     IniFile file(path);
-    file.writeString("interface", "skin", "Blue");       // replaces in place, keeps "SKIN ="
-    file.writeString("Interface", "Extra", "1");         // after the section's last key
-    file.writeString("Default", "AutoRename", "%Name%"); // after an unterminated last line
-    file.writeString("Preference", "RotateAngle", "90"); // a new section at the end
+    file.writeString("interface", "skin", "Blue");        // replaces in place, keeps "SKIN ="
+    file.writeString("Interface", "Extra", "1");          // after the section's last key
+    file.writeString("Default", "AutoRename", "%Name%");  // after an unterminated last line
+    file.writeString("Preference", "RotateAngle", "90");  // a new section at the end
     EXPECT_EQ(ReadBytes(path), QByteArray("; written by hand\r\n"
                                           "[Interface]\r\n"
                                           "SKIN =Blue\r\n"
@@ -170,8 +185,18 @@ TEST(IniFile, RefusedWritesRaiseUnableToWriteAndChangeNothing) {
     };
     const Case cases[] = {
         // A file without any write permission is read-only, also for root.
-        {"read-only file", [&] { WriteBytes(path, original); QFile::setPermissions(path, QFile::ReadOwner); }, "/new"},
-        {"read-only file, same value", [&] { WriteBytes(path, original); QFile::setPermissions(path, QFile::ReadOwner); }, "/keep"},
+        {"read-only file",
+         [&] {
+             WriteBytes(path, original);
+             QFile::setPermissions(path, QFile::ReadOwner);
+         },
+         "/new"},
+        {"read-only file, same value",
+         [&] {
+             WriteBytes(path, original);
+             QFile::setPermissions(path, QFile::ReadOwner);
+         },
+         "/keep"},
         // Larger than any settings file: replacing it would lose what could not be read.
         {"unreadable file", [&] { WriteBytes(path, original + QByteArray(5 * 1024 * 1024, '#')); }, "/new"},
         // A line break would smuggle keys or sections into the file.
@@ -241,8 +266,7 @@ TEST(IniFile, KilledWriterNeverLeavesAHalfWrittenFile) {
         if (child == 0) {
             try {
                 IniFile writer(path);
-                for (int i = 0;; ++i)
-                    writer.writeString("Default", "Value", i % 2 ? a : b);
+                for (int i = 0;; ++i) writer.writeString("Default", "Value", i % 2 ? a : b);
             } catch (...) {
             }
             ::_exit(1);
@@ -261,10 +285,11 @@ TEST(IniFile, KilledWriterNeverLeavesAHalfWrittenFile) {
 TEST(IniDocument, SetValueRefusesNamesThatCannotBeStored) {
     IniDocument document;
     const std::pair<QString, QString> bad[] = {
-        {"", "Key"}, {"Sec]tion", "Key"}, {"Section", ""}, {"Section", "K=ey"}, {"Section", ";Key"},
-        {"Section", " Key"}, {"Sec\ntion", "Key"},
+        {"", "Key"},         {"Sec]tion", "Key"}, {"Section", ""},      {"Section", "K=ey"},
+        {"Section", ";Key"}, {"Section", " Key"}, {"Sec\ntion", "Key"},
     };
     for (const auto& [section, key] : bad)
-        EXPECT_THROW(document.setValue(section, key, "v"), tolvane::Error) << section.toStdString() << '/' << key.toStdString();
+        EXPECT_THROW(document.setValue(section, key, "v"), tolvane::Error)
+            << section.toStdString() << '/' << key.toStdString();
     EXPECT_TRUE(document.bytes().isEmpty());
 }

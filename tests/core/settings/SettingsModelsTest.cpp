@@ -1,14 +1,14 @@
-#include "core/platform/ProgramFolder.h"
-#include "core/settings/Preferences.h"
-#include "core/settings/RunDefaults.h"
-#include "core/settings/Version.h"
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "core/platform/ProgramFolder.h"
+#include "core/settings/Preferences.h"
+#include "core/settings/RunDefaults.h"
+#include "core/settings/Version.h"
+#include "support/TestFiles.h"
 
 using namespace tolvane::settings;
 using tolvane::test::ReadBytes;
@@ -39,13 +39,16 @@ TEST(RunDefaults, NoFileGivesEveryDefault) {
 }
 
 TEST(RunDefaults, OverwritePolicyFlagsActLikeRadioButtons) {
-    struct Case { const char* flags; OverwritePolicy expected; };
+    struct Case {
+        const char* flags;
+        OverwritePolicy expected;
+    };
     const Case cases[] = {
-        {"", OverwritePolicy::Query},                              // Query defaults to 1
-        {"Query=1\nRename=1\n", OverwritePolicy::Rename},          // the last one set wins
+        {"", OverwritePolicy::Query},                      // Query defaults to 1
+        {"Query=1\nRename=1\n", OverwritePolicy::Rename},  // the last one set wins
         {"Query=0\nOverwrite=0\nRename=0\nIgnore=0\n", OverwritePolicy::None},
         {"Query=0\n", OverwritePolicy::None},
-        {"Overwrite=1\n", OverwritePolicy::Overwrite},             // beats the default Query
+        {"Overwrite=1\n", OverwritePolicy::Overwrite},  // beats the default Query
         {"Query=1\nOverwrite=1\nRename=1\nIgnore=1\n", OverwritePolicy::Ignore},
         {"Query=yes\nIgnore=0x1\n", OverwritePolicy::Ignore},
     };

@@ -1,13 +1,13 @@
-#include "core/common/Error.h"
-#include "core/settings/SkinFiles.h"
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "core/common/Error.h"
+#include "core/settings/SkinFiles.h"
+#include "support/TestFiles.h"
 
 using namespace tolvane::settings;
 using tolvane::test::FilesIn;
@@ -30,9 +30,8 @@ struct SkinsFolderFixture {
 
 TEST(SkinFiles, ListSortsWithoutCaseAndCutsAtTheFirstDot) {
     SkinsFolderFixture f;
-    for (const char* name : {"readme.txt", "Blue.mskn", "aqua.mskn", "Dark.blue.mskn", "NODOT", ".mskn"})
-        f.add(name);
-    QDir().mkpath(f.skins + "Folder.mskn");  // folders are not skins
+    for (const char* name : {"readme.txt", "Blue.mskn", "aqua.mskn", "Dark.blue.mskn", "NODOT", ".mskn"}) f.add(name);
+    QDir().mkpath(f.skins + "Folder.mskn");                                  // folders are not skins
     ASSERT_TRUE(QFile::link(f.skins + "missing", f.skins + "Broken.mskn"));  // nor dangling links
     EXPECT_EQ(ListSkinNames(f.skins), QStringList({"None", "", "aqua", "Blue", "Dark", "", "readme"}));
 
@@ -41,10 +40,12 @@ TEST(SkinFiles, ListSortsWithoutCaseAndCutsAtTheFirstDot) {
 
 TEST(SkinFiles, SelectionAndPaths) {
     const QStringList entries{"None", "aqua", "Blue", "Dark", "Blue"};
-    struct Case { const char* current; int expected; };
+    struct Case {
+        const char* current;
+        int expected;
+    };
     const Case cases[] = {{"Blue", 2}, {"blue", 0}, {"None", 0}, {"devoir", 0}, {"Dark", 3}};
-    for (const Case& c : cases)
-        EXPECT_EQ(SelectSkinEntry(entries, c.current), c.expected) << c.current;
+    for (const Case& c : cases) EXPECT_EQ(SelectSkinEntry(entries, c.current), c.expected) << c.current;
 
     EXPECT_EQ(SkinFilePath("/p/Skins", "Dark"), "/p/Skins/Dark.mskn");
     EXPECT_EQ(SkinFilePath("/p/Skins/", ""), "/p/Skins/.mskn");

@@ -2,25 +2,25 @@
 // repeated for the same folder, cancelled by another folder), highlighting, the filter,
 // the views and the preview's status panels.
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QScrollBar>
+
 #include "MainWindowFixture.h"
-#include "gui/app/SizeTexts.h"
 #include "core/platform/Thumbnails.h"
 #include "gui/app/FileListView.h"
 #include "gui/app/PreviewImage.h"
+#include "gui/app/SizeTexts.h"
 #include "gui/app/StatusPanels.h"
 #include "gui/app/TaskList.h"
 #include "gui/app/ThumbnailView.h"
 #include "support/TestFiles.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QDragEnterEvent>
-#include <QMimeData>
-#include <QDir>
-#include <QGroupBox>
-#include <QMenu>
-#include <QPointer>
-#include <QScrollBar>
 
 namespace tolvane::test {
 namespace {
@@ -116,15 +116,15 @@ TEST_F(MainWindowTest, AnotherFolderCancelsARunningBuild) {
 }
 
 TEST_F(MainWindowTest, SelectAllHighlightsTheLastChangedThumbnail) {
-    for (const char* name : {"a.png", "b.png", "c.png"})
-        makePicture(name);
+    for (const char* name : {"a.png", "b.png", "c.png"}) makePicture(name);
     openFolderAndWait(pictures());
     ThumbnailView* view = form().thumbnails();
     form().cmiSelectClick();
     EXPECT_EQ(view->highlightedIndex(), 2);
     EXPECT_TRUE(view->isNavy(2));
     EXPECT_FALSE(view->isNavy(0));
-    ASSERT_TRUE(WaitUntil([&] { return form().statusPanels()->panelText(gui::StatusPanels::PreviewPath) == view->fullPathAt(2); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return form().statusPanels()->panelText(gui::StatusPanels::PreviewPath) == view->fullPathAt(2); }));
 
     // All boxes are checked already: nothing changes, the highlight stays where it is.
     view->highlight(0);
@@ -139,16 +139,14 @@ TEST_F(MainWindowTest, SelectAllHighlightsTheLastChangedThumbnail) {
 TEST_F(MainWindowTest, ThumbnailPopupAndAddCommands) {
     QMenu* popup = form().thumbnailPopup();
     form().ppmThumbPopup();
-    for (QAction* action : popup->actions())
-        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    for (QAction* action : popup->actions()) EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
 
     makePicture("a.png", 40, 30);
     writeFile("b.png", QByteArray(1500, 'x'));  // counted in Total, but unreadable
     makePicture("c.png", 20, 20);
     openFolderAndWait(pictures());
     form().ppmThumbPopup();
-    for (QAction* action : popup->actions())
-        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+    for (QAction* action : popup->actions()) EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
 
     // Nothing highlighted: "Add to Task List" does nothing.
     form().cmiAddClick();
@@ -218,7 +216,8 @@ TEST_F(MainWindowTest, DetailViewFilterSelectionAndPreviewStatus) {
 
     // A click on a row previews it; the status bar describes it; a folder click blanks it.
     form().preview()->loadFile(pictures() + "/a.png");
-    ASSERT_TRUE(WaitUntil([this] { return !form().statusPanels()->panelText(gui::StatusPanels::PreviewPath).isEmpty(); }));
+    ASSERT_TRUE(
+        WaitUntil([this] { return !form().statusPanels()->panelText(gui::StatusPanels::PreviewPath).isEmpty(); }));
     EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::PreviewPath), pictures() + "/a.png");
     EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::PreviewSize), "40 * 30");
     EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::PreviewDepth), "24 Bit");

@@ -1,14 +1,14 @@
 #include "MainWindowFixture.h"
 
-#include "gui/app/TaskList.h"
-#include "support/TestFiles.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QElapsedTimer>
+#include <QMimeData>
+
+#include "gui/app/TaskList.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::test {
 
@@ -16,8 +16,7 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
+        if (timer.elapsed() > timeoutMs) return false;
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
@@ -55,8 +54,7 @@ gui::MainWindow& MainWindowTest::form() {
 }
 
 void MainWindowTest::closeForm() {
-    if (form_)
-        form_->close();
+    if (form_) form_->close();
     form_.reset();
 }
 

@@ -2,16 +2,17 @@
 // A main window over a private program folder, with scripted message boxes and file
 // dialogs, and helpers to wait for the window's background work.
 
-#include "gui/app/MainWindow.h"
-#include "gui/common/DialogService.h"
+#include <gtest/gtest.h>
 
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+
+#include "gui/app/MainWindow.h"
+#include "gui/common/DialogService.h"
 
 namespace tolvane::test {
 
@@ -34,8 +35,7 @@ public:
     bool question(QWidget*, const QString& text, const QString& caption) override {
         shown.push_back({QStringLiteral("question"), caption, text});
         const bool answer = !answers.empty() && answers.front();
-        if (!answers.empty())
-            answers.pop_front();
+        if (!answers.empty()) answers.pop_front();
         return answer;
     }
     void error(QWidget*, const QString& text) override { shown.push_back({QStringLiteral("error"), {}, text}); }

@@ -2,12 +2,12 @@
 // pictures of the main window in both views and of the About box, so that a person can look
 // at the layout. They go to the folder TOLVANE_SCREENSHOT_DIR names, else the current one.
 
+#include <QDir>
+#include <QScreen>
+
 #include "MainWindowFixture.h"
 #include "gui/app/TaskList.h"
 #include "support/TestFiles.h"
-
-#include <QDir>
-#include <QScreen>
 
 namespace tolvane::test {
 namespace {
@@ -15,7 +15,8 @@ namespace {
 TEST_F(MainWindowTest, Screenshots) {
     const QString out = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR", QDir::currentPath());
     for (int i = 0; i < 14; ++i)
-        MakeTestPicture(320 + 40 * i, 240, i).save(QStringLiteral("%1/photo_%2.png").arg(pictures()).arg(i, 2, 10, QChar('0')));
+        MakeTestPicture(320 + 40 * i, 240, i)
+            .save(QStringLiteral("%1/photo_%2.png").arg(pictures()).arg(i, 2, 10, QChar('0')));
     openFolderAndWait(pictures());
     form().thumbnails();
     form().cmiSelectClick();

@@ -1,15 +1,6 @@
 // The task list of the main window: texts, every add path, duplicates, moving, removing,
 // clearing, the popup's enabling and the refusals of an empty list.
 
-#include "MainWindowFixture.h"
-#include "gui/app/FileListView.h"
-#include "gui/app/PreviewImage.h"
-#include "gui/app/SizeTexts.h"
-#include "gui/app/StatusPanels.h"
-#include "gui/app/TaskList.h"
-#include "gui/app/ThumbnailView.h"
-#include "support/TestFiles.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -19,6 +10,15 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+
+#include "MainWindowFixture.h"
+#include "gui/app/FileListView.h"
+#include "gui/app/PreviewImage.h"
+#include "gui/app/SizeTexts.h"
+#include "gui/app/StatusPanels.h"
+#include "gui/app/TaskList.h"
+#include "gui/app/ThumbnailView.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::test {
 namespace {
@@ -31,17 +31,19 @@ TEST(SizeTextsTest, KilobytesProgressAndWholeKilobytes) {
     EXPECT_EQ(gui::KilobytesWithOneDecimal(1536, c), "1.5 KB");
     EXPECT_EQ(gui::KilobytesWithOneDecimal(1536, german), "1,5 KB");
     EXPECT_EQ(gui::KilobytesWithOneDecimal(0, c), "0.0 KB");
-    EXPECT_EQ(gui::KilobytesWithOneDecimal(256, c), "0.2 KB");      // 0.25: halves go to even
-    EXPECT_EQ(gui::KilobytesWithOneDecimal(768, c), "0.8 KB");      // 0.75
+    EXPECT_EQ(gui::KilobytesWithOneDecimal(256, c), "0.2 KB");                 // 0.25: halves go to even
+    EXPECT_EQ(gui::KilobytesWithOneDecimal(768, c), "0.8 KB");                 // 0.75
     EXPECT_EQ(gui::KilobytesWithOneDecimal(5000000000LL, c), "4882812.5 KB");  // beyond 32 bits, no grouping
 
-    const struct { std::int64_t bytes; const char* text; } whole[] = {
-        {0, "0 KB"}, {1, "1 KB"}, {1023, "1 KB"}, {1024, "1 KB"}, {2047, "1 KB"}, {2048, "2 KB"}};
-    for (const auto& row : whole)
-        EXPECT_EQ(gui::WholeKilobytesText(row.bytes), row.text) << row.bytes;
+    const struct {
+        std::int64_t bytes;
+        const char* text;
+    } whole[] = {{0, "0 KB"}, {1, "1 KB"}, {1023, "1 KB"}, {1024, "1 KB"}, {2047, "1 KB"}, {2048, "2 KB"}};
+    for (const auto& row : whole) EXPECT_EQ(gui::WholeKilobytesText(row.bytes), row.text) << row.bytes;
 
-    const struct { int index, count, position; } progress[] = {
-        {0, 1, 100}, {0, 3, 0}, {1, 3, 50}, {2, 3, 100}, {1, 9, 12}, {3, 9, 38}, {1, 8, 14}};
+    const struct {
+        int index, count, position;
+    } progress[] = {{0, 1, 100}, {0, 3, 0}, {1, 3, 50}, {2, 3, 100}, {1, 9, 12}, {3, 9, 38}, {1, 8, 14}};
     for (const auto& row : progress)
         EXPECT_EQ(gui::ProgressPosition(row.index, row.count), row.position) << row.index << " of " << row.count;
 }
@@ -158,18 +160,15 @@ TEST_F(MainWindowTest, UpDownRemoveSequences) {
         SCOPED_TRACE(c.name);
         TaskList* list = form().taskList();
         list->clearEntries();
-        for (int i = 0; i < 4; ++i)
-            list->AddThumbToTaskList(QStringLiteral("%1/%2").arg(pictures()).arg(i), "");
+        for (int i = 0; i < 4; ++i) list->AddThumbToTaskList(QStringLiteral("%1/%2").arg(pictures()).arg(i), "");
         list->clearSelection();
         for (int row : c.selected)
             list->selectionModel()->select(list->model()->index(row, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
         list->setCurrentTaskRow(c.currentRow);
-        for (const char* button : c.buttons)
-            click(button);
+        for (const char* button : c.buttons) click(button);
         QString order;
-        for (int row = 0; row < list->entryCount(); ++row)
-            order += list->cellText(row, TaskList::kFileName);
+        for (int row = 0; row < list->entryCount(); ++row) order += list->cellText(row, TaskList::kFileName);
         EXPECT_EQ(order, c.expectedOrder);
         EXPECT_EQ(list->currentTaskRow(), c.expectedCurrent);
         EXPECT_EQ(list->selectedRowIndexes(), c.expectedOrder.size() == 4 ? c.selected : QList<int>());
@@ -178,12 +177,12 @@ TEST_F(MainWindowTest, UpDownRemoveSequences) {
 
 TEST_F(MainWindowTest, ClickingARowMakesItCurrentAndPreviewsIt) {
     TaskList* list = form().taskList();
-    for (const char* name : {"a.png", "b.png", "c.png"})
-        list->AddFileToTaskList(makePicture(name, 24, 12));
+    for (const char* name : {"a.png", "b.png", "c.png"}) list->AddFileToTaskList(makePicture(name, 24, 12));
     const QRect row1 = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row1.center());
     EXPECT_EQ(list->currentTaskRow(), 1);
-    ASSERT_TRUE(WaitUntil([this] { return form().statusPanels()->panelText(gui::StatusPanels::PreviewPath) == pictures() + "/b.png"; }));
+    ASSERT_TRUE(WaitUntil(
+        [this] { return form().statusPanels()->panelText(gui::StatusPanels::PreviewPath) == pictures() + "/b.png"; }));
     EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::PreviewSize), "24 * 12");
     click("btnUp");
     EXPECT_EQ(list->cellText(0, TaskList::kFileName), "b.png");
@@ -206,16 +205,41 @@ TEST_F(MainWindowTest, FileSizeReadsTheSameOnEveryAddPath) {
         const char* path;
         std::function<void()> add;
     } paths[] = {
-        {"Add files", [&] { dialogs_->filesToOpen = {a}; click("btnAddFile"); }},
-        {"Add folder", [&] { dialogs_->folderToBrowse = pictures(); click("btnAddDir"); }},
-        {"thumbnails, Add Selected", [&] { form().thumbnails()->checkBoxAt(1)->setChecked(true); click("btnAdd"); }},
+        {"Add files",
+         [&] {
+             dialogs_->filesToOpen = {a};
+             click("btnAddFile");
+         }},
+        {"Add folder",
+         [&] {
+             dialogs_->folderToBrowse = pictures();
+             click("btnAddDir");
+         }},
+        {"thumbnails, Add Selected",
+         [&] {
+             form().thumbnails()->checkBoxAt(1)->setChecked(true);
+             click("btnAdd");
+         }},
         {"thumbnails, Add All", [&] { click("btnAddAll"); }},
-        {"thumbnail popup", [&] { form().thumbnails()->highlight(0); form().cmiAddClick(); }},
+        {"thumbnail popup",
+         [&] {
+             form().thumbnails()->highlight(0);
+             form().cmiAddClick();
+         }},
         {"thumbnail dropped", [&] { dropped(gui::kThumbnailMime, ("0\n" + a).toUtf8()); }},
         {"folder dropped", [&] { dropped(gui::kFolderTreeMime, pictures().toUtf8()); }},
-        {"details, Add Selected", [&] { click("btnDetail"); form().fileList()->selectRows({0}); click("btnAdd"); }},
+        {"details, Add Selected",
+         [&] {
+             click("btnDetail");
+             form().fileList()->selectRows({0});
+             click("btnAdd");
+         }},
         {"details, Add All", [&] { click("btnAddAll"); }},
-        {"file list dropped", [&] { form().fileList()->selectRows({1}); dropped(gui::kFileListMime, pictures().toUtf8()); }},
+        {"file list dropped",
+         [&] {
+             form().fileList()->selectRows({1});
+             dropped(gui::kFileListMime, pictures().toUtf8());
+         }},
     };
     for (const auto& row : paths) {
         list->clearEntries();
@@ -237,7 +261,8 @@ TEST_F(MainWindowTest, PreviewIsBlankedWhenItsFileLeavesTheTaskList) {
     TaskList* list = form().taskList();
     const auto preview = [this](const QString& path) {
         form().preview()->loadFile(path);
-        ASSERT_TRUE(WaitUntil([&] { return form().statusPanels()->panelText(gui::StatusPanels::PreviewPath) == path; }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return form().statusPanels()->panelText(gui::StatusPanels::PreviewPath) == path; }));
     };
     const auto selectOnly = [list](int row) {
         list->selectionModel()->select(list->model()->index(row, 0),
@@ -312,20 +337,15 @@ TEST_F(MainWindowTest, TaskListPopupEnabling) {
         bool up, down, remove, clear;
     };
     const Case cases[] = {
-        {0, {}, false, false, false, false},
-        {3, {}, false, false, false, true},
-        {3, {0}, false, true, true, true},
-        {3, {1, 2}, true, true, true, true},
-        {3, {2}, true, false, true, true},
-        {1, {0}, false, false, true, true},
+        {0, {}, false, false, false, false}, {3, {}, false, false, false, true}, {3, {0}, false, true, true, true},
+        {3, {1, 2}, true, true, true, true}, {3, {2}, true, false, true, true},  {1, {0}, false, false, true, true},
     };
     QMenu* popup = form().taskListPopup();
     const auto item = [popup](const char* name) { return popup->findChild<QAction*>(QLatin1String(name)); };
     for (const Case& c : cases) {
         TaskList* list = form().taskList();
         list->clearEntries();
-        for (int i = 0; i < c.rows; ++i)
-            list->AddThumbToTaskList(QStringLiteral("%1/%2").arg(pictures()).arg(i), "");
+        for (int i = 0; i < c.rows; ++i) list->AddThumbToTaskList(QStringLiteral("%1/%2").arg(pictures()).arg(i), "");
         for (int row : c.selected)
             list->selectionModel()->select(list->model()->index(row, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -343,8 +363,8 @@ TEST_F(MainWindowTest, TaskListPopupEnabling) {
 TEST_F(MainWindowTest, OperationsRefuseAnEmptyTaskList) {
     QSignalSpy single(&form(), &gui::MainWindow::singleModeRequested);
     QSignalSpy advanced(&form(), &gui::MainWindow::advancedModeRequested);
-    for (const char* button : {"btnConvert", "btnResize", "btnRotate", "btnRename", "btnDateTime", "btnWatermark",
-                               "btnAdvanced"})
+    for (const char* button :
+         {"btnConvert", "btnResize", "btnRotate", "btnRename", "btnDateTime", "btnWatermark", "btnAdvanced"})
         click(button);
     ASSERT_EQ(dialogs_->shown.size(), 7u);
     for (const auto& shown : dialogs_->shown) {

@@ -1,15 +1,15 @@
 // The wallpaper command on GNOME against a real gsettings with its keyfile backend, and the
 // bitmap it leaves in the per-user data folder.
 
+#include <QFile>
+#include <QSettings>
+#include <QUrl>
+
 #include "MainWindowFixture.h"
 #include "core/platform/Wallpaper.h"
 #include "gui/app/PreviewImage.h"
 #include "gui/app/StatusPanels.h"
 #include "support/TestFiles.h"
-
-#include <QFile>
-#include <QSettings>
-#include <QUrl>
 
 namespace tolvane::test {
 namespace {
@@ -30,8 +30,7 @@ protected:
         qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     }
     void TearDown() override {
-        for (const auto& [name, value] : saved_)
-            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+        for (const auto& [name, value] : saved_) value.isNull() ? qunsetenv(name) : qputenv(name, value);
         MainWindowTest::TearDown();
     }
     QString keyfileValue(const QString& key) {
@@ -40,7 +39,8 @@ protected:
     }
     void preview(const QString& path) {
         form().preview()->loadFile(path);
-        ASSERT_TRUE(WaitUntil([&] { return form().statusPanels()->panelText(gui::StatusPanels::PreviewPath) == path; }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return form().statusPanels()->panelText(gui::StatusPanels::PreviewPath) == path; }));
     }
 
     QTemporaryDir config_;

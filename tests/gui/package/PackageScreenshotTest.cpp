@@ -2,24 +2,23 @@
 // unpack window and of the password prompt, plain and in every shipped skin, so that a
 // person can look at them. Skipped otherwise.
 
-#include "MainWindowFixture.h"
-#include "gui/package/PackageWindow.h"
-#include "gui/package/PasswordPrompt.h"
-#include "gui/settings/SkinEngine.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include "MainWindowFixture.h"
+#include "gui/package/PackageWindow.h"
+#include "gui/package/PasswordPrompt.h"
+#include "gui/settings/SkinEngine.h"
+
 namespace tolvane::test {
 namespace {
 
 TEST_F(MainWindowTest, PackageWindowScreenshots) {
     const QString out = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (out.isEmpty())
-        GTEST_SKIP() << "set TOLVANE_SCREENSHOT_DIR to save screenshots";
+    if (out.isEmpty()) GTEST_SKIP() << "set TOLVANE_SCREENSHOT_DIR to save screenshots";
     QStringList skins{QString()};
     for (const QString& name : QDir(TOLVANE_SOURCE_DIR "/skins").entryList({"*.mskn"}, QDir::Files, QDir::Name))
         skins << QStringLiteral(TOLVANE_SOURCE_DIR "/skins/") + name;

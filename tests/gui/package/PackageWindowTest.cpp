@@ -1,13 +1,5 @@
 // The pack and unpack window driven as a user drives it, on real folders and packages.
 
-#include "MainWindowFixture.h"
-#include "core/imaging/ImageFiles.h"
-#include "core/package/PackageFile.h"
-#include "gui/package/PackageWindow.h"
-#include "gui/package/PasswordPrompt.h"
-#include "gui/settings/SkinEngine.h"
-#include "support/TestFiles.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -20,6 +12,14 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+
+#include "MainWindowFixture.h"
+#include "core/imaging/ImageFiles.h"
+#include "core/package/PackageFile.h"
+#include "gui/package/PackageWindow.h"
+#include "gui/package/PasswordPrompt.h"
+#include "gui/settings/SkinEngine.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::test {
 namespace {
@@ -35,12 +35,10 @@ public:
 
     void information(QWidget* owner, const QString& text, const QString& caption) override {
         ScriptedDialogs::information(owner, text, caption);
-        if (onInformation)
-            onInformation(text);
+        if (onInformation) onInformation(text);
     }
     bool question(QWidget* owner, const QString& text, const QString& caption) override {
-        if (onQuestion)
-            onQuestion(text);
+        if (onQuestion) onQuestion(text);
         return ScriptedDialogs::question(owner, text, caption);
     }
     QString saveFileUnconfirmed(QWidget*, const QString&, const QString&, const QStringList&) override {
@@ -66,8 +64,7 @@ std::shared_ptr<PromptAnswer> AnswerPrompt(std::optional<QString> password) {
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, password, seen] {
         auto* prompt = qobject_cast<gui::PasswordPrompt*>(QApplication::activeModalWidget());
-        if (!prompt || !prompt->isVisible())
-            return;
+        if (!prompt || !prompt->isVisible()) return;
         timer->stop();
         timer->deleteLater();
         seen->shown = true;
@@ -99,8 +96,7 @@ protected:
         ASSERT_TRUE(work_.isValid());
     }
     void TearDown() override {
-        if (auto* window = findWindow())
-            window->close();
+        if (auto* window = findWindow()) window->close();
         WaitUntil([this] { return !findWindow() || !findWindow()->isRunning(); });
         MainWindowTest::TearDown();
     }
@@ -129,8 +125,7 @@ protected:
     }
     QStringList shownTexts() const {
         QStringList texts;
-        for (const auto& shown : dialogs->shown)
-            texts << shown.text;
+        for (const auto& shown : dialogs->shown) texts << shown.text;
         return texts;
     }
     QString path(const QString& name) const { return QDir(work_.path()).filePath(name); }
@@ -367,8 +362,7 @@ TEST_F(PackageWindowTest, StartupPackagePreparesTheUnpackPageWhenTheWindowIsCrea
 
 TEST_F(PackageWindowTest, ClosingDuringARunStopsItAfterTheCurrentImage) {
     const QString images = makeFolder("images");
-    for (int i = 0; i < 5; ++i)
-        picture(images, QStringLiteral("p%1.jpg").arg(i), i);
+    for (int i = 0; i < 5; ++i) picture(images, QStringLiteral("p%1.jpg").arg(i), i);
     // The thumbnail of this one fails while the image itself is stored.
     imaging::SaveImageByExtension(MakeTestPicture(16, 16), images + "/huge.jpg");
     ASSERT_FALSE(ClaimHugeJpegSize(images + "/huge.jpg").isEmpty());
@@ -380,10 +374,8 @@ TEST_F(PackageWindowTest, ClosingDuringARunStopsItAfterTheCurrentImage) {
     Qt::CursorShape cursorDuringRun = Qt::ArrowCursor;
     bool startEnabledDuringRun = true;
     dialogs->onInformation = [&](const QString& text) {
-        if (!text.startsWith(messages::kJpegThumbnailFailed))
-            return;
-        if (QApplication::overrideCursor())
-            cursorDuringRun = QApplication::overrideCursor()->shape();
+        if (!text.startsWith(messages::kJpegThumbnailFailed)) return;
+        if (QApplication::overrideCursor()) cursorDuringRun = QApplication::overrideCursor()->shape();
         // A second run cannot start meanwhile (an unpack would refuse its empty field).
         startEnabledDuringRun = in<QPushButton>("ButtonBeginExtractPackage")->isEnabled();
         findWindow()->startUnpack();
@@ -391,8 +383,8 @@ TEST_F(PackageWindowTest, ClosingDuringARunStopsItAfterTheCurrentImage) {
     };
     pack(images, path("p.orb"));
     // The message's line break is one a message box shows.
-    EXPECT_EQ(shownTexts(), QStringList{messages::kJpegThumbnailFailed + images + "/huge.jpg\n" +
-                                        messages::kThumbnailFailedTail});
+    EXPECT_EQ(shownTexts(),
+              QStringList{messages::kJpegThumbnailFailed + images + "/huge.jpg\n" + messages::kThumbnailFailedTail});
     EXPECT_FALSE(findWindow()->isVisible());
     EXPECT_EQ(cursorDuringRun, Qt::WaitCursor);
     EXPECT_FALSE(startEnabledDuringRun);
@@ -415,8 +407,7 @@ TEST_F(PackageWindowTest, ClosingDuringARunStopsItAfterTheCurrentImage) {
 
 TEST_F(PackageWindowTest, AWindowDestroyedDuringARunLeavesAReadablePackage) {
     const QString images = makeFolder("images");
-    for (int i = 0; i < 20; ++i)
-        picture(images, QStringLiteral("p%1.jpg").arg(i), i);
+    for (int i = 0; i < 20; ++i) picture(images, QStringLiteral("p%1.jpg").arg(i), i);
     open(gui::PackagePage::Pack);
     set("Edit1", images);
     set("Edit2", path("p.orb"));

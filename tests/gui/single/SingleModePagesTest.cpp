@@ -13,10 +13,10 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
-#include "gui/common/FormatQueryDialog.h"
 
 #include "SingleModeFixture.h"
 #include "core/imaging/ImageFiles.h"
+#include "gui/common/FormatQueryDialog.h"
 #include "gui/common/PreviewGroup.h"
 #include "gui/common/PreviewRenderer.h"
 #include "gui/common/PreviewView.h"
@@ -103,13 +103,11 @@ TEST_F(SingleModePagesTest, EveryControlHasANameForAssistiveTechnology) {
     for (QWidget* top : windows) {
         const auto ours = [](QWidget* control) {
             for (QWidget* up = control; up; up = up->parentWidget())
-                if (qobject_cast<QCalendarWidget*>(up) || qobject_cast<QAbstractItemView*>(up))
-                    return false;
+                if (qobject_cast<QCalendarWidget*>(up) || qobject_cast<QAbstractItemView*>(up)) return false;
             return true;
         };
         for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
-            if (!ours(button))
-                continue;
+            if (!ours(button)) continue;
             const QString name = button->accessibleName().isEmpty() ? button->text() : button->accessibleName();
             EXPECT_FALSE(name.isEmpty() || name == "..." || name == "+" || name == "-")
                 << button->objectName().toStdString();
@@ -118,18 +116,13 @@ TEST_F(SingleModePagesTest, EveryControlHasANameForAssistiveTechnology) {
         for (auto* each : top->findChildren<QLineEdit*>())
             if (!qobject_cast<QSpinBox*>(each->parentWidget()) && !qobject_cast<QComboBox*>(each->parentWidget()))
                 fields << each;
-        for (auto* each : top->findChildren<QAbstractSpinBox*>())
-            fields << each;
-        for (auto* each : top->findChildren<QComboBox*>())
-            fields << each;
-        for (auto* each : top->findChildren<QSlider*>())
-            fields << each;
+        for (auto* each : top->findChildren<QAbstractSpinBox*>()) fields << each;
+        for (auto* each : top->findChildren<QComboBox*>()) fields << each;
+        for (auto* each : top->findChildren<QSlider*>()) fields << each;
         for (QWidget* field : fields) {
-            if (!ours(field))
-                continue;
+            if (!ours(field)) continue;
             bool labelled = !field->accessibleName().isEmpty();
-            for (QLabel* label : top->findChildren<QLabel*>())
-                labelled = labelled || label->buddy() == field;
+            for (QLabel* label : top->findChildren<QLabel*>()) labelled = labelled || label->buddy() == field;
             EXPECT_TRUE(labelled) << field->objectName().toStdString();
         }
     }

@@ -14,10 +14,9 @@ void CheckDimensions(std::int64_t width, std::int64_t height, const DecodeLimits
 
 void PrepareImage(QImage& target, int width, int height, QImage::Format format, const DecodeLimits& limits) {
     CheckDimensions(width, height, limits);
-    if (target.width() == width && target.height() == height && target.format() == format &&
-        !target.isNull() && target.isDetached()) {
-        if (format != QImage::Format_Indexed8 && format != QImage::Format_Mono)
-            target.setColorTable({});
+    if (target.width() == width && target.height() == height && target.format() == format && !target.isNull() &&
+        target.isDetached()) {
+        if (format != QImage::Format_Indexed8 && format != QImage::Format_Mono) target.setColorTable({});
         return;
     }
     target = QImage();  // release the old buffer before asking for a new one
@@ -29,17 +28,17 @@ void PrepareImage(QImage& target, int width, int height, QImage::Format format, 
 
 int BitsPerPixel(const QImage& image) {
     switch (image.format()) {
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-        return 1;
-    case QImage::Format_Indexed8:
-    case QImage::Format_Grayscale8:
-    case QImage::Format_Alpha8:
-        return 8;
-    case QImage::Format_Grayscale16:
-        return 16;
-    default:
-        return 24;
+        case QImage::Format_Mono:
+        case QImage::Format_MonoLSB:
+            return 1;
+        case QImage::Format_Indexed8:
+        case QImage::Format_Grayscale8:
+        case QImage::Format_Alpha8:
+            return 8;
+        case QImage::Format_Grayscale16:
+            return 16;
+        default:
+            return 24;
     }
 }
 
@@ -50,8 +49,7 @@ bool IsBilevel(const QImage& image) {
 QImage BilevelOrBgr24(const QImage& image, bool bilevelWritable) {
     if (bilevelWritable && IsBilevel(image))
         return image.format() == QImage::Format_Mono ? image : image.convertToFormat(QImage::Format_Mono);
-    if (image.format() == QImage::Format_BGR888)
-        return image;
+    if (image.format() == QImage::Format_BGR888) return image;
     return image.convertToFormat(QImage::Format_BGR888);
 }
 

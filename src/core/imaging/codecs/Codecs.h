@@ -5,11 +5,11 @@
 // soon); encoders write to an open stream. All of them throw CodecError with a technical
 // reason; none of them knows the file's name.
 
-#include "core/imaging/PhotoOptions.h"
-#include "core/imaging/codecs/Codec.h"
-
 #include <QString>
 #include <cstdio>
+
+#include "core/imaging/PhotoOptions.h"
+#include "core/imaging/codecs/Codec.h"
 
 namespace tolvane::imaging {
 

@@ -1,7 +1,5 @@
 #include "core/imaging/ops/DateStamp.h"
 
-#include "core/common/Error.h"
-
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -9,6 +7,8 @@
 #include <QPainter>
 #include <QStringList>
 #include <mutex>
+
+#include "core/common/Error.h"
 
 namespace tolvane::imaging::ops {
 
@@ -41,37 +41,33 @@ std::uint32_t ColorRefFromColor(const QColor& color) {
 
 int PointsToPixels(int points) {
     // points * 4 / 3 never ends in a half, so plain rounding is also halves-to-even.
-    const long long scaled = (static_cast<long long>(points) * kPixelsPerInch * 2 + kPointsPerInch) / (kPointsPerInch * 2);
+    const long long scaled =
+        (static_cast<long long>(points) * kPixelsPerInch * 2 + kPointsPerInch) / (kPointsPerInch * 2);
     return scaled < 1 ? 1 : scaled > 100000 ? 100000 : int(scaled);
 }
 
 QString ResolveFontFamily(const QString& family) {
-    if (!HasGuiApplication())
-        throw Error(QStringLiteral("Fonts are not available without the graphical environment."));
+    if (!HasGuiApplication()) throw Error(QStringLiteral("Fonts are not available without the graphical environment."));
     std::lock_guard<std::mutex> guard(FontLock());
     static const QStringList installed = QFontDatabase::families();
     if (!family.isEmpty()) {
         for (const QString& candidate : installed)
-            if (candidate.compare(family, Qt::CaseInsensitive) == 0)
-                return candidate;
+            if (candidate.compare(family, Qt::CaseInsensitive) == 0) return candidate;
     }
     return QGuiApplication::font().family();
 }
 
 QImage DrawDateStamp(QImage image, const DateStampParams& params) {
-    if (image.isNull())
-        return image;
+    if (image.isNull()) return image;
     if (!HasGuiApplication())
         throw Error(QStringLiteral("The date and time stamp needs the graphical environment to draw text."));
     if (image.format() != QImage::Format_BGR888) {
         image = image.convertToFormat(QImage::Format_BGR888);
-        if (image.isNull())
-            throw Error(QStringLiteral("Not enough memory to draw the date and time stamp."));
+        if (image.isNull()) throw Error(QStringLiteral("Not enough memory to draw the date and time stamp."));
     }
     // Text starting right of or below the image shows nothing (and far offsets must not
     // overflow the baseline arithmetic below).
-    if (params.x >= image.width() || params.y >= image.height())
-        return image;
+    if (params.x >= image.width() || params.y >= image.height()) return image;
     QFont font(ResolveFontFamily(params.fontFamily));
     font.setPixelSize(PointsToPixels(params.pointSize));
     font.setWeight(QFont::Normal);

@@ -11,13 +11,13 @@
 namespace tolvane::imaging::ops {
 
 struct DateStampParams {
-    QString date;                     // drawn verbatim
-    QString time;                     // drawn verbatim
-    QString fontFamily;               // empty or not installed: the application's default family
-    int pointSize = 12;               // at a fixed 96 pixels per inch
+    QString date;                       // drawn verbatim
+    QString time;                       // drawn verbatim
+    QString fontFamily;                 // empty or not installed: the application's default family
+    int pointSize = 12;                 // at a fixed 96 pixels per inch
     std::uint32_t colorRef = 0x0000FF;  // 0x00BBGGRR: 255 is red
-    int x = 0;                        // columns from the left edge to the text's left edge
-    int y = 0;                        // rows from the top edge to the text's top edge
+    int x = 0;                          // columns from the left edge to the text's left edge
+    int y = 0;                          // rows from the top edge to the text's top edge
 };
 
 // The date text, five spaces, the time text.

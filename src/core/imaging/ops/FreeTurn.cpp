@@ -1,13 +1,13 @@
 #include "core/imaging/ops/FreeTurn.h"
 
-#include "core/common/Error.h"
-#include "core/imaging/ops/CpuFeatures.h"
-#include "core/imaging/ops/PixelLayout.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "core/common/Error.h"
+#include "core/imaging/ops/CpuFeatures.h"
+#include "core/imaging/ops/PixelLayout.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -43,14 +43,16 @@ __attribute__((target("sse4.1"))) inline void BlendSse41(const std::uint8_t* p00
     // b0 b1 g0 g1 r0 r1 as 16-bit words, ready for pairwise multiply-add.
     const __m128i pairs = _mm_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
     const __m128i weightsX = _mm_set1_epi32(int(fx << 16 | (256 - fx)));
-    const __m128i top = _mm_madd_epi16(
-        _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p00)), pairs), weightsX);
+    const __m128i top =
+        _mm_madd_epi16(_mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p00)), pairs), weightsX);
     const __m128i bottom = _mm_madd_epi16(
         _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p00 + stride)), pairs), weightsX);
     // (256 - fy) top + fy bottom = 256 top + fy (bottom - top)
-    __m128i sum = _mm_add_epi32(_mm_slli_epi32(top, 8), _mm_mullo_epi32(_mm_sub_epi32(bottom, top), _mm_set1_epi32(int(fy))));
+    __m128i sum =
+        _mm_add_epi32(_mm_slli_epi32(top, 8), _mm_mullo_epi32(_mm_sub_epi32(bottom, top), _mm_set1_epi32(int(fy))));
     sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(32768)), 16);
-    const std::uint32_t bgr = std::uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi8(sum, _mm_setr_epi8(0, 4, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1))));
+    const std::uint32_t bgr = std::uint32_t(_mm_cvtsi128_si32(
+        _mm_shuffle_epi8(sum, _mm_setr_epi8(0, 4, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1))));
     out[0] = std::uint8_t(bgr);
     out[1] = std::uint8_t(bgr >> 8);
     out[2] = std::uint8_t(bgr >> 16);
@@ -73,8 +75,7 @@ template <bool kSse41>
     const std::uint8_t* fill = g.fill;
     // A neighbour outside the picture counts as background, so the edges blend softly.
     const auto pixelAt = [&g, fill](std::int64_t x, std::int64_t y) -> const std::uint8_t* {
-        if (x < 0 || y < 0 || x >= g.width || y >= g.height)
-            return fill;
+        if (x < 0 || y < 0 || x >= g.width || y >= g.height) return fill;
         return g.source + std::size_t(y) * g.stride + std::size_t(x) * 3;
     };
     for (int x = 0; x < count; ++x, sx += stepX, sy += stepY, out += 3) {
@@ -110,8 +111,8 @@ void TurnRowPlain(const TurnGeometry& g, Fixed sx, Fixed sy, Fixed stepX, Fixed 
 }
 
 #ifdef TOLVANE_HAVE_SSE41_PATH
-__attribute__((target("sse4.1"))) void TurnRowSse41(const TurnGeometry& g, Fixed sx, Fixed sy, Fixed stepX,
-                                                    Fixed stepY, std::uint8_t* out, int count) {
+__attribute__((target("sse4.1"))) void TurnRowSse41(const TurnGeometry& g, Fixed sx, Fixed sy, Fixed stepX, Fixed stepY,
+                                                    std::uint8_t* out, int count) {
     TurnRow<true>(g, sx, sy, stepX, stepY, out, count);
 }
 #endif
@@ -120,8 +121,7 @@ __attribute__((target("sse4.1"))) void TurnRowSse41(const TurnGeometry& g, Fixed
 
 QImage TurnFree(const QImage& input, double degrees, QColor background) {
     const QImage image = input.format() == QImage::Format_BGR888 ? input : input.convertToFormat(QImage::Format_BGR888);
-    if (image.isNull())
-        throw Error(QStringLiteral("Not enough memory to rotate the image."));
+    if (image.isNull()) throw Error(QStringLiteral("Not enough memory to rotate the image."));
     const double radians = degrees * (M_PI / 180.0);
     const double cosine = std::cos(radians);
     const double sine = std::sin(radians);
@@ -134,9 +134,12 @@ QImage TurnFree(const QImage& input, double degrees, QColor background) {
                      span(width * std::abs(sine) + height * std::abs(cosine)));
     QImage result = MakeLike(image, size);
 
-    const TurnGeometry geometry{image.constBits(), std::size_t(image.bytesPerLine()), width, height,
-                                {std::uint8_t(background.blue()), std::uint8_t(background.green()),
-                                 std::uint8_t(background.red())}};
+    const TurnGeometry geometry{
+        image.constBits(),
+        std::size_t(image.bytesPerLine()),
+        width,
+        height,
+        {std::uint8_t(background.blue()), std::uint8_t(background.green()), std::uint8_t(background.red())}};
 #ifdef TOLVANE_HAVE_SSE41_PATH
     const RowTurner turnRow = cpu::HasSse41() ? TurnRowSse41 : TurnRowPlain;
 #else

@@ -1,11 +1,11 @@
 #include "core/imaging/ops/Mirror.h"
 
-#include "core/imaging/ops/CpuFeatures.h"
-#include "core/imaging/ops/PixelLayout.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#include "core/imaging/ops/CpuFeatures.h"
+#include "core/imaging/ops/PixelLayout.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -18,8 +18,7 @@ namespace {
 template <int kBytes>
 void ReverseRow(const std::uint8_t* in, std::uint8_t* out, int width) {
     const std::uint8_t* from = in + std::size_t(width - 1) * kBytes;
-    for (int x = 0; x < width; ++x, from -= kBytes)
-        std::memcpy(out + std::size_t(x) * kBytes, from, kBytes);
+    for (int x = 0; x < width; ++x, from -= kBytes) std::memcpy(out + std::size_t(x) * kBytes, from, kBytes);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -32,8 +31,7 @@ __attribute__((target("ssse3"))) int ReverseFivesSsse3(const std::uint8_t* in, s
     // read end one byte into source pixel width-x (x >= 1 keeps that inside the row); the
     // sixteen written end one byte into target pixel x+5, which a later store rewrites.
     for (; x + 6 <= width; x += 5) {
-        const __m128i pixels =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + std::size_t(width - 5 - x) * 3));
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + std::size_t(width - 5 - x) * 3));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + std::size_t(x) * 3), _mm_shuffle_epi8(pixels, order));
     }
     return x;
@@ -52,12 +50,10 @@ void ReverseRow24(const std::uint8_t* in, std::uint8_t* out, int width) {
     std::memcpy(out, in + std::size_t(width - 1) * 3, 3);
     int x = 1;
 #if defined(__x86_64__) || defined(__i386__)
-    if (cpu::HasSsse3())
-        x = ReverseFivesSsse3(in, out, width);
+    if (cpu::HasSsse3()) x = ReverseFivesSsse3(in, out, width);
 #endif
     const std::uint8_t* from = in + std::size_t(width - 1 - x) * 3;
-    for (; x < width - 1; ++x, from -= 3)
-        std::memcpy(out + std::size_t(x) * 3, from, 4);
+    for (; x < width - 1; ++x, from -= 3) std::memcpy(out + std::size_t(x) * 3, from, 4);
     std::memcpy(out + std::size_t(width - 1) * 3, in, 3);
 }
 
@@ -69,8 +65,7 @@ void ReverseRowBytes(const std::uint8_t* in, std::uint8_t* out, int width, int b
 void ReverseRowBits(const std::uint8_t* in, std::uint8_t* out, int width, int rowBytes, bool lsb) {
     std::memset(out, 0, rowBytes);
     for (int x = 0; x < width; ++x)
-        if (detail::ReadBit(in, width - 1 - x, lsb))
-            detail::WriteBit(out, x, lsb, true);
+        if (detail::ReadBit(in, width - 1 - x, lsb)) detail::WriteBit(out, x, lsb, true);
 }
 
 }  // namespace
@@ -82,8 +77,7 @@ QImage MirrorImage(const QImage& image, MirrorDirection direction) {
 namespace detail {
 
 QImage FlipImage(const QImage& image, bool horizontal, bool vertical) {
-    if (image.isNull())
-        return image;
+    if (image.isNull()) return image;
     QImage result = MakeLike(image, image.size());
     const int width = image.width();
     const int height = image.height();
@@ -102,12 +96,23 @@ QImage FlipImage(const QImage& image, bool horizontal, bool vertical) {
         const std::uint8_t* in = source + (vertical ? height - 1 - y : y) * sourceStride;
         std::uint8_t* out = target + y * targetStride;
         switch (bytes) {
-        case 0: ReverseRowBits(in, out, width, int(targetStride), IsLsbFirst(image)); break;
-        case 1: ReverseRow<1>(in, out, width); break;
-        case 2: ReverseRow<2>(in, out, width); break;
-        case 3: ReverseRow24(in, out, width); break;
-        case 4: ReverseRow<4>(in, out, width); break;
-        default: ReverseRowBytes(in, out, width, bytes);
+            case 0:
+                ReverseRowBits(in, out, width, int(targetStride), IsLsbFirst(image));
+                break;
+            case 1:
+                ReverseRow<1>(in, out, width);
+                break;
+            case 2:
+                ReverseRow<2>(in, out, width);
+                break;
+            case 3:
+                ReverseRow24(in, out, width);
+                break;
+            case 4:
+                ReverseRow<4>(in, out, width);
+                break;
+            default:
+                ReverseRowBytes(in, out, width, bytes);
         }
     }
     return result;

@@ -1,22 +1,19 @@
 #include "core/imaging/ops/PixelLayout.h"
 
-#include "core/common/Error.h"
-#include "core/imaging/ImageFiles.h"
-
 #include <climits>
 #include <cmath>
+
+#include "core/common/Error.h"
+#include "core/imaging/ImageFiles.h"
 
 namespace tolvane::imaging::ops::detail {
 
 namespace {
 
 int ClampToInt(double value) {
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(INT_MAX))
-        return INT_MAX;
-    if (value <= double(INT_MIN))
-        return INT_MIN;
+    if (std::isnan(value)) return 0;
+    if (value >= double(INT_MAX)) return INT_MAX;
+    if (value <= double(INT_MIN)) return INT_MIN;
     return int(value);
 }
 
@@ -41,9 +38,9 @@ QImage MakeLike(const QImage& like, QSize size) {
     CheckResultSize(size);
     QImage result(size, like.format());
     if (result.isNull())
-        throw Error(QStringLiteral("Not enough memory for an image of %1 x %2 pixels.").arg(size.width()).arg(size.height()));
-    if (!like.colorTable().isEmpty())
-        result.setColorTable(like.colorTable());
+        throw Error(
+            QStringLiteral("Not enough memory for an image of %1 x %2 pixels.").arg(size.width()).arg(size.height()));
+    if (!like.colorTable().isEmpty()) result.setColorTable(like.colorTable());
     result.setDotsPerMeterX(like.dotsPerMeterX());
     result.setDotsPerMeterY(like.dotsPerMeterY());
     return result;

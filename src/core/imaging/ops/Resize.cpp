@@ -1,12 +1,12 @@
 #include "core/imaging/ops/Resize.h"
 
-#include "core/imaging/ops/PixelLayout.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "core/imaging/ops/PixelLayout.h"
 
 namespace tolvane::imaging::ops {
 
@@ -17,8 +17,7 @@ namespace {
 // H0 x W is formed in 64 bits: a 32-bit product wraps for large images and would turn
 // the height negative.
 int HeightKeepingRatio(QSize source, std::int64_t width) {
-    if (source.width() == 0)
-        return source.height();
+    if (source.width() == 0) return source.height();
     return RoundHalfEven(double(std::int64_t(source.height()) * width) / source.width());
 }
 
@@ -31,8 +30,7 @@ int Percent(int dimension, std::int64_t percentage) {
 std::vector<int> NearestIndices(int sourceCount, int count) {
     std::vector<int> indices(count);
     const std::int64_t twiceCount = 2 * std::int64_t(count);
-    for (int i = 0; i < count; ++i)
-        indices[i] = int(((2 * std::int64_t(i) + 1) * sourceCount) / twiceCount);
+    for (int i = 0; i < count; ++i) indices[i] = int(((2 * std::int64_t(i) + 1) * sourceCount) / twiceCount);
     return indices;
 }
 
@@ -48,15 +46,13 @@ void ResampleBits(const QImage& source, QImage& target, const std::vector<int>& 
         const std::uint8_t* in = source.constScanLine(rows[y]);
         std::memset(out, 0, target.bytesPerLine());
         for (int x = 0; x < width; ++x)
-            if (detail::ReadBit(in, columns[x], lsb))
-                detail::WriteBit(out, x, lsb, true);
+            if (detail::ReadBit(in, columns[x], lsb)) detail::WriteBit(out, x, lsb, true);
     }
 }
 
 template <int kBytes>
 void ResampleRowFixed(const std::uint8_t* in, std::uint8_t* out, const int* offsets, int count) {
-    for (int x = 0; x < count; ++x)
-        std::memcpy(out + x * kBytes, in + offsets[x], kBytes);
+    for (int x = 0; x < count; ++x) std::memcpy(out + x * kBytes, in + offsets[x], kBytes);
 }
 
 // 24-bit rows: copying four bytes per pixel is much faster than three; the fourth byte
@@ -64,18 +60,16 @@ void ResampleRowFixed(const std::uint8_t* in, std::uint8_t* out, const int* offs
 // source reads and target writes stay inside the rows); the rest take three bytes.
 void ResampleRow24(const std::uint8_t* in, std::uint8_t* out, const int* offsets, int count, int wideCount) {
     int x = 0;
-    for (; x < wideCount; ++x)
-        std::memcpy(out + x * 3, in + offsets[x], 4);
-    for (; x < count; ++x)
-        std::memcpy(out + x * 3, in + offsets[x], 3);
+    for (; x < wideCount; ++x) std::memcpy(out + x * 3, in + offsets[x], 4);
+    for (; x < count; ++x) std::memcpy(out + x * 3, in + offsets[x], 3);
 }
 
-void ResampleBytes(const QImage& source, QImage& target, const std::vector<int>& columns, const std::vector<int>& rows) {
+void ResampleBytes(const QImage& source, QImage& target, const std::vector<int>& columns,
+                   const std::vector<int>& rows) {
     const int bytes = detail::BytesPerPixel(source);
     const int width = target.width();
     std::vector<int> offsets(width);
-    for (int x = 0; x < width; ++x)
-        offsets[x] = columns[x] * bytes;
+    for (int x = 0; x < width; ++x) offsets[x] = columns[x] * bytes;
     int wideCount = 0;
     if (bytes == 3) {
         const std::int64_t sourceRow = source.bytesPerLine();
@@ -92,13 +86,20 @@ void ResampleBytes(const QImage& source, QImage& target, const std::vector<int>&
         }
         const std::uint8_t* in = source.constScanLine(rows[y]);
         switch (bytes) {
-        case 1: ResampleRowFixed<1>(in, out, offsets.data(), width); break;
-        case 2: ResampleRowFixed<2>(in, out, offsets.data(), width); break;
-        case 3: ResampleRow24(in, out, offsets.data(), width, wideCount); break;
-        case 4: ResampleRowFixed<4>(in, out, offsets.data(), width); break;
-        default:
-            for (int x = 0; x < width; ++x)
-                std::memcpy(out + std::size_t(x) * bytes, in + offsets[x], bytes);
+            case 1:
+                ResampleRowFixed<1>(in, out, offsets.data(), width);
+                break;
+            case 2:
+                ResampleRowFixed<2>(in, out, offsets.data(), width);
+                break;
+            case 3:
+                ResampleRow24(in, out, offsets.data(), width, wideCount);
+                break;
+            case 4:
+                ResampleRowFixed<4>(in, out, offsets.data(), width);
+                break;
+            default:
+                for (int x = 0; x < width; ++x) std::memcpy(out + std::size_t(x) * bytes, in + offsets[x], bytes);
         }
     }
 }
@@ -125,8 +126,7 @@ QSize ComputeAdvancedResizeTarget(QSize source, const AdvancedResizeParams& para
 QSize ResolveResampleSize(QSize current, QSize requested) {
     std::int64_t width = requested.width();
     std::int64_t height = requested.height();
-    if (width < 0 && height < 0)
-        return current;
+    if (width < 0 && height < 0) return current;
     const auto resolve = [](std::int64_t value, int currentValue) {
         return value == 0 ? std::int64_t(currentValue) : std::llabs(value);
     };
@@ -147,11 +147,9 @@ QSize ResolveResampleSize(QSize current, QSize requested) {
 }
 
 QImage ResizeNearest(const QImage& image, QSize requested) {
-    if (image.isNull())
-        return image;
+    if (image.isNull()) return image;
     const QSize size = ResolveResampleSize(image.size(), requested);
-    if (size == image.size())
-        return image;
+    if (size == image.size()) return image;
     QImage target = detail::MakeLike(image, size);
     const std::vector<int> columns = NearestIndices(image.width(), size.width());
     const std::vector<int> rows = NearestIndices(image.height(), size.height());

@@ -1,15 +1,15 @@
 #include "core/imaging/ops/Rotate.h"
 
-#include "core/common/Error.h"
-#include "core/imaging/ops/CpuFeatures.h"
-#include "core/imaging/ops/FreeTurn.h"
-#include "core/imaging/ops/PixelLayout.h"
-
 #include <QGuiApplication>
 #include <QPalette>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "core/common/Error.h"
+#include "core/imaging/ops/CpuFeatures.h"
+#include "core/imaging/ops/FreeTurn.h"
+#include "core/imaging/ops/PixelLayout.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -53,10 +53,8 @@ void TurnBytes(const QImage& image, QImage& result, bool anticlockwise) {
                 int x = tileX;
                 // Four bytes read from the last source column could pass the buffer's end.
                 if (kBytes == 3 && column < sourceWidth - 1)
-                    for (; x < wideEndX; ++x, out += kBytes, in += step)
-                        std::memcpy(out, in, 4);
-                for (; x < endX; ++x, out += kBytes, in += step)
-                    std::memcpy(out, in, kBytes);
+                    for (; x < wideEndX; ++x, out += kBytes, in += step) std::memcpy(out, in, 4);
+                for (; x < endX; ++x, out += kBytes, in += step) std::memcpy(out, in, kBytes);
             }
         }
     }
@@ -90,7 +88,9 @@ __attribute__((target("ssse3"))) void TurnPixels24Ssse3(const QImage& image, QIm
     const __m128i widen = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     const __m128i narrow = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     // Source row feeding target column x, and source column feeding target row y.
-    const auto sourceRow = [&](int x) { return source + std::size_t(anticlockwise ? x : sourceHeight - 1 - x) * sourceStride; };
+    const auto sourceRow = [&](int x) {
+        return source + std::size_t(anticlockwise ? x : sourceHeight - 1 - x) * sourceStride;
+    };
     const auto sourceColumn = [&](int y) { return anticlockwise ? sourceWidth - 1 - y : y; };
     const auto copyPixel = [&](int x, int y) {
         std::memcpy(target + std::size_t(y) * targetStride + std::size_t(x) * 3,
@@ -108,8 +108,7 @@ __attribute__((target("ssse3"))) void TurnPixels24Ssse3(const QImage& image, QIm
                 const int firstColumn = anticlockwise ? sourceWidth - 4 - y : y;
                 if (y + 4 > endY || std::size_t(firstColumn) * 3 + 16 > std::size_t(sourceWidth) * 3) {
                     for (int row = y; row < std::min(y + 4, endY); ++row)
-                        for (int x = tileX; x < endX; ++x)
-                            copyPixel(x, row);
+                        for (int x = tileX; x < endX; ++x) copyPixel(x, row);
                     continue;
                 }
                 std::uint8_t* rows[4];
@@ -140,8 +139,7 @@ __attribute__((target("ssse3"))) void TurnPixels24Ssse3(const QImage& image, QIm
                     }
                 }
                 for (; x < endX; ++x)
-                    for (int k = 0; k < 4; ++k)
-                        copyPixel(x, y + k);
+                    for (int k = 0; k < 4; ++k) copyPixel(x, y + k);
             }
         }
     }
@@ -158,8 +156,7 @@ void TurnBits(const QImage& image, QImage& result, bool anticlockwise) {
         for (int x = 0; x < result.width(); ++x) {
             const bool bit = anticlockwise ? detail::ReadBit(image.constScanLine(x), sourceWidth - 1 - y, lsb)
                                            : detail::ReadBit(image.constScanLine(sourceHeight - 1 - x), y, lsb);
-            if (bit)
-                detail::WriteBit(out, x, lsb, true);
+            if (bit) detail::WriteBit(out, x, lsb, true);
         }
     }
 }
@@ -167,21 +164,32 @@ void TurnBits(const QImage& image, QImage& result, bool anticlockwise) {
 QImage TurnQuarter(const QImage& image, bool anticlockwise) {
     QImage result = detail::MakeLike(image, image.size().transposed());
     switch (detail::BytesPerPixel(image)) {
-    case 0: TurnBits(image, result, anticlockwise); break;
-    case 1: TurnBytes<1>(image, result, anticlockwise); break;
-    case 2: TurnBytes<2>(image, result, anticlockwise); break;
-    case 3:
-#if defined(__x86_64__) || defined(__i386__)
-        if (cpu::HasSsse3()) {
-            TurnPixels24Ssse3(image, result, anticlockwise);
+        case 0:
+            TurnBits(image, result, anticlockwise);
             break;
-        }
+        case 1:
+            TurnBytes<1>(image, result, anticlockwise);
+            break;
+        case 2:
+            TurnBytes<2>(image, result, anticlockwise);
+            break;
+        case 3:
+#if defined(__x86_64__) || defined(__i386__)
+            if (cpu::HasSsse3()) {
+                TurnPixels24Ssse3(image, result, anticlockwise);
+                break;
+            }
 #endif
-        TurnBytes<3>(image, result, anticlockwise);
-        break;
-    case 4: TurnBytes<4>(image, result, anticlockwise); break;
-    case 8: TurnBytes<8>(image, result, anticlockwise); break;
-    default: throw Error(QStringLiteral("Images of %1 bits per pixel cannot be rotated.").arg(image.depth()));
+            TurnBytes<3>(image, result, anticlockwise);
+            break;
+        case 4:
+            TurnBytes<4>(image, result, anticlockwise);
+            break;
+        case 8:
+            TurnBytes<8>(image, result, anticlockwise);
+            break;
+        default:
+            throw Error(QStringLiteral("Images of %1 bits per pixel cannot be rotated.").arg(image.depth()));
     }
     return result;
 }
@@ -197,23 +205,16 @@ QColor DefaultButtonFace() {
 double AnticlockwiseAngle(double angle, bool clockwise) { return clockwise ? 360.0 - angle : angle; }
 
 QImage RotateImage(const QImage& image, double anticlockwiseDegrees, QColor background) {
-    if (!std::isfinite(anticlockwiseDegrees))
-        throw Error(QStringLiteral("The rotation angle is not a number."));
-    if (image.isNull())
-        return image;
+    if (!std::isfinite(anticlockwiseDegrees)) throw Error(QStringLiteral("The rotation angle is not a number."));
+    if (image.isNull()) return image;
     double turn = std::fmod(anticlockwiseDegrees, 360.0);
-    if (turn < 0)
-        turn += 360.0;
+    if (turn < 0) turn += 360.0;
     if (turn == 360.0)  // a tiny negative angle lands here
         turn = 0.0;
-    if (turn == 0.0)
-        return image;
-    if (turn == 90.0)
-        return TurnQuarter(image, true);
-    if (turn == 180.0)
-        return detail::FlipImage(image, true, true);
-    if (turn == 270.0)
-        return TurnQuarter(image, false);
+    if (turn == 0.0) return image;
+    if (turn == 90.0) return TurnQuarter(image, true);
+    if (turn == 180.0) return detail::FlipImage(image, true, true);
+    if (turn == 270.0) return TurnQuarter(image, false);
     return detail::TurnFree(image, turn, background);
 }
 

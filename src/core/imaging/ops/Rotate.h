@@ -17,7 +17,7 @@ QColor DefaultButtonFace();
 double AnticlockwiseAngle(double angle, bool clockwise);
 
 struct RotateParams {
-    double angle = 90;       // degrees, fraction kept
+    double angle = 90;  // degrees, fraction kept
     bool clockwise = true;
     QColor background = QColor(0xF0, 0xF0, 0xF0);
 };

@@ -1,13 +1,13 @@
 #include "core/imaging/ops/Thumbnail.h"
 
-#include "core/common/Error.h"
-#include "core/imaging/ImageFiles.h"
-
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "core/common/Error.h"
+#include "core/imaging/ImageFiles.h"
 
 namespace tolvane::imaging::ops {
 
@@ -19,8 +19,7 @@ constexpr int kBoxPixels = 63;
 constexpr int kBoxOrigin = 8;
 
 void PutPixel(QImage& canvas, int x, int y, const std::uint8_t bgr[3]) {
-    if (x < 0 || y < 0 || x >= canvas.width() || y >= canvas.height())
-        return;
+    if (x < 0 || y < 0 || x >= canvas.width() || y >= canvas.height()) return;
     std::memcpy(canvas.scanLine(y) + std::size_t(x) * 3, bgr, 3);
 }
 
@@ -31,11 +30,9 @@ void DrawScaledSmooth(const QImage& source, QImage& target, QPoint at, QSize siz
     const int sourceHeight = source.height();
     const int width = size.width();
     const int height = size.height();
-    if (width <= 0 || height <= 0)
-        return;
+    if (width <= 0 || height <= 0) return;
     std::vector<int> columnStart(width + 1);
-    for (int x = 0; x <= width; ++x)
-        columnStart[x] = int(std::int64_t(x) * sourceWidth / width);
+    for (int x = 0; x <= width; ++x) columnStart[x] = int(std::int64_t(x) * sourceWidth / width);
     std::vector<std::uint64_t> sums(std::size_t(width) * 3);
     for (int y = 0; y < height; ++y) {
         const int rowBegin = int(std::int64_t(y) * sourceHeight / height);
@@ -68,8 +65,7 @@ void DrawScaledSmooth(const QImage& source, QImage& target, QPoint at, QSize siz
 }  // namespace
 
 void DrawFrame3D(QImage& canvas, int x, int y, int w, int h, FrameStyle style) {
-    if (canvas.format() != QImage::Format_BGR888)
-        canvas = canvas.convertToFormat(QImage::Format_BGR888);
+    if (canvas.format() != QImage::Format_BGR888) canvas = canvas.convertToFormat(QImage::Format_BGR888);
     static const std::uint8_t kWhite[3] = {255, 255, 255};
     static const std::uint8_t kGrey[3] = {128, 128, 128};
     const std::uint8_t* first = style == FrameStyle::Raised ? kWhite : kGrey;
@@ -89,8 +85,7 @@ QImage MakeThumbnail(const QImage& source, QColor buttonFace) {
         throw Error(QStringLiteral("The image is empty; no thumbnail can be made of it."));
     const QImage picture =
         source.format() == QImage::Format_BGR888 ? source : source.convertToFormat(QImage::Format_BGR888);
-    if (picture.isNull())
-        throw Error(QStringLiteral("Not enough memory to make a thumbnail."));
+    if (picture.isNull()) throw Error(QStringLiteral("Not enough memory to make a thumbnail."));
 
     QImage thumbnail(kThumbnailSize, kThumbnailSize, QImage::Format_BGR888);
     thumbnail.fill(buttonFace);

@@ -1,11 +1,11 @@
 #include "core/imaging/ops/Watermark.h"
 
-#include "core/imaging/ops/CpuFeatures.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+
+#include "core/imaging/ops/CpuFeatures.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -73,12 +73,10 @@ int BlendBytesWidest(std::uint8_t* image, const std::uint8_t* mark, int count, s
                      std::uint16_t weightScale) {
     int done = 0;
 #if defined(__x86_64__) || defined(__i386__)
-    if (cpu::HasAvx2())
-        done = BlendBytesAvx2(image, mark, count, keepScale, weightScale);
+    if (cpu::HasAvx2()) done = BlendBytesAvx2(image, mark, count, keepScale, weightScale);
 #endif
 #if defined(__SSE2__)
-    if (cpu::HasSse2())
-        done += BlendBytesSse2(image + done, mark + done, count - done, keepScale, weightScale);
+    if (cpu::HasSse2()) done += BlendBytesSse2(image + done, mark + done, count - done, keepScale, weightScale);
 #endif
     return done;
 }
@@ -87,8 +85,7 @@ int BlendBytesWidest(std::uint8_t* image, const std::uint8_t* mark, int count, s
 void BlendRow(std::uint8_t* image, const std::uint8_t* mark, int count, unsigned weight) {
     const unsigned keep = 255 - weight;
     int i = BlendBytesWidest(image, mark, count, ByteScale(keep), ByteScale(weight));
-    for (; i < count; ++i)
-        image[i] = std::uint8_t(DivideBy255(keep * image[i]) + DivideBy255(weight * mark[i]));
+    for (; i < count; ++i) image[i] = std::uint8_t(DivideBy255(keep * image[i]) + DivideBy255(weight * mark[i]));
 }
 
 }  // namespace
@@ -101,28 +98,24 @@ QPoint WatermarkOrigin(QSize image, QSize watermark, const WatermarkParams& para
 }
 
 void BlendWatermark(QImage& image, const QImage& watermark, QPoint origin, int weight) {
-    if (image.isNull())
-        return;
+    if (image.isNull()) return;
     if (image.format() != QImage::Format_BGR888) {
         QImage converted = image.convertToFormat(QImage::Format_BGR888);
         if (converted.isNull())  // out of memory: keep the image rather than lose it
             return;
         image = std::move(converted);
     }
-    if (watermark.isNull())
-        return;
+    if (watermark.isNull()) return;
     const QImage mark =
         watermark.format() == QImage::Format_BGR888 ? watermark : watermark.convertToFormat(QImage::Format_BGR888);
-    if (mark.isNull())
-        return;
+    if (mark.isNull()) return;
     const std::int64_t x = std::max(0, origin.x());
     const std::int64_t y = std::max(0, origin.y());
     // The part of the watermark that fits: at most its own size, at most what is left of
     // the image right of and below the origin.
     const std::int64_t columns = std::min<std::int64_t>(mark.width(), image.width() - x);
     const std::int64_t rows = std::min<std::int64_t>(mark.height(), image.height() - y);
-    if (columns <= 0 || rows <= 0)
-        return;
+    if (columns <= 0 || rows <= 0) return;
     const unsigned w = unsigned(std::clamp(weight, 0, 255));
     if (w == 0)  // (255 * v) / 255 == v: nothing changes
         return;

@@ -1,14 +1,15 @@
 #include "core/package/cfb/Backing.h"
 
-#include "core/package/cfb/CfbFormat.h"
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "core/package/cfb/CfbFormat.h"
 
 namespace tolvane::cfb {
 
@@ -21,8 +22,7 @@ std::string SystemReason() { return std::strerror(errno); }
 FileBacking::FileBacking(const std::string& path, Access access) {
     const bool writable = access == Access::ReadWrite;
     fd_ = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd_ < 0)
-        throw CfbError(SystemReason());
+    if (fd_ < 0) throw CfbError(SystemReason());
     struct stat info {};
     if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd_);
@@ -38,8 +38,7 @@ FileBacking::FileBacking(const std::string& path, Access access) {
 }
 
 FileBacking::~FileBacking() {
-    if (fd_ >= 0)
-        ::close(fd_);  // also releases the lock
+    if (fd_ >= 0) ::close(fd_);  // also releases the lock
 }
 
 std::size_t FileBacking::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const {
@@ -47,12 +46,10 @@ std::size_t FileBacking::ReadAt(std::uint64_t offset, void* buffer, std::size_t 
     while (done < size) {
         const ssize_t n = ::pread(fd_, static_cast<char*>(buffer) + done, size - done, off_t(offset + done));
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             throw CfbError("read failed (" + SystemReason() + ")");
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         done += std::size_t(n);
     }
     return done;
@@ -63,8 +60,7 @@ void FileBacking::WriteAt(std::uint64_t offset, const void* data, std::size_t si
     while (done < size) {
         const ssize_t n = ::pwrite(fd_, static_cast<const char*>(data) + done, size - done, off_t(offset + done));
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             throw CfbError("write failed (" + SystemReason() + ")");
         }
         done += std::size_t(n);
@@ -73,23 +69,19 @@ void FileBacking::WriteAt(std::uint64_t offset, const void* data, std::size_t si
 }
 
 void FileBacking::Sync() {
-    if (::fdatasync(fd_) != 0)
-        throw CfbError("the file cannot be flushed to the disk (" + SystemReason() + ")");
+    if (::fdatasync(fd_) != 0) throw CfbError("the file cannot be flushed to the disk (" + SystemReason() + ")");
 }
 
 std::size_t MemoryBacking::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const {
-    if (offset >= bytes_.size())
-        return 0;
+    if (offset >= bytes_.size()) return 0;
     const std::size_t n = std::min<std::uint64_t>(size, bytes_.size() - offset);
     std::memcpy(buffer, bytes_.data() + offset, n);
     return n;
 }
 
 void MemoryBacking::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
-    if (offset + size > bytes_.size())
-        bytes_.resize(offset + size);
-    if (size)
-        std::memcpy(bytes_.data() + offset, data, size);
+    if (offset + size > bytes_.size()) bytes_.resize(offset + size);
+    if (size) std::memcpy(bytes_.data() + offset, data, size);
 }
 
 }  // namespace tolvane::cfb

@@ -4,8 +4,8 @@
 
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -36,8 +36,7 @@ enum class Color : std::uint8_t { Red = 0, Black = 1 };
 
 inline std::uint16_t Get16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 inline std::uint32_t Get32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 inline std::uint64_t Get64(const std::uint8_t* p) { return Get32(p) | (std::uint64_t(Get32(p + 4)) << 32); }
 inline void Put16(std::uint8_t* p, std::uint16_t v) {
@@ -45,8 +44,7 @@ inline void Put16(std::uint8_t* p, std::uint16_t v) {
     p[1] = std::uint8_t(v >> 8);
 }
 inline void Put32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = std::uint8_t(v >> (8 * i));
+    for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
 }
 inline void Put64(std::uint8_t* p, std::uint64_t v) {
     Put32(p, std::uint32_t(v));
@@ -58,8 +56,7 @@ inline void PutAll32(std::uint8_t* p, const std::uint32_t* values, std::size_t c
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(p, values, count * 4);
     } else {
-        for (std::size_t i = 0; i < count; ++i)
-            Put32(p + 4 * i, values[i]);
+        for (std::size_t i = 0; i < count; ++i) Put32(p + 4 * i, values[i]);
     }
 }
 

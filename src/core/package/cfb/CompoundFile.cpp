@@ -59,8 +59,7 @@ std::unique_ptr<CompoundFile> CompoundFile::Open(std::unique_ptr<Backing> backin
     if (backing->ReadAt(0, header.data(), header.size()) < header.size() ||
         std::memcmp(header.data(), kSignature, sizeof kSignature) != 0)
         throw CfbError("not a compound file");
-    if (Get16(header.data() + kByteOrder) != 0xFFFE)
-        throw CfbError("the header has an unknown byte order");
+    if (Get16(header.data() + kByteOrder) != 0xFFFE) throw CfbError("the header has an unknown byte order");
     const std::uint16_t major = Get16(header.data() + kMajorVersion);
     const std::uint16_t shift = Get16(header.data() + kSectorShift);
     if (!((major == 3 && shift == 9) || (major == 4 && shift == 12)))
@@ -68,8 +67,7 @@ std::unique_ptr<CompoundFile> CompoundFile::Open(std::unique_ptr<Backing> backin
     if (Get16(header.data() + kMiniSectorShift) != 6 || Get32(header.data() + kMiniCutoff) != kMiniStreamCutoff)
         throw CfbError("unsupported mini stream layout");
     const std::uint32_t sectorSize = 1u << shift;
-    if (backing->Size() < std::uint64_t(sectorSize) + 1)
-        throw CfbError("the file ends after its header");
+    if (backing->Size() < std::uint64_t(sectorSize) + 1) throw CfbError("the file ends after its header");
 
     std::unique_ptr<CompoundFile> file(new CompoundFile(std::move(backing), sectorSize, writable));
     file->major_ = major;
@@ -82,23 +80,19 @@ std::unique_ptr<CompoundFile> CompoundFile::Open(std::unique_ptr<Backing> backin
 }
 
 const DirEntry& CompoundFile::Entry(EntryId id) const {
-    if (id >= entries_.size())
-        throw CfbError("directory entry " + std::to_string(id) + " does not exist");
+    if (id >= entries_.size()) throw CfbError("directory entry " + std::to_string(id) + " does not exist");
     return entries_[id];
 }
 
 void CompoundFile::CheckWritable() const {
-    if (!writable_)
-        throw CfbError("the file is open for reading only");
-    if (broken_)
-        throw CfbError("an earlier write to the file failed");
+    if (!writable_) throw CfbError("the file is open for reading only");
+    if (broken_) throw CfbError("an earlier write to the file failed");
 }
 
 std::uint32_t CompoundFile::WritableChainSector(std::vector<std::uint32_t>& chain, std::size_t index,
                                                 std::uint32_t& head) {
     const std::uint32_t old = chain[index];
-    if (table_.IsFresh(old))
-        return old;
+    if (table_.IsFresh(old)) return old;
     const std::uint32_t fresh = table_.AllocateOne();
     table_.SetNext(fresh, table_.Next(old));
     if (index == 0)

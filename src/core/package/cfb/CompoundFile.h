@@ -12,10 +12,6 @@
 // readable, one after it the new state. This rests on the disk writing the 512-byte header
 // whole, as disks write a sector.
 
-#include "core/package/cfb/Backing.h"
-#include "core/package/cfb/CfbFormat.h"
-#include "core/package/cfb/SectorTable.h"
-
 #include <array>
 #include <cstdint>
 #include <map>
@@ -26,6 +22,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/package/cfb/Backing.h"
+#include "core/package/cfb/CfbFormat.h"
+#include "core/package/cfb/SectorTable.h"
 
 namespace tolvane::cfb {
 

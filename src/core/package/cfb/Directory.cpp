@@ -1,11 +1,11 @@
 // The directory: entries in a chain of sectors, each storage's elements kept in a
 // red-black tree ordered by CompareNames.
 
-#include "core/package/cfb/CompoundFile.h"
-#include "core/package/cfb/Names.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "core/package/cfb/CompoundFile.h"
+#include "core/package/cfb/Names.h"
 
 namespace tolvane::cfb {
 
@@ -24,8 +24,7 @@ void CompoundFile::ParseEntry(const std::uint8_t* raw, DirEntry& entry) const {
     const std::uint16_t nameBytes = Get16(raw + 64);
     entry.name.clear();
     if (entry.type != ObjectType::Unallocated && nameBytes >= 2 && nameBytes <= 64 && nameBytes % 2 == 0)
-        for (std::size_t i = 0; i + 1 < nameBytes / 2u; ++i)
-            entry.name.push_back(char16_t(Get16(raw + 2 * i)));
+        for (std::size_t i = 0; i + 1 < nameBytes / 2u; ++i) entry.name.push_back(char16_t(Get16(raw + 2 * i)));
     entry.color = raw[67] == 0 ? Color::Red : Color::Black;
     entry.left = Get32(raw + 68);
     entry.right = Get32(raw + 72);
@@ -33,8 +32,7 @@ void CompoundFile::ParseEntry(const std::uint8_t* raw, DirEntry& entry) const {
     std::memcpy(entry.opaque.data(), raw + 80, entry.opaque.size());
     entry.start = Get32(raw + 116);
     entry.size = Get64(raw + 120);
-    if (major_ == 3)
-        entry.size &= 0xFFFFFFFFu;  // some writers leave garbage in the high half
+    if (major_ == 3) entry.size &= 0xFFFFFFFFu;  // some writers leave garbage in the high half
 }
 
 void CompoundFile::SerializeEntry(const DirEntry& entry, std::uint8_t* raw) const {
@@ -42,10 +40,8 @@ void CompoundFile::SerializeEntry(const DirEntry& entry, std::uint8_t* raw) cons
     Put32(raw + 68, kNoStream);
     Put32(raw + 72, kNoStream);
     Put32(raw + 76, kNoStream);
-    if (entry.type == ObjectType::Unallocated)
-        return;
-    for (std::size_t i = 0; i < entry.name.size(); ++i)
-        Put16(raw + 2 * i, entry.name[i]);
+    if (entry.type == ObjectType::Unallocated) return;
+    for (std::size_t i = 0; i < entry.name.size(); ++i) Put16(raw + 2 * i, entry.name[i]);
     Put16(raw + 64, std::uint16_t((entry.name.size() + 1) * 2));
     raw[66] = std::uint8_t(entry.type);
     raw[67] = std::uint8_t(entry.color);
@@ -67,22 +63,18 @@ void CompoundFile::LoadDirectory(std::uint32_t firstSector) {
     // Read runs of consecutive sectors with one call each.
     for (std::size_t i = 0; i < dirChain_.size();) {
         std::size_t run = 1;
-        while (i + run < dirChain_.size() && dirChain_[i + run] == dirChain_[i] + run)
-            ++run;
+        while (i + run < dirChain_.size() && dirChain_[i + run] == dirChain_[i] + run) ++run;
         buffer.assign(run * sectorSize_, 0);
-        for (std::size_t k = 0; k < run; ++k)
-            table_.ReadSector(dirChain_[i + k], buffer.data() + k * sectorSize_);
+        for (std::size_t k = 0; k < run; ++k) table_.ReadSector(dirChain_[i + k], buffer.data() + k * sectorSize_);
         for (std::size_t e = 0; e < run * perSector; ++e)
             ParseEntry(buffer.data() + e * kDirEntrySize, entries_[i * perSector + e]);
         i += run;
     }
-    if (entries_.empty() || entries_[0].type != ObjectType::Root)
-        throw CfbError("the directory has no root entry");
+    if (entries_.empty() || entries_[0].type != ObjectType::Root) throw CfbError("the directory has no root entry");
 }
 
 DirEntry& CompoundFile::Mutable(EntryId id) {
-    if (id >= entries_.size())
-        throw CfbError("directory entry " + std::to_string(id) + " does not exist");
+    if (id >= entries_.size()) throw CfbError("directory entry " + std::to_string(id) + " does not exist");
     dirtyDirSectors_.insert(id / (sectorSize_ / kDirEntrySize));
     return entries_[id];
 }
@@ -114,15 +106,13 @@ void CompoundFile::CheckEachElementHasOnePlace() const {
         while (!nodes.empty()) {
             const EntryId node = nodes.back();
             nodes.pop_back();
-            if (node >= entries_.size() || !IsSiblingType(entries_[node].type))
-                continue;
+            if (node >= entries_.size() || !IsSiblingType(entries_[node].type)) continue;
             if (seen[node])
                 throw CfbError("the directory tree has a cycle (entry " + std::to_string(node) + " is reached twice)");
             seen[node] = true;
             nodes.push_back(entries_[node].left);
             nodes.push_back(entries_[node].right);
-            if (entries_[node].type == ObjectType::Storage)
-                storages.push_back(node);
+            if (entries_[node].type == ObjectType::Storage) storages.push_back(node);
         }
     }
 }
@@ -137,8 +127,7 @@ std::vector<EntryId> CompoundFile::Children(EntryId storage) {
     while (node != kNoStream || !stack.empty()) {
         while (node != kNoStream) {
             CheckSibling(node);
-            if (seen[node])
-                throw CfbError("the directory tree has a cycle");
+            if (seen[node]) throw CfbError("the directory tree has a cycle");
             seen[node] = true;
             stack.push_back(node);
             node = entries_[node].left;
@@ -157,25 +146,20 @@ std::optional<EntryId> CompoundFile::Find(EntryId storage, std::u16string_view n
     for (std::size_t steps = 0; node != kNoStream && steps <= entries_.size(); ++steps) {
         CheckSibling(node);
         const int order = CompareNames(name, entries_[node].name);
-        if (order == 0)
-            return node;
+        if (order == 0) return node;
         node = order < 0 ? entries_[node].left : entries_[node].right;
     }
     // A tree sorted by another rule (or a damaged one) still finds its elements: a miss looks
     // at every element, unless the tree was seen to be sorted by our rule (insertions keep it so).
-    if (sortedStorages_.count(storage))
-        return std::nullopt;
+    if (sortedStorages_.count(storage)) return std::nullopt;
     const std::vector<EntryId> children = Children(storage);
     bool sorted = true;
     std::optional<EntryId> found;
     for (std::size_t i = 0; i < children.size(); ++i) {
-        if (CompareNames(name, entries_[children[i]].name) == 0)
-            found = children[i];
-        if (i > 0 && CompareNames(entries_[children[i - 1]].name, entries_[children[i]].name) >= 0)
-            sorted = false;
+        if (CompareNames(name, entries_[children[i]].name) == 0) found = children[i];
+        if (i > 0 && CompareNames(entries_[children[i - 1]].name, entries_[children[i]].name) >= 0) sorted = false;
     }
-    if (sorted)
-        sortedStorages_.insert(storage);
+    if (sorted) sortedStorages_.insert(storage);
     return found;
 }
 
@@ -187,8 +171,7 @@ EntryId CompoundFile::AllocateEntry() {
         }
     const std::size_t perSector = sectorSize_ / kDirEntrySize;
     const std::uint32_t growth = std::max<std::uint32_t>(1, kDirectoryGrowthBytes / sectorSize_);
-    if (entries_.size() + growth * perSector >= kNoStream)
-        throw CfbError("the directory is full");
+    if (entries_.size() + growth * perSector >= kNoStream) throw CfbError("the directory is full");
     const std::uint32_t first = table_.AppendChain(growth);
     table_.SetNext(dirChain_.back(), first);
     const EntryId id = EntryId(entries_.size());
@@ -209,8 +192,7 @@ void CompoundFile::InsertChild(EntryId storage, EntryId entry) {
     EntryId node = entries_[storage].child;
     while (node != kNoStream) {
         CheckSibling(node);
-        if (path.size() > entries_.size())
-            throw CfbError("the directory tree has a cycle");
+        if (path.size() > entries_.size()) throw CfbError("the directory tree has a cycle");
         path.push_back(node);
         node = CompareNames(entries_[entry].name, entries_[node].name) < 0 ? entries_[node].left : entries_[node].right;
     }
@@ -280,8 +262,7 @@ void CompoundFile::InsertChild(EntryId storage, EntryId entry) {
         break;
     }
     const EntryId root = entries_[storage].child;
-    if (entries_[root].color != Color::Black)
-        Mutable(root).color = Color::Black;
+    if (entries_[root].color != Color::Black) Mutable(root).color = Color::Black;
 }
 
 void CompoundFile::CommitDirectory() {

@@ -1,10 +1,10 @@
 #include "core/package/cfb/SectorTable.h"
 
-#include "core/package/cfb/CfbFormat.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string>
+
+#include "core/package/cfb/CfbFormat.h"
 
 namespace tolvane::cfb {
 
@@ -25,8 +25,7 @@ void SectorTable::CheckLimit(std::uint64_t sectors) const {
     // Version 3 files stay below 2 GB (the range-lock area); larger ones need version 4.
     const std::uint64_t bytes = (sectors + 1) * sectorSize_;
     const std::uint64_t limit = sectorSize_ == 512 ? 0x7FFFFF00ull : (std::uint64_t(kMaxRegularSector) * sectorSize_);
-    if (bytes > limit)
-        throw CfbError("the file would grow beyond the size its format allows");
+    if (bytes > limit) throw CfbError("the file would grow beyond the size its format allows");
 }
 
 void SectorTable::InitEmpty() {
@@ -38,11 +37,11 @@ void SectorTable::InitEmpty() {
 
 void SectorTable::Load(const std::uint8_t* header) {
     const std::uint64_t size = backing_.Size();
-    end_ = size <= sectorSize_ ? 0 : std::uint32_t(std::min<std::uint64_t>((size - 1) / sectorSize_, kMaxRegularSector));
+    end_ =
+        size <= sectorSize_ ? 0 : std::uint32_t(std::min<std::uint64_t>((size - 1) / sectorSize_, kMaxRegularSector));
     const std::uint32_t fatCount = Get32(header + kNumFatSectors);
     const std::uint32_t difatCount = Get32(header + kNumDifatSectors);
-    if (fatCount > end_ || difatCount > end_)
-        throw CfbError("the header counts more FAT sectors than the file holds");
+    if (fatCount > end_ || difatCount > end_) throw CfbError("the header counts more FAT sectors than the file holds");
     difat_.reserve(fatCount);
     for (std::size_t i = 0; i < kHeaderDifatEntries && difat_.size() < fatCount; ++i)
         difat_.push_back(Get32(header + kHeaderDifat + 4 * i));
@@ -50,8 +49,7 @@ void SectorTable::Load(const std::uint8_t* header) {
     std::unordered_set<std::uint32_t> seen;
     std::vector<std::uint8_t> buffer(sectorSize_);
     while (difat_.size() < fatCount) {
-        if (next >= end_)
-            throw CfbError("the DIFAT chain leaves the file");
+        if (next >= end_) throw CfbError("the DIFAT chain leaves the file");
         if (!seen.insert(next).second || difatSectors_.size() >= difatCount)
             throw CfbError("the DIFAT chain loops or is longer than the header says");
         difatSectors_.push_back(next);
@@ -61,13 +59,11 @@ void SectorTable::Load(const std::uint8_t* header) {
         next = Get32(buffer.data() + sectorSize_ - 4);
     }
     for (std::uint32_t location : difat_)
-        if (location >= end_)
-            throw CfbError("a FAT sector lies outside the file");
+        if (location >= end_) throw CfbError("a FAT sector lies outside the file");
 }
 
 void SectorTable::ReadSector(std::uint32_t sector, std::uint8_t* buffer) {
-    if (sector >= end_)
-        throw CfbError("sector number " + std::to_string(sector) + " is out of range");
+    if (sector >= end_) throw CfbError("sector number " + std::to_string(sector) + " is out of range");
     const std::size_t got = backing_.ReadAt(SectorOffset(sector), buffer, sectorSize_);
     // A last sector cut short by the writer reads as zeros past the end.
     std::memset(buffer + got, 0, sectorSize_ - got);
@@ -79,8 +75,7 @@ void SectorTable::WriteSector(std::uint32_t sector, const std::uint8_t* data) {
 
 SectorTable::Page& SectorTable::GetPage(std::uint32_t page) {
     auto found = pages_.find(page);
-    if (found != pages_.end())
-        return found->second;
+    if (found != pages_.end()) return found->second;
     Page loaded;
     loaded.entries.assign(perSector_, kFreeSector);
     if (page < difat_.size() && difat_[page] != kFreeSector) {
@@ -90,8 +85,7 @@ SectorTable::Page& SectorTable::GetPage(std::uint32_t page) {
         for (std::uint32_t i = 0; i < perSector_; ++i) {
             loaded.entries[i] = Get32(buffer.data() + 4 * i);
             const std::uint64_t sector = std::uint64_t(page) * perSector_ + i;
-            if (loaded.entries[i] == kFreeSector && sector < fileSectors)
-                reusable_.push_back(std::uint32_t(sector));
+            if (loaded.entries[i] == kFreeSector && sector < fileSectors) reusable_.push_back(std::uint32_t(sector));
         }
     }
     return pages_.emplace(page, std::move(loaded)).first->second;
@@ -110,11 +104,9 @@ void SectorTable::EnsurePages(std::uint32_t pageCount) {
 }
 
 std::uint32_t SectorTable::Next(std::uint32_t sector) {
-    if (sector >= end_)
-        throw CfbError("sector number " + std::to_string(sector) + " is out of range");
+    if (sector >= end_) throw CfbError("sector number " + std::to_string(sector) + " is out of range");
     const std::uint32_t page = sector / perSector_;
-    if (page >= difat_.size())
-        return kFreeSector;
+    if (page >= difat_.size()) return kFreeSector;
     return GetPage(page).entries[sector % perSector_];
 }
 
@@ -126,8 +118,7 @@ void SectorTable::GatherPublishedTables() {
 }
 
 void SectorTable::SetNext(std::uint32_t sector, std::uint32_t value) {
-    if (!publishedTablesKnown_)
-        GatherPublishedTables();  // before anything moves
+    if (!publishedTablesKnown_) GatherPublishedTables();  // before anything moves
     const std::uint32_t page = sector / perSector_;
     EnsurePages(page + 1);
     Page& target = GetPage(page);
@@ -140,10 +131,8 @@ void SectorTable::SetNext(std::uint32_t sector, std::uint32_t value) {
 
 std::vector<std::uint32_t> SectorTable::Chain(std::uint32_t start, const char* what, std::int64_t expectedSectors) {
     std::vector<std::uint32_t> chain;
-    if (expectedSectors == 0)
-        return chain;
-    if (expectedSectors > std::int64_t(end_))
-        throw CfbError(std::string("the ") + what + " is larger than the file");
+    if (expectedSectors == 0) return chain;
+    if (expectedSectors > std::int64_t(end_)) throw CfbError(std::string("the ") + what + " is larger than the file");
     std::unordered_set<std::uint32_t> seen;
     if (expectedSectors > 0) {
         chain.reserve(std::size_t(expectedSectors));
@@ -151,12 +140,9 @@ std::vector<std::uint32_t> SectorTable::Chain(std::uint32_t start, const char* w
     }
     std::uint32_t sector = start;
     while (expectedSectors < 0 ? sector != kEndOfChain : std::int64_t(chain.size()) < expectedSectors) {
-        if (sector == kEndOfChain)
-            throw CfbError(std::string("the sector chain of the ") + what + " ends too soon");
-        if (sector >= end_)
-            throw CfbError(std::string("the sector chain of the ") + what + " leaves the file");
-        if (!seen.insert(sector).second)
-            throw CfbError(std::string("the sector chain of the ") + what + " loops");
+        if (sector == kEndOfChain) throw CfbError(std::string("the sector chain of the ") + what + " ends too soon");
+        if (sector >= end_) throw CfbError(std::string("the sector chain of the ") + what + " leaves the file");
+        if (!seen.insert(sector).second) throw CfbError(std::string("the sector chain of the ") + what + " loops");
         chain.push_back(sector);
         sector = Next(sector);
     }
@@ -164,8 +150,7 @@ std::vector<std::uint32_t> SectorTable::Chain(std::uint32_t start, const char* w
 }
 
 std::uint32_t SectorTable::AllocateOne() {
-    if (!publishedTablesKnown_)
-        GatherPublishedTables();
+    if (!publishedTablesKnown_) GatherPublishedTables();
     while (!reusable_.empty()) {
         const std::uint32_t sector = reusable_.back();
         reusable_.pop_back();
@@ -200,13 +185,11 @@ void SectorTable::Free(std::uint32_t sector) {
 }
 
 void SectorTable::FreeChain(std::span<const std::uint32_t> sectors) {
-    for (std::uint32_t sector : sectors)
-        Free(sector);
+    for (std::uint32_t sector : sectors) Free(sector);
 }
 
 void SectorTable::MarkDifatEntryChanged(std::uint32_t page) {
-    if (page >= kHeaderDifatEntries)
-        difatDirty_.insert((page - std::uint32_t(kHeaderDifatEntries)) / (perSector_ - 1));
+    if (page >= kHeaderDifatEntries) difatDirty_.insert((page - std::uint32_t(kHeaderDifatEntries)) / (perSector_ - 1));
 }
 
 // Gives a FAT or DIFAT sector a new place (or its first one), frees the old place and
@@ -215,8 +198,7 @@ void SectorTable::MarkDifatEntryChanged(std::uint32_t page) {
 std::uint32_t SectorTable::Relocate(std::uint32_t old, std::uint32_t marker) {
     const std::uint32_t sector = AllocateOne();
     SetNext(sector, marker);
-    if (old != kFreeSector)
-        Free(old);
+    if (old != kFreeSector) Free(old);
     moved_.emplace_back(old, sector);
     return sector;
 }
@@ -229,8 +211,7 @@ void SectorTable::Commit(std::uint8_t* header) {
         bool changed = false;
         std::vector<std::uint32_t> toPlace;
         for (std::uint32_t page : dirtyPages_)
-            if (difat_[page] == kFreeSector || !fresh_.count(difat_[page]))
-                toPlace.push_back(page);
+            if (difat_[page] == kFreeSector || !fresh_.count(difat_[page])) toPlace.push_back(page);
         std::sort(toPlace.begin(), toPlace.end());
         for (std::uint32_t page : toPlace) {
             difat_[page] = Relocate(difat_[page], kFatSector);
@@ -240,22 +221,20 @@ void SectorTable::Commit(std::uint8_t* header) {
         const std::size_t extra = difat_.size() > kHeaderDifatEntries ? difat_.size() - kHeaderDifatEntries : 0;
         const std::size_t needed = (extra + perSector_ - 2) / (perSector_ - 1);
         while (difatSectors_.size() < needed) {
-            if (!difatSectors_.empty())
-                difatDirty_.insert(std::uint32_t(difatSectors_.size() - 1));
+            if (!difatSectors_.empty()) difatDirty_.insert(std::uint32_t(difatSectors_.size() - 1));
             difatSectors_.push_back(kFreeSector);
             difatDirty_.insert(std::uint32_t(difatSectors_.size() - 1));
             changed = true;
         }
         for (std::size_t k = difatSectors_.size(); k-- > 0;) {
-            if (!difatDirty_.count(std::uint32_t(k)) || (difatSectors_[k] != kFreeSector && fresh_.count(difatSectors_[k])))
+            if (!difatDirty_.count(std::uint32_t(k)) ||
+                (difatSectors_[k] != kFreeSector && fresh_.count(difatSectors_[k])))
                 continue;
             difatSectors_[k] = Relocate(difatSectors_[k], kDifatSector);
-            if (k > 0)
-                difatDirty_.insert(std::uint32_t(k - 1));  // its link to this sector changed
+            if (k > 0) difatDirty_.insert(std::uint32_t(k - 1));  // its link to this sector changed
             changed = true;
         }
-        if (!changed)
-            break;
+        if (!changed) break;
     }
 
     std::vector<std::uint8_t> buffer(sectorSize_);
@@ -267,13 +246,12 @@ void SectorTable::Commit(std::uint8_t* header) {
     }
     dirtyPages_.clear();
     for (std::uint32_t k : difatDirty_) {
-        if (k >= difatSectors_.size())
-            continue;
+        if (k >= difatSectors_.size()) continue;
         const std::size_t first = kHeaderDifatEntries + std::size_t(k) * (perSector_ - 1);
-        const std::size_t used = first < difat_.size() ? std::min<std::size_t>(perSector_ - 1, difat_.size() - first) : 0;
+        const std::size_t used =
+            first < difat_.size() ? std::min<std::size_t>(perSector_ - 1, difat_.size() - first) : 0;
         PutAll32(buffer.data(), difat_.data() + first, used);
-        for (std::size_t i = used; i + 1 < perSector_; ++i)
-            Put32(buffer.data() + 4 * i, kFreeSector);
+        for (std::size_t i = used; i + 1 < perSector_; ++i) Put32(buffer.data() + 4 * i, kFreeSector);
         Put32(buffer.data() + sectorSize_ - 4, k + 1 < difatSectors_.size() ? difatSectors_[k + 1] : kEndOfChain);
         WriteSector(difatSectors_[k], buffer.data());
     }
@@ -284,8 +262,7 @@ void SectorTable::Commit(std::uint8_t* header) {
     Put32(header + kNumDifatSectors, std::uint32_t(difatSectors_.size()));
     const std::size_t inHeader = std::min(kHeaderDifatEntries, difat_.size());
     PutAll32(header + kHeaderDifat, difat_.data(), inHeader);
-    for (std::size_t i = inHeader; i < kHeaderDifatEntries; ++i)
-        Put32(header + kHeaderDifat + 4 * i, kFreeSector);
+    for (std::size_t i = inHeader; i < kHeaderDifatEntries; ++i) Put32(header + kHeaderDifat + 4 * i, kFreeSector);
 
     // What was written is now part of the state the header is about to publish; what was
     // freed may be reused by the next change.
@@ -295,8 +272,7 @@ void SectorTable::Commit(std::uint8_t* header) {
     if (publishedTablesKnown_)
         for (const auto& [old, now] : moved_) {
             const auto at = std::lower_bound(publishedTables_.begin(), publishedTables_.end(), old);
-            if (at != publishedTables_.end() && *at == old)
-                publishedTables_.erase(at);
+            if (at != publishedTables_.end() && *at == old) publishedTables_.erase(at);
             publishedTables_.insert(std::upper_bound(publishedTables_.begin(), publishedTables_.end(), now), now);
         }
     moved_.clear();

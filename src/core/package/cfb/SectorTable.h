@@ -7,13 +7,13 @@
 // or DIFAT sector is written to a new place and the old one freed. Only the header, written
 // last, publishes the new state, so a crash at any moment leaves the previous state intact.
 
-#include "core/package/cfb/Backing.h"
-
 #include <cstdint>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "core/package/cfb/Backing.h"
 
 namespace tolvane::cfb {
 
@@ -73,17 +73,17 @@ private:
 
     Backing& backing_;
     std::uint32_t sectorSize_;
-    std::uint32_t perSector_;                    // 4-byte entries in one sector
-    std::uint32_t end_ = 0;                       // next sector appended
-    std::vector<std::uint32_t> difat_;            // location of each FAT sector (kFreeSector: not placed yet)
-    std::vector<std::uint32_t> difatSectors_;     // the DIFAT chain
+    std::uint32_t perSector_;                  // 4-byte entries in one sector
+    std::uint32_t end_ = 0;                    // next sector appended
+    std::vector<std::uint32_t> difat_;         // location of each FAT sector (kFreeSector: not placed yet)
+    std::vector<std::uint32_t> difatSectors_;  // the DIFAT chain
     std::unordered_set<std::uint32_t> difatDirty_;
     std::unordered_map<std::uint32_t, Page> pages_;
     std::unordered_set<std::uint32_t> dirtyPages_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> moved_;  // FAT/DIFAT sectors: old, new place
-    std::unordered_set<std::uint32_t> fresh_;     // allocated since the last Commit
-    std::vector<std::uint32_t> freed_;            // freed since the last Commit
-    std::vector<std::uint32_t> reusable_;         // free in the published state
+    std::unordered_set<std::uint32_t> fresh_;                     // allocated since the last Commit
+    std::vector<std::uint32_t> freed_;                            // freed since the last Commit
+    std::vector<std::uint32_t> reusable_;                         // free in the published state
     // FAT and DIFAT sectors of the published state, sorted; gathered when the first change
     // begins (a damaged file may call them free, and they must not be reused).
     std::vector<std::uint32_t> publishedTables_;

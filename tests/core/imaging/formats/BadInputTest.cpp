@@ -1,18 +1,18 @@
 // Bad files through LoadImageByExtension: each a FileError naming the file, the target left
 // empty; and failed writes that must leave the old file and no temporary behind.
 
-#include "core/common/AtomicFile.h"
-#include "core/common/Error.h"
-#include "core/imaging/ImageFiles.h"
-#include "support/TestFiles.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <functional>
+
+#include "core/common/AtomicFile.h"
+#include "core/common/Error.h"
+#include "core/imaging/ImageFiles.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::imaging {
 namespace {
@@ -25,8 +25,7 @@ void PutU16BE(QByteArray& b, int at, int v) {
     b[at + 1] = char(v);
 }
 void PutU32BE(QByteArray& b, int at, quint32 v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = char(v >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (24 - 8 * i));
 }
 
 // Header patches that claim a picture of billions of pixels.
@@ -44,16 +43,23 @@ QByteArray HugePng(QByteArray b) {
     return b;
 }
 QByteArray HugeGif(QByteArray b) {
-    for (int i = 6; i < 10; ++i)
-        b[i] = char(0xFF);
+    for (int i = 6; i < 10; ++i) b[i] = char(0xFF);
     return b;
 }
 QByteArray HugeTiff(const QByteArray&) {
     // A grey page of 100000 x 100000 pixels, little-endian, one entry per line below.
     QByteArray b("II*\0\x08\0\0\0", 8);
     auto u16 = [&](int v) { b.append(char(v)).append(char(v >> 8)); };
-    auto u32 = [&](quint32 v) { u16(int(v & 0xFFFF)); u16(int(v >> 16)); };
-    auto entry = [&](int tag, int type, quint32 value) { u16(tag); u16(type); u32(1); type == 3 ? (u16(int(value)), u16(0)) : u32(value); };
+    auto u32 = [&](quint32 v) {
+        u16(int(v & 0xFFFF));
+        u16(int(v >> 16));
+    };
+    auto entry = [&](int tag, int type, quint32 value) {
+        u16(tag);
+        u16(type);
+        u32(1);
+        type == 3 ? (u16(int(value)), u16(0)) : u32(value);
+    };
     u16(8);
     entry(256, 4, 100000);
     entry(257, 4, 100000);
@@ -82,8 +88,7 @@ TEST(BadInput, EveryBadFileIsAFileErrorNamingIt) {
         SaveImageByExtension(picture, good);
         const QByteArray bytes = ReadBytes(good);
         QByteArray corrupt = bytes.left(8);
-        for (int i = 0; i < 300; ++i)
-            corrupt.append(char(i * 37 + 11));
+        for (int i = 0; i < 300; ++i) corrupt.append(char(i * 37 + 11));
 
         struct Case {
             const char* name;
@@ -101,8 +106,7 @@ TEST(BadInput, EveryBadFileIsAFileErrorNamingIt) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(format.ext) + " " + c.name);
             const QString file = dir.filePath(QLatin1String(c.name) + ext);
-            if (c.content)
-                WriteBytes(file, c.bytes);
+            if (c.content) WriteBytes(file, c.bytes);
             QImage target = picture;
             try {
                 LoadImageByExtension(file, target);
@@ -145,8 +149,7 @@ TEST(BadInput, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
 }
 
 TEST(BadInput, WriteIntoReadOnlyFolderFailsCleanly) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("old.png"));
     WriteBytes(target, "old content");

@@ -2,18 +2,18 @@
 // LoadImageByExtension, checked against GraphicsMagick where it knows the format; and the
 // extension rules that decide which codec a name gets.
 
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
+#include <string>
+
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/OutputFormats.h"
 #include "core/imaging/library_codecs/PixelCompare.h"
 #include "support/TestFiles.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
 
 namespace tolvane::imaging {
 namespace {
@@ -88,29 +88,29 @@ TEST_F(ImageFormats, EveryOutputExtensionRoundTrips) {
         ASSERT_EQ(gm.size(), picture.size());
 
         switch (expect.kind) {
-        case Kind::Exact:
-        case Kind::BmpData:
-            EXPECT_EQ(MaxChannelDifference(ours, picture), 0);
-            EXPECT_EQ(MaxChannelDifference(gm, picture), 0);
-            break;
-        case Kind::Jpeg:
-            // The picture's 8-pixel red checkerboard is hard on 4:2:0 chroma.
-            EXPECT_LT(MeanChannelDifference(ours, picture), 12.0);
-            EXPECT_LE(MaxChannelDifference(ours, gm), 1);
-            break;
-        case Kind::Gif:
-            EXPECT_EQ(ours.format(), QImage::Format_Indexed8);
-            EXPECT_LT(MeanChannelDifference(ours, picture), 6.0);
-            EXPECT_EQ(MaxChannelDifference(ours, gm), 0);
-            break;
-        case Kind::Grey:
-            EXPECT_EQ(BitsPerPixel(ours), 8);
-            EXPECT_EQ(MaxChannelDifference(ours, gm), 0);
-            break;
-        case Kind::Bilevel:
-            EXPECT_EQ(ours.format(), QImage::Format_Mono);
-            EXPECT_EQ(MaxChannelDifference(ours, gm), 0);
-            break;
+            case Kind::Exact:
+            case Kind::BmpData:
+                EXPECT_EQ(MaxChannelDifference(ours, picture), 0);
+                EXPECT_EQ(MaxChannelDifference(gm, picture), 0);
+                break;
+            case Kind::Jpeg:
+                // The picture's 8-pixel red checkerboard is hard on 4:2:0 chroma.
+                EXPECT_LT(MeanChannelDifference(ours, picture), 12.0);
+                EXPECT_LE(MaxChannelDifference(ours, gm), 1);
+                break;
+            case Kind::Gif:
+                EXPECT_EQ(ours.format(), QImage::Format_Indexed8);
+                EXPECT_LT(MeanChannelDifference(ours, picture), 6.0);
+                EXPECT_EQ(MaxChannelDifference(ours, gm), 0);
+                break;
+            case Kind::Grey:
+                EXPECT_EQ(BitsPerPixel(ours), 8);
+                EXPECT_EQ(MaxChannelDifference(ours, gm), 0);
+                break;
+            case Kind::Bilevel:
+                EXPECT_EQ(ours.format(), QImage::Format_Mono);
+                EXPECT_EQ(MaxChannelDifference(ours, gm), 0);
+                break;
         }
     }
 }
@@ -120,8 +120,7 @@ TEST_F(ImageFormats, BilevelStaysBilevelWhereTheFormatCan) {
     QImage mono(45, 23, QImage::Format_Mono);
     mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});  // index 0 white, as fax images often are
     for (int y = 0; y < mono.height(); ++y)
-        for (int x = 0; x < mono.width(); ++x)
-            mono.setPixel(x, y, ((x * 7 + y * 3) % 5) < 2 ? 1 : 0);
+        for (int x = 0; x < mono.width(); ++x) mono.setPixel(x, y, ((x * 7 + y * 3) % 5) < 2 ? 1 : 0);
     for (const char* ext : {".bmp", ".tif", ".png", ".pbm", ".pcx"}) {
         SCOPED_TRACE(ext);
         const QString file = Path(QStringLiteral("mono") + QLatin1String(ext));

@@ -1,13 +1,14 @@
 // Loading for a preview: JPEG decoded at a reduced DCT scale that still covers the box,
 // matching a full decode scaled down; other formats read in full; bad files a FileError.
 
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/library_codecs/PixelCompare.h"
 #include "support/TestFiles.h"
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace tolvane::imaging {
 namespace {
@@ -59,13 +60,13 @@ TEST(ReducedLoad, ChoosesTheSmallestScaleThatCoversTheFittedImage) {
         bool progressive;
     };
     const Case cases[] = {
-        {{640, 480}, {160, 120}, false},   // 1/8 would give 80 x 60, short of 93 x 70
-        {{300, 200}, {113, 75}, false},    // 3/8: 2/8 gives 75 x 50, short of 102 x 68
-        {{3000, 4000}, {375, 500}, false}, // upright: fitted 52 x 70
-        {{8000, 500}, {1000, 63}, false},  // a panorama limited by the box's width
-        {{816, 560}, {102, 70}, false},    // 1/8 fits the box exactly
-        {{50, 40}, {50, 40}, false},       // smaller than the box: never enlarged
-        {{1600, 1200}, {200, 150}, true},  // progressive files scale as well
+        {{640, 480}, {160, 120}, false},    // 1/8 would give 80 x 60, short of 93 x 70
+        {{300, 200}, {113, 75}, false},     // 3/8: 2/8 gives 75 x 50, short of 102 x 68
+        {{3000, 4000}, {375, 500}, false},  // upright: fitted 52 x 70
+        {{8000, 500}, {1000, 63}, false},   // a panorama limited by the box's width
+        {{816, 560}, {102, 70}, false},     // 1/8 fits the box exactly
+        {{50, 40}, {50, 40}, false},        // smaller than the box: never enlarged
+        {{1600, 1200}, {200, 150}, true},   // progressive files scale as well
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored.width() << "x" << c.stored.height()
@@ -104,13 +105,11 @@ TEST(ReducedLoad, BadFilesAreAFileErrorNamingTheFile) {
     SaveImageByExtension(MakeTestPicture(640, 480), good);
     const QByteArray bytes = ReadBytes(good);
     QByteArray scrambled = bytes;
-    for (qsizetype i = bytes.size() / 3; i < bytes.size() - 2; ++i)
-        scrambled[i] = char(i * 37 + 11);
+    for (qsizetype i = bytes.size() / 3; i < bytes.size() - 2; ++i) scrambled[i] = char(i * 37 + 11);
     QByteArray huge = bytes;  // a frame header claiming 65000 x 65000 pixels
     const qsizetype frame = huge.indexOf("\xFF\xC0");
     ASSERT_GT(frame, 0);
-    for (int at : {5, 6, 7, 8})
-        huge[frame + at] = char(at % 2 ? 0xFD : 0xE8);
+    for (int at : {5, 6, 7, 8}) huge[frame + at] = char(at % 2 ? 0xFD : 0xE8);
 
     struct Case {
         const char* name;
@@ -128,8 +127,7 @@ TEST(ReducedLoad, BadFilesAreAFileErrorNamingTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = dir.filePath(QLatin1String(c.name));
-        if (c.exists)
-            WriteBytes(file, c.bytes);
+        if (c.exists) WriteBytes(file, c.bytes);
         try {
             LoadImageReduced(file, kThumbnailBox);
             ADD_FAILURE() << "no error";

@@ -1,17 +1,17 @@
 // Our library-backed readers against GraphicsMagick on variants that ImageMagick makes at
 // test time from one picture: each variant is read by both and the pixels compared.
 
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/library_codecs/PixelCompare.h"
 #include "support/TestFiles.h"
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
-#include <vector>
 
 namespace tolvane::imaging {
 namespace {
@@ -21,12 +21,12 @@ using test::MaxChannelDifference;
 
 struct Variant {
     const char* name;
-    QStringList options;     // ImageMagick options between input and output
-    const char* file;        // output file name
-    const char* coder = "";  // ImageMagick output coder prefix ("PNG8:")
+    QStringList options;                             // ImageMagick options between input and output
+    const char* file;                                // output file name
+    const char* coder = "";                          // ImageMagick output coder prefix ("PNG8:")
     QImage::Format format = QImage::Format_Invalid;  // expected working format; Invalid: any
-    int tolerance = 0;       // largest channel difference to GraphicsMagick's decode
-    bool cmyk = false;       // the reference decode must convert to RGB
+    int tolerance = 0;                               // largest channel difference to GraphicsMagick's decode
+    bool cmyk = false;                               // the reference decode must convert to RGB
 };
 
 class LibraryCodecs : public testing::Test {
@@ -62,8 +62,12 @@ TEST_F(LibraryCodecs, VariantsDecodeLikeGraphicsMagick) {
         {"16-bit PNG", {"-depth", "16"}, "deep.png", "PNG48:", F::Format_BGR888, 1},
         {"16-bit grey PNG", {"-colorspace", "Gray", "-depth", "16"}, "deepgrey.png", "PNG:", F::Format_Grayscale16, 1},
         {"palette PNG", {}, "palette.png", "PNG8:", F::Format_Indexed8, 0},
-        {"4-bit grey PNG", {"-colorspace", "Gray", "-depth", "4", "-define", "png:bit-depth=4", "-define", "png:color-type=0"},
-         "grey4.png", "", F::Format_Grayscale8, 0},
+        {"4-bit grey PNG",
+         {"-colorspace", "Gray", "-depth", "4", "-define", "png:bit-depth=4", "-define", "png:color-type=0"},
+         "grey4.png",
+         "",
+         F::Format_Grayscale8,
+         0},
         {"bilevel PNG", {"-monochrome"}, "bilevel.png", "", F::Format_Invalid, 0},
         {"alpha PNG", {"-alpha", "set"}, "alpha.png", "PNG32:", F::Format_BGR888, 0},
         {"TIFF uncompressed", {"-compress", "None"}, "none.tif", "", F::Format_BGR888, 0},
@@ -71,13 +75,23 @@ TEST_F(LibraryCodecs, VariantsDecodeLikeGraphicsMagick) {
         {"TIFF Deflate", {"-compress", "Zip"}, "zip.tif", "", F::Format_BGR888, 0},
         {"TIFF PackBits", {"-compress", "RLE"}, "packbits.tif", "", F::Format_BGR888, 0},
         {"TIFF JPEG", {"-compress", "JPEG"}, "jpeg.tif", "", F::Format_BGR888, 3},
-        {"TIFF tiles", {"-define", "tiff:tile-geometry=32x32", "-compress", "LZW"}, "tiles.tif", "", F::Format_BGR888, 0},
+        {"TIFF tiles",
+         {"-define", "tiff:tile-geometry=32x32", "-compress", "LZW"},
+         "tiles.tif",
+         "",
+         F::Format_BGR888,
+         0},
         {"TIFF 16-bit", {"-depth", "16"}, "deep.tif", "", F::Format_BGR888, 1},
         {"TIFF grey", gray, "grey.tif", "", F::Format_Grayscale8, 0},
         {"TIFF 4-bit grey", {"-colorspace", "Gray", "-depth", "4"}, "grey4.tif", "", F::Format_Grayscale8, 0},
         {"TIFF 16-bit grey", {"-colorspace", "Gray", "-depth", "16"}, "grey16.tif", "", F::Format_Grayscale16, 1},
         {"TIFF palette", {"-type", "Palette"}, "palette.tif", "", F::Format_Indexed8, 1},
-        {"TIFF 4-bit palette", {"-colors", "16", "-depth", "4", "-type", "Palette"}, "palette4.tif", "", F::Format_Indexed8, 1},
+        {"TIFF 4-bit palette",
+         {"-colors", "16", "-depth", "4", "-type", "Palette"},
+         "palette4.tif",
+         "",
+         F::Format_Indexed8,
+         1},
         {"TIFF CMYK", {"-colorspace", "CMYK"}, "cmyk.tif", "", F::Format_BGR888, 2, true},
         {"TIFF bilevel G4", {"-monochrome", "-compress", "Group4"}, "bilevel.tif", "", F::Format_Mono, 0},
         {"TIFF planar", {"-interlace", "Plane"}, "planar.tif", "", F::Format_BGR888, 0},
@@ -165,8 +179,7 @@ TEST_F(LibraryCodecs, ThreadsReadAndWriteAtTheSameTime) {
     }
     files << Make({"Photoshop", {}, "a.psd"});
     std::vector<QImage> expected;
-    for (const QString& file : files)
-        expected.push_back(LoadImageByExtension(file));
+    for (const QString& file : files) expected.push_back(LoadImageByExtension(file));
 
     std::atomic<int> mismatches{0};
     std::vector<std::thread> threads;
@@ -176,13 +189,11 @@ TEST_F(LibraryCodecs, ThreadsReadAndWriteAtTheSameTime) {
             for (int round = 0; round < 10; ++round) {
                 const int i = (round + t) % int(files.size());
                 LoadImageByExtension(files[i], image);
-                if (image != expected[size_t(i)])
-                    ++mismatches;
+                if (image != expected[size_t(i)]) ++mismatches;
                 SaveImageByExtension(image, dir.filePath(QStringLiteral("out%1-%2.jpg").arg(t).arg(round)));
             }
         });
-    for (std::thread& thread : threads)
-        thread.join();
+    for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(mismatches.load(), 0);
 }
 

@@ -1,9 +1,9 @@
 #include "core/imaging/library_codecs/PixelCompare.h"
 
-#include "support/TestFiles.h"
-
 #include <QStandardPaths>
 #include <cstdlib>
+
+#include "support/TestFiles.h"
 
 namespace tolvane::test {
 
@@ -18,24 +18,21 @@ void ForEachChannel(const QImage& a, const QImage& b, Visit visit) {
     for (int row = 0; row < x.height(); ++row) {
         const uchar* p = x.constScanLine(row);
         const uchar* q = y.constScanLine(row);
-        for (int i = 0; i < 3 * x.width(); ++i)
-            visit(std::abs(int(p[i]) - int(q[i])));
+        for (int i = 0; i < 3 * x.width(); ++i) visit(std::abs(int(p[i]) - int(q[i])));
     }
 }
 
 }  // namespace
 
 int MaxChannelDifference(const QImage& a, const QImage& b) {
-    if (!SameShape(a, b))
-        return -1;
+    if (!SameShape(a, b)) return -1;
     int worst = 0;
     ForEachChannel(a, b, [&](int d) { worst = std::max(worst, d); });
     return worst;
 }
 
 double MeanChannelDifference(const QImage& a, const QImage& b) {
-    if (!SameShape(a, b))
-        return -1;
+    if (!SameShape(a, b)) return -1;
     double sum = 0;
     ForEachChannel(a, b, [&](int d) { sum += d; });
     return sum / (3.0 * a.width() * a.height());
@@ -43,9 +40,9 @@ double MeanChannelDifference(const QImage& a, const QImage& b) {
 
 QImage DecodeWithGmAsRgb(const QString& path) {
     QByteArray ppm;
-    if (RunProgram(QStringLiteral("gm"), {QStringLiteral("convert"), path + QStringLiteral("[0]"), QStringLiteral("-colorspace"),
-                                          QStringLiteral("RGB"), QStringLiteral("-depth"), QStringLiteral("8"),
-                                          QStringLiteral("ppm:-")},
+    if (RunProgram(QStringLiteral("gm"),
+                   {QStringLiteral("convert"), path + QStringLiteral("[0]"), QStringLiteral("-colorspace"),
+                    QStringLiteral("RGB"), QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("ppm:-")},
                    &ppm) != 0)
         return {};
     return QImage::fromData(ppm, "PPM").convertToFormat(QImage::Format_BGR888);

@@ -1,11 +1,12 @@
 // The operations through tolvane-cli on real files, checked against GraphicsMagick doing
 // the same turn or mirror on the same input.
 
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "support/TestFiles.h"
 
 using tolvane::test::DecodeWithGm;
 using tolvane::test::RunCli;
@@ -32,7 +33,9 @@ TEST(CommandLine, TurnsAndMirrorsMatchGraphicsMagick) {
         const QString outFolder = folder.filePath("out");
         QDir(outFolder).removeRecursively();
         QByteArray err;
-        ASSERT_EQ(RunCli(c.ours + QStringList{"--quiet", "--overwrite", "overwrite", "-o", outFolder, input}, nullptr, &err), 0)
+        ASSERT_EQ(
+            RunCli(c.ours + QStringList{"--quiet", "--overwrite", "overwrite", "-o", outFolder, input}, nullptr, &err),
+            0)
             << label.toStdString() << ": " << err.toStdString();
         const QString reference = folder.filePath("reference.ppm");
         ASSERT_EQ(RunProgram("gm", QStringList{"convert", input} + c.gm + QStringList{reference}), 0);

@@ -1,12 +1,13 @@
 // The date and time stamp: where the text lands, its colour, clipping, depth and threads.
 
-#include "core/imaging/ops/DateStamp.h"
+#include <gtest/gtest.h>
 
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <future>
-#include <gtest/gtest.h>
 #include <vector>
+
+#include "core/imaging/ops/DateStamp.h"
 
 using namespace tolvane::imaging::ops;
 
@@ -34,8 +35,7 @@ QRect ChangedArea(const QImage& image) {
     QRect area;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) != QColor(Qt::white))
-                area |= QRect(x, y, 1, 1);
+            if (image.pixelColor(x, y) != QColor(Qt::white)) area |= QRect(x, y, 1, 1);
     return area;
 }
 
@@ -91,18 +91,15 @@ TEST(DateStamp, SameResultFromSeveralThreads) {
     for (int t = 0; t < 4; ++t)
         workers.push_back(std::async(std::launch::async, [&] {
             int differing = 0;
-            for (int i = 0; i < 25; ++i)
-                differing += DrawDateStamp(White(300, 40), Stamp(4, 4)) != expected;
+            for (int i = 0; i < 25; ++i) differing += DrawDateStamp(White(300, 40), Stamp(4, 4)) != expected;
             return differing;
         }));
-    for (auto& worker : workers)
-        EXPECT_EQ(worker.get(), 0);
+    for (auto& worker : workers) EXPECT_EQ(worker.get(), 0);
 }
 
 TEST(DateStamp, UnitsColoursAndFonts) {
     const std::pair<int, int> sizes[] = {{12, 16}, {9, 12}, {10, 13}, {11, 15}, {99, 132}, {1, 1}, {0, 1}, {-4, 1}};
-    for (auto [points, pixels] : sizes)
-        EXPECT_EQ(PointsToPixels(points), pixels) << points;
+    for (auto [points, pixels] : sizes) EXPECT_EQ(PointsToPixels(points), pixels) << points;
     EXPECT_EQ(ColorFromColorRef(255), QColor(255, 0, 0));
     EXPECT_EQ(ColorFromColorRef(0x00FF0000), QColor(0, 0, 255));
     EXPECT_EQ(ColorFromColorRef(0xFF008000), QColor(0, 128, 0));

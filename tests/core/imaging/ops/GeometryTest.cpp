@@ -1,16 +1,17 @@
 // Quarter turns, mirrors and free rotation: exact permutations for every depth, and the
 // grown 24-bit canvas for other angles.
 
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QTransform>
+#include <random>
+#include <string>
+
 #include "PixelValues.h"
 #include "core/common/Error.h"
 #include "core/imaging/ops/Mirror.h"
 #include "core/imaging/ops/Rotate.h"
-
-#include <QColor>
-#include <QTransform>
-#include <gtest/gtest.h>
-#include <random>
-#include <string>
 
 using namespace tolvane::imaging::ops;
 using tolvane::test::ImageFromValues;
@@ -46,7 +47,8 @@ QImage FromLayout(const std::string& layout, const FormatLabels& format) {
     return ImageFromValues(width, height, format.format, values);
 }
 
-void ExpectLayout(const QImage& result, const std::string& layout, const FormatLabels& format, const std::string& what) {
+void ExpectLayout(const QImage& result, const std::string& layout, const FormatLabels& format,
+                  const std::string& what) {
     const QImage expected = FromLayout(layout, format);
     ASSERT_EQ(result.size(), expected.size()) << what;
     EXPECT_EQ(result.format(), format.format) << what;
@@ -63,8 +65,8 @@ TEST(QuarterTurns, ArePermutationsForEveryDepth) {
         const char* layout;
     };
     const Case cases[] = {
-        {90, false, "BDF/ACE"},  {90, true, "ECA/FDB"},  {180, false, "FE/DC/BA"}, {180, true, "FE/DC/BA"},
-        {270, false, "ECA/FDB"}, {270, true, "BDF/ACE"}, {360, false, "AB/CD/EF"}, {360, true, "AB/CD/EF"},
+        {90, false, "BDF/ACE"},  {90, true, "ECA/FDB"},   {180, false, "FE/DC/BA"}, {180, true, "FE/DC/BA"},
+        {270, false, "ECA/FDB"}, {270, true, "BDF/ACE"},  {360, false, "AB/CD/EF"}, {360, true, "AB/CD/EF"},
         {0, true, "AB/CD/EF"},   {-90, false, "ECA/FDB"}, {450, false, "BDF/ACE"},
     };
     for (const FormatLabels& format : kFormats) {
@@ -97,8 +99,7 @@ TEST(QuarterTurns, BilevelImagesMatchTheirPaletteTwin) {
     std::mt19937 random(7);
     const int width = 13, height = 10;
     std::vector<std::uint64_t> bits(width * height);
-    for (auto& bit : bits)
-        bit = random() & 1;
+    for (auto& bit : bits) bit = random() & 1;
     const QImage mono = ImageFromValues(width, height, QImage::Format_Mono, bits);
     const QImage twin = ImageFromValues(width, height, QImage::Format_Indexed8, bits);
     for (double angle : {90.0, 180.0, 270.0}) {
@@ -125,10 +126,10 @@ TEST(FreeRotation, GrowsTheCanvasFillsCornersAndKeepsTheCentre) {
     EXPECT_EQ(turned.pixelColor(58, 51), QColor(200, 30, 10));
 
     // Anticlockwise: the picture's right end moves up. Mark the right end and follow it.
-    QImage marked = tolvane::test::ImageFromValues(40, 10, QImage::Format_Grayscale8, std::vector<std::uint64_t>(400, 0));
+    QImage marked =
+        tolvane::test::ImageFromValues(40, 10, QImage::Format_Grayscale8, std::vector<std::uint64_t>(400, 0));
     for (int y = 0; y < 10; ++y)
-        for (int x = 30; x < 40; ++x)
-            marked.scanLine(y)[x] = 255;
+        for (int x = 30; x < 40; ++x) marked.scanLine(y)[x] = 255;
     const QImage up = RotateImage(marked, 45.0, QColor(0, 0, 0));
     int brightRowSum = 0, brightCount = 0;
     for (int y = 0; y < up.height(); ++y)
@@ -169,8 +170,9 @@ TEST(QuarterTurns, LargeImagesMatchQt) {
 TEST(Geometry, TinyAndThinImages) {
     for (QSize size : {QSize(1, 1), QSize(1, 5), QSize(5, 1), QSize(2, 2), QSize(3, 1), QSize(4, 3), QSize(8, 5)}) {
         for (const FormatLabels& format : kFormats) {
-            const QImage source = ImageFromValues(size.width(), size.height(), format.format,
-                                                  std::vector<std::uint64_t>(size.width() * size.height(), format.labels[5]));
+            const QImage source =
+                ImageFromValues(size.width(), size.height(), format.format,
+                                std::vector<std::uint64_t>(size.width() * size.height(), format.labels[5]));
             EXPECT_EQ(RotateImage(source, 90.0).size(), size.transposed());
             EXPECT_EQ(RotateImage(source, 180.0).size(), size);
             EXPECT_EQ(MirrorImage(source, MirrorDirection::Horizontal).size(), size);
@@ -187,9 +189,9 @@ TEST(Mirror, WidthsAroundTheWideCopies) {
     for (int width = 1; width <= 24; ++width) {
         QImage picture(width, 3, QImage::Format_BGR888);
         for (int y = 0; y < picture.height(); ++y)
-            for (int i = 0; i < width * 3; ++i)
-                picture.scanLine(y)[i] = uchar(random());
-        EXPECT_EQ(RawPixels(MirrorImage(picture, MirrorDirection::Horizontal)), RawPixels(picture.mirrored(true, false)))
+            for (int i = 0; i < width * 3; ++i) picture.scanLine(y)[i] = uchar(random());
+        EXPECT_EQ(RawPixels(MirrorImage(picture, MirrorDirection::Horizontal)),
+                  RawPixels(picture.mirrored(true, false)))
             << width;
         EXPECT_EQ(RawPixels(RotateImage(picture, 180.0)), RawPixels(picture.mirrored(true, true))) << width;
     }
@@ -202,8 +204,7 @@ TEST(QuarterTurns, SidesAroundTheTilesMatchQt) {
     for (QSize size : {QSize(6, 5), QSize(33, 7), QSize(35, 258), QSize(258, 35), QSize(257, 33)}) {
         QImage picture(size, QImage::Format_BGR888);
         for (int y = 0; y < picture.height(); ++y)
-            for (int i = 0; i < picture.width() * 3; ++i)
-                picture.scanLine(y)[i] = uchar(random());
+            for (int i = 0; i < picture.width() * 3; ++i) picture.scanLine(y)[i] = uchar(random());
         for (int clockwiseDegrees : {90, 270}) {
             const QImage qt = picture.transformed(QTransform().rotate(clockwiseDegrees));
             EXPECT_EQ(RawPixels(RotateImage(picture, 360.0 - clockwiseDegrees)), RawPixels(qt))

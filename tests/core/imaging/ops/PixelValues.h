@@ -11,8 +11,7 @@ namespace tolvane::test {
 
 inline std::uint64_t RawPixel(const QImage& image, int x, int y) {
     const uchar* row = image.constScanLine(y);
-    if (image.depth() == 1)
-        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    if (image.depth() == 1) return (row[x >> 3] >> (7 - (x & 7))) & 1;
     std::uint64_t value = 0;
     std::memcpy(&value, row + std::size_t(x) * (image.depth() / 8), image.depth() / 8);
     return value;
@@ -32,8 +31,7 @@ inline void SetRawPixel(QImage& image, int x, int y, std::uint64_t value) {
 inline std::vector<std::uint64_t> RawPixels(const QImage& image) {
     std::vector<std::uint64_t> values;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            values.push_back(RawPixel(image, x, y));
+        for (int x = 0; x < image.width(); ++x) values.push_back(RawPixel(image, x, y));
     return values;
 }
 
@@ -43,14 +41,12 @@ inline QImage ImageFromValues(int width, int height, QImage::Format format, cons
     QImage image(width, height, format);
     if (format == QImage::Format_Indexed8 || format == QImage::Format_Mono) {
         QList<QRgb> table;
-        for (int i = 0; i < (format == QImage::Format_Mono ? 2 : 256); ++i)
-            table << qRgb(i, 255 - i, (i * 37) & 0xFF);
+        for (int i = 0; i < (format == QImage::Format_Mono ? 2 : 256); ++i) table << qRgb(i, 255 - i, (i * 37) & 0xFF);
         image.setColorTable(table);
     }
     image.fill(0);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            SetRawPixel(image, x, y, values[std::size_t(y) * width + x]);
+        for (int x = 0; x < width; ++x) SetRawPixel(image, x, y, values[std::size_t(y) * width + x]);
     return image;
 }
 

@@ -1,13 +1,14 @@
 // The package thumbnail: frames at their exact coordinates, the picture inside, the
 // button-face background.
 
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/ops/Thumbnail.h"
 #include "core/imaging/ops/Zoom.h"
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace tolvane::imaging::ops;
 
@@ -71,8 +72,7 @@ TEST(Thumbnail, ScalesSmoothlyAndReadsFiles) {
     // A fine black and white checkerboard averages to grey instead of aliasing.
     QImage checker(640, 320, QImage::Format_Grayscale8);
     for (int y = 0; y < checker.height(); ++y)
-        for (int x = 0; x < checker.width(); ++x)
-            checker.scanLine(y)[x] = ((x + y) & 1) ? 255 : 0;
+        for (int x = 0; x < checker.width(); ++x) checker.scanLine(y)[x] = ((x + y) & 1) ? 255 : 0;
     const QColor middle = MakeThumbnail(checker, kFace).pixelColor(40, 40);
     EXPECT_NEAR(middle.red(), 128, 2);
 

@@ -1,10 +1,11 @@
 // Watermark placement and the exact integer blend.
 
+#include <gtest/gtest.h>
+
+#include <random>
+
 #include "PixelValues.h"
 #include "core/imaging/ops/Watermark.h"
-
-#include <gtest/gtest.h>
-#include <random>
 
 using namespace tolvane::imaging::ops;
 using tolvane::test::RawPixel;
@@ -28,13 +29,10 @@ TEST(WatermarkOrigin, CentredAndCustomPositions) {
     const WatermarkParams centre{WatermarkPlacement::Center, 7, 9, 30};
     const auto at = [](int x, int y) { return WatermarkParams{WatermarkPlacement::Custom, x, y, 30}; };
     const Case cases[] = {
-        {{400, 300}, {100, 50}, centre, {150, 125}},
-        {{400, 300}, {101, 50}, centre, {149, 125}},
-        {{301, 200}, {100, 50}, centre, {100, 75}},
-        {{400, 300}, {500, 500}, centre, {0, 0}},
+        {{400, 300}, {100, 50}, centre, {150, 125}},     {{400, 300}, {101, 50}, centre, {149, 125}},
+        {{301, 200}, {100, 50}, centre, {100, 75}},      {{400, 300}, {500, 500}, centre, {0, 0}},
         {{400, 300}, {401, 50}, centre, {0, 125}},  // (400 - 401) / 2 truncates to 0
-        {{400, 300}, {100, 50}, at(350, 20), {350, 20}},
-        {{400, 300}, {100, 50}, at(-5, 20), {0, 20}},
+        {{400, 300}, {100, 50}, at(350, 20), {350, 20}}, {{400, 300}, {100, 50}, at(-5, 20), {0, 20}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WatermarkOrigin(c.image, c.mark, c.params), c.expected)
@@ -46,7 +44,8 @@ TEST(BlendWatermark, ByteValues) {
         int image, mark, weight, expected;
     };
     const Case cases[] = {
-        {200, 0, 30, 176}, {0, 255, 30, 30}, {200, 17, 0, 200}, {200, 17, 255, 17}, {255, 254, 128, 254}, {100, 100, 77, 99},
+        {200, 0, 30, 176},  {0, 255, 30, 30},     {200, 17, 0, 200},
+        {200, 17, 255, 17}, {255, 254, 128, 254}, {100, 100, 77, 99},
     };
     for (const Case& c : cases) {
         QImage image = Uniform(3, 2, c.image);
@@ -131,8 +130,7 @@ TEST(BlendWatermark, RowLengthsAroundTheVectorWidths) {
             QImage mark(width, 2, QImage::Format_BGR888);
             for (QImage* picture : {&image, &mark})
                 for (int y = 0; y < 2; ++y)
-                    for (int i = 0; i < width * 3; ++i)
-                        picture->scanLine(y)[i] = uchar(random());
+                    for (int i = 0; i < width * 3; ++i) picture->scanLine(y)[i] = uchar(random());
             const QImage before = image.copy();
             BlendWatermark(image, mark, {0, 0}, weight);
             int wrong = 0;

@@ -1,10 +1,11 @@
 // Hostile input: every reader refuses broken files with a clear reason and no crash, and
 // repairs the faults that real files carry (runs past the row, indexes past the palette).
 
-#include "CodecTestSupport.h"
+#include <gtest/gtest.h>
 
 #include <QtEndian>
-#include <gtest/gtest.h>
+
+#include "CodecTestSupport.h"
 
 namespace tolvane::test {
 namespace {
@@ -51,15 +52,17 @@ QByteArray Pcx(int width, int height, int bits, int planes, int bytesPerLine, co
 
 // An icon directory with one entry pointing at `offset`, followed by `rest`.
 QByteArray Ico(int size, std::int64_t bytesInEntry, std::int64_t offset, const QByteArray& rest) {
-    return Le16(0) + Le16(1) + Le16(1) + char(size) + char(size) + Le16(0) + Le16(1) + Le16(32) +
-           Le32(bytesInEntry) + Le32(offset) + rest;
+    return Le16(0) + Le16(1) + Le16(1) + char(size) + char(size) + Le16(0) + Le16(1) + Le16(32) + Le32(bytesInEntry) +
+           Le32(offset) + rest;
 }
 
 QByteArray Bgr24Pixels(int width, int height) { return QByteArray(((width * 3 + 3) / 4) * 4 * height, '\x40'); }
 QByteArray GoodBmp() { return Bmp(5, 4, 24, 0, {}, Bgr24Pixels(5, 4)); }
 QByteArray GoodTga() { return Tga(2, 0, 0, 5, 4, 24, QByteArray(5 * 4 * 3, '\x10')); }
 QByteArray GoodPcx() { return Pcx(4, 2, 8, 1, 4, QByteArray(8, '\x01')); }
-QByteArray GoodDib() { return Le32(40) + Le32(2) + Le32(4) + Le16(1) + Le16(24) + QByteArray(24, '\0') + QByteArray(16, '\x30'); }
+QByteArray GoodDib() {
+    return Le32(40) + Le32(2) + Le32(4) + Le16(1) + Le16(24) + QByteArray(24, '\0') + QByteArray(16, '\x30');
+}
 
 struct BadCase {
     const char* name;
@@ -81,9 +84,12 @@ std::vector<BadCase> Cases() {
         {"bmp_bit_depth_7", BmpCodec, Bmp(5, 4, 7, 0, {}, Bgr24Pixels(5, 4)), "bit depth"},
         {"bmp_unknown_compression", BmpCodec, Bmp(5, 4, 24, 9, {}, Bgr24Pixels(5, 4)), "compression"},
         {"bmp_rle8_with_24bit", BmpCodec, Bmp(5, 4, 24, 1, {}, Bgr24Pixels(5, 4)), "RLE8"},
-        {"bmp_rle8_truncated", BmpCodec, Bmp(4, 3, 8, 1, QByteArray(8, '\0'), QByteArray::fromHex("04010000")), "truncated"},
-        {"bmp_rle8_literal_past_end", BmpCodec, Bmp(4, 3, 8, 1, QByteArray(8, '\0'), QByteArray::fromHex("0004ab")), "truncated"},
-        {"bmp_header_size_5", BmpCodec, "BM" + Le32(60) + Le32(0) + Le32(54) + Le32(5) + QByteArray(40, '\0'), "header size"},
+        {"bmp_rle8_truncated", BmpCodec, Bmp(4, 3, 8, 1, QByteArray(8, '\0'), QByteArray::fromHex("04010000")),
+         "truncated"},
+        {"bmp_rle8_literal_past_end", BmpCodec, Bmp(4, 3, 8, 1, QByteArray(8, '\0'), QByteArray::fromHex("0004ab")),
+         "truncated"},
+        {"bmp_header_size_5", BmpCodec, "BM" + Le32(60) + Le32(0) + Le32(54) + Le32(5) + QByteArray(40, '\0'),
+         "header size"},
         {"ico_empty", IcoCodec, {}, "truncated"},
         {"ico_not_an_icon", IcoCodec, QByteArray("\x00\x00\x07\x00\x01\x00", 6), "not an icon"},
         {"ico_no_images", IcoCodec, Le16(0) + Le16(1) + Le16(0), "no images"},
@@ -122,7 +128,8 @@ std::vector<BadCase> Cases() {
         {"tga_map_truncated", TgaCodec, Tga(1, 200, 24, 2, 2, 8, QByteArray(30, '\0')), "truncated"},
         {"tga_rle_truncated", TgaCodec, Tga(10, 0, 0, 5, 4, 24, QByteArray::fromHex("8f102030")), "truncated"},
         // Sizes within the pixel limit that a few bytes of runs cannot fill: refused up front.
-        {"tga_rle_claims_too_much", TgaCodec, Tga(10, 0, 0, 13000, 13000, 24, QByteArray::fromHex("ff102030")), "truncated"},
+        {"tga_rle_claims_too_much", TgaCodec, Tga(10, 0, 0, 13000, 13000, 24, QByteArray::fromHex("ff102030")),
+         "truncated"},
         {"pcx_rle_claims_too_much", PcxCodec, Pcx(13000, 13000, 8, 1, 13000, QByteArray::fromHex("ff09")), "truncated"},
         {"pnm_plain_claims_too_much", PnmCodec, QByteArray("P2 13000 13000 255 1 2 3"), "truncated"},
         {"tga_rle_raw_packet_past_end", TgaCodec, Tga(10, 0, 0, 5, 4, 24, QByteArray::fromHex("0a1020")), "truncated"},
@@ -152,14 +159,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInput, testing::ValuesIn(Cases()),
 // Faults that real files carry are repaired, never read outside the data.
 TEST(HostileButReadable, IndexesBeyondThePaletteReadAsIndexZero) {
     // 8-bit, two palette entries, pixels 1 and 200.
-    const QByteArray palette = QByteArray::fromHex("0000ff00" "00ff0000");
+    const QByteArray palette = QByteArray::fromHex(
+        "0000ff00"
+        "00ff0000");
     const QImage bmp = DecodeBytes(imaging::DecodeBmp, Bmp(2, 1, 8, 0, palette, QByteArray::fromHex("01c80000")));
     ASSERT_EQ(bmp.colorTable().size(), 2);
     EXPECT_EQ(bmp.pixelIndex(0, 0), 1);
     EXPECT_EQ(bmp.pixelIndex(1, 0), 0);
 
     // Targa map of two entries starting at 10: stored 11 is entry 1, stored 3 and 250 are outside.
-    QByteArray tga = Tga(1, 2, 24, 3, 1, 8, QByteArray::fromHex("0000ff" "00ff00" "0b03fa"));
+    QByteArray tga = Tga(1, 2, 24, 3, 1, 8,
+                         QByteArray::fromHex("0000ff"
+                                             "00ff00"
+                                             "0b03fa"));
     tga[3] = 10;
     const QImage mapped = DecodeBytes(imaging::DecodeTga, tga);
     EXPECT_EQ(mapped.pixelIndex(0, 0), 1);
@@ -170,12 +182,11 @@ TEST(HostileButReadable, IndexesBeyondThePaletteReadAsIndexZero) {
 TEST(HostileButReadable, RunsPastTheRowOrImageAreClipped) {
     // RLE8, 4 x 2: a run of 255 in the bottom row; then two pixels, a delta over one, one pixel.
     const QByteArray palette(10 * 4, '\0');
-    const QImage bmp =
-        DecodeBytes(imaging::DecodeBmp, Bmp(4, 2, 8, 1, palette, QByteArray::fromHex("ff05 0000 0207 0002 0100 0109 0001")));
+    const QImage bmp = DecodeBytes(imaging::DecodeBmp,
+                                   Bmp(4, 2, 8, 1, palette, QByteArray::fromHex("ff05 0000 0207 0002 0100 0109 0001")));
     const int expected[2][4] = {{7, 7, 0, 9}, {5, 5, 5, 5}};
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(bmp.pixelIndex(x, y), expected[y][x]) << x << "," << y;
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(bmp.pixelIndex(x, y), expected[y][x]) << x << "," << y;
 
     // Targa RLE, 2 x 2: one run packet of 128 pixels fills the image and stops there.
     const QImage tga = DecodeBytes(imaging::DecodeTga, Tga(10, 0, 0, 2, 2, 24, QByteArray::fromHex("ff 102030")));
@@ -194,11 +205,9 @@ TEST(HostileButReadable, RunsPastTheRowOrImageAreClipped) {
 // A header cut short asks for more bytes (the caller then reads the whole file).
 TEST(Probes, AskForMoreWhenTheHeaderIsCut) {
     const std::pair<imaging::ImageInfo (*)(imaging::Bytes), QByteArray> cases[] = {
-        {imaging::ProbeBmp, GoodBmp().left(20)},
-        {imaging::ProbeIco, Ico(2, 56, 22, GoodDib()).left(30)},
+        {imaging::ProbeBmp, GoodBmp().left(20)},          {imaging::ProbeIco, Ico(2, 56, 22, GoodDib()).left(30)},
         {imaging::ProbeIco, Ico(2, 56, 5000, GoodDib())},  // the entry lies further on
-        {imaging::ProbePcx, GoodPcx().left(100)},
-        {imaging::ProbePnm, QByteArray("P5\n# a comment\n37 2")},
+        {imaging::ProbePcx, GoodPcx().left(100)},         {imaging::ProbePnm, QByteArray("P5\n# a comment\n37 2")},
         {imaging::ProbeTga, GoodTga().left(17)},
     };
     for (const auto& [probe, head] : cases)

@@ -1,8 +1,8 @@
 #include "CodecTestSupport.h"
 
-#include "support/TestFiles.h"
-
 #include <cstdio>
+
+#include "support/TestFiles.h"
 
 namespace tolvane::test {
 
@@ -20,8 +20,7 @@ QImage DecodeBytes(const Decoder& decode, const QByteArray& data) {
 
 QByteArray EncodeBytes(const Encoder& encode, const QImage& image) {
     std::FILE* file = std::tmpfile();
-    if (!file)
-        return {};
+    if (!file) return {};
     encode(image, file);
     std::fflush(file);
     const long size = std::ftell(file);
@@ -35,15 +34,15 @@ QByteArray EncodeBytes(const Encoder& encode, const QImage& image) {
 
 bool RunTool(const QString& tool, const QStringList& arguments) {
     QStringList args = arguments;
-    if (tool == QLatin1String("gm"))
-        args.prepend(QStringLiteral("convert"));
+    if (tool == QLatin1String("gm")) args.prepend(QStringLiteral("convert"));
     return RunProgram(tool == QLatin1String("gm") ? tool : QStringLiteral("convert"), args) == 0;
 }
 
 QImage DecodeWithImageMagick(const QString& path, int frame) {
     QByteArray ppm;
-    if (RunProgram(QStringLiteral("convert"), {path + QStringLiteral("[%1]").arg(frame), QStringLiteral("-depth"),
-                                               QStringLiteral("8"), QStringLiteral("ppm:-")},
+    if (RunProgram(QStringLiteral("convert"),
+                   {path + QStringLiteral("[%1]").arg(frame), QStringLiteral("-depth"), QStringLiteral("8"),
+                    QStringLiteral("ppm:-")},
                    &ppm) != 0)
         return {};
     QImage image;

@@ -2,14 +2,14 @@
 // Helpers for the tests of our own codecs: running a decoder or encoder on real bytes,
 // the external tools that make reference files, and pixel comparison.
 
-#include "core/imaging/codecs/Codecs.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <string>
+
+#include "core/imaging/codecs/Codecs.h"
 
 namespace tolvane::test {
 

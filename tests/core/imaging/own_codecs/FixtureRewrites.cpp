@@ -69,8 +69,7 @@ QByteArray BmpRle4(const QByteArray& bmp) {
         int x = 0;
         while (x < g.width) {
             int run = 1;
-            while (x + run < g.width && run < 255 && Nibble(row, x + run) == Nibble(row, x))
-                ++run;
+            while (x + run < g.width && run < 255 && Nibble(row, x + run) == Nibble(row, x)) ++run;
             if (run >= 3) {
                 const int v = Nibble(row, x);
                 put(run, v << 4 | v);
@@ -92,8 +91,7 @@ QByteArray BmpRle4(const QByteArray& bmp) {
                 QByteArray group;
                 for (int i = 0; i < count; i += 2)
                     group.append(char(Nibble(row, x + i) << 4 | (i + 1 < count ? Nibble(row, x + i + 1) : 0)));
-                if (group.size() % 2)
-                    group.append('\0');
+                if (group.size() % 2) group.append('\0');
                 codes.append(group);
             }
             x += count;
@@ -138,8 +136,7 @@ QByteArray PcxFromBmp4(const QByteArray& bmp, bool planar) {
             const int v = Nibble(row, x);
             if (planar) {
                 for (int p = 0; p < 4; ++p)
-                    if (v >> p & 1)
-                        line[std::size_t(p * bytesPerLine + x / 8)] |= std::uint8_t(0x80 >> (x % 8));
+                    if (v >> p & 1) line[std::size_t(p * bytesPerLine + x / 8)] |= std::uint8_t(0x80 >> (x % 8));
             } else {
                 line[std::size_t(x / 2)] |= std::uint8_t(x % 2 ? v : v << 4);
             }

@@ -1,13 +1,13 @@
 // Icons and cursors made by ImageMagick: we read the largest image of the directory, in
 // whatever form it is stored, and show what ImageMagick shows for that image.
 
-#include "CodecTestSupport.h"
-
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <gtest/gtest.h>
+
+#include "CodecTestSupport.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::test {
 namespace {
@@ -33,11 +33,18 @@ const IconCase kCases[] = {
     {"cursor", {"-resize", "16x16!", "-colors", "8", "-type", "palette"}, 0, 16, 8, true},
     // Two 16 x 16 images, the 4-bit one first: the deeper one wins, for cursors too (whose
     // directory holds the hotspot where icons keep the depth).
-    {"deeper_of_equal_sizes", {"-resize", "16x16!", "(", "+clone", "-colors", "8", "-type", "palette", ")", "-reverse"},
-     1, 16, 24},
+    {"deeper_of_equal_sizes",
+     {"-resize", "16x16!", "(", "+clone", "-colors", "8", "-type", "palette", ")", "-reverse"},
+     1,
+     16,
+     24},
     {"bitmap_height_without_mask", {"-resize", "16x16!", "-colors", "8", "-type", "palette"}, 0, 16, 8, false, true},
     {"deeper_of_equal_sizes_cursor",
-     {"-resize", "16x16!", "(", "+clone", "-colors", "8", "-type", "palette", ")", "-reverse"}, 1, 16, 24, true},
+     {"-resize", "16x16!", "(", "+clone", "-colors", "8", "-type", "palette", ")", "-reverse"},
+     1,
+     16,
+     24,
+     true},
 };
 
 class IconReader : public testing::TestWithParam<IconCase> {};

@@ -5,14 +5,14 @@
 // from the wrong place; right-to-left Targa rows both tools ignore) ImageMagick, gm's
 // reading of the file before the rewrite, or the picture itself is the reference instead.
 
-#include "CodecTestSupport.h"
-#include "FixtureRewrites.h"
-
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "CodecTestSupport.h"
+#include "FixtureRewrites.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::test {
 namespace {
@@ -25,10 +25,10 @@ enum class Reference { Gm, ImageMagick, GmBeforeRewrite, Source5Bit };
 struct ReaderCase {
     const char* name;
     Codec (*codec)();
-    const char* tool;      // gm or convert
-    QStringList options;   // between the source and the output
-    const char* output;    // output coder and file name, e.g. "bmp3:out.bmp"
-    int bits;              // depth of the working image
+    const char* tool;     // gm or convert
+    QStringList options;  // between the source and the output
+    const char* output;   // output coder and file name, e.g. "bmp3:out.bmp"
+    int bits;             // depth of the working image
     Rewrite rewrite = nullptr;
     Reference reference = Reference::Gm;
 };
@@ -57,16 +57,40 @@ const ReaderCase kCases[] = {
     {"bmp_8bit", BmpCodec, "convert", k200Colors, "bmp3:out.bmp", 8},
     {"bmp_4bit", BmpCodec, "convert", k16Colors, "bmp3:out.bmp", 8},
     {"bmp_1bit", BmpCodec, "convert", kMono, "bmp3:out.bmp", 1},
-    {"bmp_16bit_565_v5", BmpCodec, "convert", {"-define", "bmp:subtype=RGB565"}, "bmp:out.bmp", 24, nullptr,
+    {"bmp_16bit_565_v5",
+     BmpCodec,
+     "convert",
+     {"-define", "bmp:subtype=RGB565"},
+     "bmp:out.bmp",
+     24,
+     nullptr,
      Reference::ImageMagick},
-    {"bmp_16bit_555_bitfields", BmpCodec, "convert", {"-define", "bmp:subtype=RGB555"}, "bmp:out.bmp", 24,
-     nullptr, Reference::ImageMagick},
+    {"bmp_16bit_555_bitfields",
+     BmpCodec,
+     "convert",
+     {"-define", "bmp:subtype=RGB555"},
+     "bmp:out.bmp",
+     24,
+     nullptr,
+     Reference::ImageMagick},
     // ImageMagick's 16-bit BMP3 declares bit fields but leaves the masks out (and cannot
     // read it back itself).
-    {"bmp_16bit_555_masks_missing", BmpCodec, "convert", {"-define", "bmp:subtype=RGB555"}, "bmp3:out.bmp", 24,
-     nullptr, Reference::Source5Bit},
-    {"bmp_16bit_555_plain", BmpCodec, "convert", {"-define", "bmp:subtype=RGB555"}, "bmp:out.bmp", 24,
-     Bmp16WithoutMasks, Reference::ImageMagick},
+    {"bmp_16bit_555_masks_missing",
+     BmpCodec,
+     "convert",
+     {"-define", "bmp:subtype=RGB555"},
+     "bmp3:out.bmp",
+     24,
+     nullptr,
+     Reference::Source5Bit},
+    {"bmp_16bit_555_plain",
+     BmpCodec,
+     "convert",
+     {"-define", "bmp:subtype=RGB555"},
+     "bmp:out.bmp",
+     24,
+     Bmp16WithoutMasks,
+     Reference::ImageMagick},
     {"bmp_32bit_plain", BmpCodec, "convert", {"-alpha", "set", "-define", "bmp3:alpha=true"}, "bmp3:out.bmp", 24},
     {"bmp_32bit_bitfields_v5", BmpCodec, "convert", kAlpha, "bmp:out.bmp", 24},
     {"bmp_rle8", BmpCodec, "gm", kRle200, "bmp:out.bmp", 8},
@@ -113,8 +137,7 @@ TEST_P(ReaderAgainstGm, DecodesLikeGm) {
         << "the tool could not make the variant";
     const QImage beforeRewrite = c.reference == Reference::GmBeforeRewrite ? DecodeWithGm(made) : QImage();
     QByteArray bytes = ReadBytes(made);
-    if (c.rewrite)
-        bytes = c.rewrite(bytes);
+    if (c.rewrite) bytes = c.rewrite(bytes);
     const QString file = dir.filePath(QStringLiteral("variant.") + QFileInfo(made).suffix());
     WriteBytes(file, bytes);
 
@@ -127,8 +150,8 @@ TEST_P(ReaderAgainstGm, DecodesLikeGm) {
     EXPECT_EQ(info.height, ours.height());
     EXPECT_EQ(info.bitsPerPixel, c.bits);
 
-    const QImage reference = c.reference == Reference::Gm            ? DecodeWithGm(file)
-                             : c.reference == Reference::ImageMagick ? DecodeWithImageMagick(file)
+    const QImage reference = c.reference == Reference::Gm                ? DecodeWithGm(file)
+                             : c.reference == Reference::ImageMagick     ? DecodeWithImageMagick(file)
                              : c.reference == Reference::GmBeforeRewrite ? beforeRewrite
                                                                          : TestPicture();
     ASSERT_FALSE(reference.isNull()) << "the reference decoder cannot read the variant";

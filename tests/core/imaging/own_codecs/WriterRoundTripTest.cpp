@@ -1,12 +1,12 @@
 // Every writer of ours: what it writes reads back through our reader with the expected
 // working format and pixels, and gm reads the same pixels from the file.
 
-#include "CodecTestSupport.h"
-
-#include "support/TestFiles.h"
+#include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "CodecTestSupport.h"
+#include "support/TestFiles.h"
 
 namespace tolvane::test {
 namespace {
@@ -30,8 +30,7 @@ QImage BilevelWhiteFirst() {
 QImage ColourAsGreyByGm() {
     QTemporaryDir dir;
     const QString source = dir.filePath("colour.ppm"), grey = dir.filePath("grey.pgm");
-    if (!Colour().save(source, "PPM") || !RunTool("gm", {source, "-colorspace", "gray", grey}))
-        return {};
+    if (!Colour().save(source, "PPM") || !RunTool("gm", {source, "-colorspace", "gray", grey})) return {};
     return QImage(grey);
 }
 // Only black and white, held as 24-bit colour.
@@ -50,8 +49,8 @@ struct WriterCase {
     Codec (*codec)();
     const char* suffix;
     QImage (*input)();
-    QImage::Format format;  // of the image read back
-    int tolerance = 0;      // for grey made from other depths
+    QImage::Format format;           // of the image read back
+    int tolerance = 0;               // for grey made from other depths
     QImage (*expected)() = nullptr;  // the pixels read back, when not the input's
 };
 

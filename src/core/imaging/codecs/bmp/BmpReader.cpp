@@ -16,20 +16,16 @@ bool IsBareHeaderSize(std::uint32_t size) {
 }
 
 dib::Layout LayoutOf(Bytes data) {
-    if (data.size() < 2)
-        throw NeedMoreData();
+    if (data.size() < 2) throw NeedMoreData();
     if (data[0] == 'B' && data[1] == 'M') {
-        if (data.size() < kFileHeaderSize)
-            throw NeedMoreData();
+        if (data.size() < kFileHeaderSize) throw NeedMoreData();
         dib::Layout layout;
         layout.headerOffset = kFileHeaderSize;
         layout.pixelOffset = bytes::Le32(data.data() + 10);
         return layout;
     }
-    if (data.size() >= 4 && IsBareHeaderSize(bytes::Le32(data.data())))
-        return dib::Layout{};
-    if (data.size() < 4)
-        throw NeedMoreData();
+    if (data.size() >= 4 && IsBareHeaderSize(bytes::Le32(data.data()))) return dib::Layout{};
+    if (data.size() < 4) throw NeedMoreData();
     throw CodecError("not a BMP file (no BM signature)");
 }
 

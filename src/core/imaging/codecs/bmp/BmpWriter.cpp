@@ -1,11 +1,11 @@
 // BMP writer: a 14-byte file header, a 40-byte info header, the palette, then the rows
 // bottom-up, each padded to a multiple of 4 bytes.
 
-#include "core/imaging/codecs/ByteIO.h"
-#include "core/imaging/codecs/Codecs.h"
-
 #include <cstring>
 #include <vector>
+
+#include "core/imaging/codecs/ByteIO.h"
+#include "core/imaging/codecs/Codecs.h"
 
 namespace tolvane::imaging {
 
@@ -17,8 +17,7 @@ using bytes::PutLe32;
 QList<QRgb> GreyRamp() {
     QList<QRgb> colors;
     colors.reserve(256);
-    for (int i = 0; i < 256; ++i)
-        colors.push_back(qRgb(i, i, i));
+    for (int i = 0; i < 256; ++i) colors.push_back(qRgb(i, i, i));
     return colors;
 }
 
@@ -60,8 +59,7 @@ Prepared Prepare(const QImage& source, BmpDepth depth) {
 }  // namespace
 
 void EncodeBmp(const QImage& source, std::FILE* out, BmpDepth depth) {
-    if (source.isNull())
-        throw CodecError("there is no image to write");
+    if (source.isNull()) throw CodecError("there is no image to write");
     const Prepared prepared = Prepare(source, depth);
     const QImage& image = prepared.image;
     const std::int64_t width = image.width();
@@ -70,8 +68,7 @@ void EncodeBmp(const QImage& source, std::FILE* out, BmpDepth depth) {
     const std::int64_t paletteBytes = std::int64_t(prepared.palette.size()) * 4;
     const std::int64_t pixelOffset = 14 + 40 + paletteBytes;
     const std::int64_t fileSize = pixelOffset + stride * height;
-    if (fileSize > std::int64_t(UINT32_MAX))
-        throw CodecError("the image is too large for a BMP file");
+    if (fileSize > std::int64_t(UINT32_MAX)) throw CodecError("the image is too large for a BMP file");
 
     std::vector<std::uint8_t> head;
     head.reserve(std::size_t(pixelOffset));

@@ -3,12 +3,12 @@
 // sizes in use), its palette and its pixels (1/2/4/8/16/24/32-bit, RLE4, RLE8, bit fields).
 // Internal to the BMP and icon codecs.
 
-#include "core/imaging/codecs/Codec.h"
-
 #include <QRgb>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "core/imaging/codecs/Codec.h"
 
 namespace tolvane::imaging::dib {
 

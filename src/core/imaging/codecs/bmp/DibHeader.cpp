@@ -1,7 +1,7 @@
+#include <string>
+
 #include "core/imaging/codecs/ByteIO.h"
 #include "core/imaging/codecs/bmp/Dib.h"
-
-#include <string>
 
 namespace tolvane::imaging::dib {
 
@@ -34,30 +34,29 @@ void SetDefaultMasks(Header& header) {
 
 Compression CompressionFor(std::uint32_t code, int bitCount, bool os2) {
     switch (code) {
-    case 0:
-        return Compression::None;
-    case 1:
-        if (bitCount != 8)
-            throw CodecError("RLE8 compression with " + std::to_string(bitCount) + " bits per pixel");
-        return Compression::Rle8;
-    case 2:
-        if (bitCount != 4)
-            throw CodecError("RLE4 compression with " + std::to_string(bitCount) + " bits per pixel");
-        return Compression::Rle4;
-    case 3:
-    case 6:
-        if (os2 && code == 3)
-            throw CodecError("Huffman-compressed OS/2 bitmaps are not supported");
-        if (bitCount != 16 && bitCount != 32)
-            throw CodecError("bit field masks with " + std::to_string(bitCount) + " bits per pixel");
-        return Compression::BitFields;
-    case 4:
-        throw CodecError(os2 ? "RLE24-compressed OS/2 bitmaps are not supported"
-                             : "JPEG data inside a BMP file is not supported");
-    case 5:
-        throw CodecError("PNG data inside a BMP file is not supported");
-    default:
-        throw CodecError("unknown BMP compression " + std::to_string(code));
+        case 0:
+            return Compression::None;
+        case 1:
+            if (bitCount != 8)
+                throw CodecError("RLE8 compression with " + std::to_string(bitCount) + " bits per pixel");
+            return Compression::Rle8;
+        case 2:
+            if (bitCount != 4)
+                throw CodecError("RLE4 compression with " + std::to_string(bitCount) + " bits per pixel");
+            return Compression::Rle4;
+        case 3:
+        case 6:
+            if (os2 && code == 3) throw CodecError("Huffman-compressed OS/2 bitmaps are not supported");
+            if (bitCount != 16 && bitCount != 32)
+                throw CodecError("bit field masks with " + std::to_string(bitCount) + " bits per pixel");
+            return Compression::BitFields;
+        case 4:
+            throw CodecError(os2 ? "RLE24-compressed OS/2 bitmaps are not supported"
+                                 : "JPEG data inside a BMP file is not supported");
+        case 5:
+            throw CodecError("PNG data inside a BMP file is not supported");
+        default:
+            throw CodecError("unknown BMP compression " + std::to_string(code));
     }
 }
 
@@ -65,8 +64,7 @@ Compression CompressionFor(std::uint32_t code, int bitCount, bool os2) {
 
 Header ParseHeader(Bytes data, const Layout& layout) {
     const std::size_t base = layout.headerOffset;
-    if (!Fits(base, 4, data.size()))
-        throw NeedMoreData();
+    if (!Fits(base, 4, data.size())) throw NeedMoreData();
     Header header;
     header.headerSize = Le32(data.data() + base);
     const std::size_t size = header.headerSize;
@@ -77,8 +75,7 @@ Header ParseHeader(Bytes data, const Layout& layout) {
     const bool os2 = IsOs2V2(size);
     // The fields we read: all of the old header, the first 40 (or 52 with masks) of newer ones.
     const std::size_t needed = core ? size : std::min<std::size_t>(size, 52);
-    if (!Fits(base, needed, data.size()))
-        throw NeedMoreData();
+    if (!Fits(base, needed, data.size())) throw NeedMoreData();
     const std::uint8_t* h = data.data() + base;
 
     std::uint32_t compression = 0;
@@ -100,13 +97,18 @@ Header ParseHeader(Bytes data, const Layout& layout) {
         header.topDown = true;
     }
     switch (header.bitCount) {
-    case 1: case 2: case 4: case 8: case 16: case 24: case 32:
-        break;
-    default:
-        throw CodecError("unsupported bit depth " + std::to_string(header.bitCount));
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            break;
+        default:
+            throw CodecError("unsupported bit depth " + std::to_string(header.bitCount));
     }
-    if (layout.iconHeight)
-        header.height /= 2;
+    if (layout.iconHeight) header.height /= 2;
     if (header.width <= 0 || header.height <= 0)
         throw CodecError("invalid image size " + std::to_string(header.width) + " x " + std::to_string(header.height));
     header.compression = CompressionFor(compression, header.bitCount, os2);
@@ -124,16 +126,13 @@ Header ParseHeader(Bytes data, const Layout& layout) {
         }
         if (size < 52) {
             // The masks follow a short header (three, or four with alpha).
-            if (!Fits(header.paletteOffset, maskBytes, data.size()))
-                throw NeedMoreData();
+            if (!Fits(header.paletteOffset, maskBytes, data.size())) throw NeedMoreData();
             masks = data.data() + header.paletteOffset;
             header.paletteOffset += maskBytes;
         }
-        for (int i = 0; i < 3; ++i)
-            header.masks[i] = Le32(masks + 4 * i);
+        for (int i = 0; i < 3; ++i) header.masks[i] = Le32(masks + 4 * i);
         if (header.bitCount == 16)
-            for (std::uint32_t& mask : header.masks)
-                mask &= 0xFFFF;
+            for (std::uint32_t& mask : header.masks) mask &= 0xFFFF;
     } else {
         SetDefaultMasks(header);
     }
@@ -141,8 +140,7 @@ Header ParseHeader(Bytes data, const Layout& layout) {
 }
 
 int WorkingBits(const Header& header) {
-    if (header.bitCount == 1)
-        return 1;
+    if (header.bitCount == 1) return 1;
     return header.bitCount <= 8 ? 8 : 24;
 }
 

@@ -1,13 +1,13 @@
 // Pixels of a device-independent bitmap, decoded straight into the rows of the working
 // image. Rows are stored bottom-up unless the header's height is negative.
 
-#include "core/imaging/codecs/ByteIO.h"
-#include "core/imaging/codecs/bmp/Dib.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+
+#include "core/imaging/codecs/ByteIO.h"
+#include "core/imaging/codecs/bmp/Dib.h"
 
 namespace tolvane::imaging::dib {
 
@@ -26,7 +26,8 @@ Palette ReadPalette(Bytes data, const Header& header, std::size_t pixelOffset) {
     std::uint32_t declared = header.colorsUsed ? std::min(header.colorsUsed, capacity) : capacity;
     // A palette never runs into the pixels or past the end of the file.
     const std::size_t end = pixelOffset > header.paletteOffset ? std::min(pixelOffset, data.size()) : data.size();
-    const std::size_t available = end > header.paletteOffset ? (end - header.paletteOffset) / header.paletteEntrySize : 0;
+    const std::size_t available =
+        end > header.paletteOffset ? (end - header.paletteOffset) / header.paletteEntrySize : 0;
     const std::uint32_t count = static_cast<std::uint32_t>(std::min<std::size_t>(declared, available));
     palette.colors.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -35,7 +36,8 @@ Palette ReadPalette(Bytes data, const Header& header, std::size_t pixelOffset) {
     }
     if (palette.colors.isEmpty())  // no table at all: read the indexes as grey levels
         for (std::uint32_t i = 0; i < capacity; ++i)
-            palette.colors.push_back(qRgb(255 * i / (capacity - 1), 255 * i / (capacity - 1), 255 * i / (capacity - 1)));
+            palette.colors.push_back(
+                qRgb(255 * i / (capacity - 1), 255 * i / (capacity - 1), 255 * i / (capacity - 1)));
     for (std::size_t i = 0; i < palette.remap.size(); ++i)
         palette.remap[i] = i < std::size_t(palette.colors.size()) ? std::uint8_t(i) : 0;
     return palette;
@@ -46,18 +48,15 @@ Palette ReadPalette(Bytes data, const Header& header, std::size_t pixelOffset) {
 class Channel {
 public:
     explicit Channel(std::uint32_t mask) {
-        if (mask == 0)
-            return;
+        if (mask == 0) return;
         shift_ = std::countr_zero(mask);
         mask_ = mask;
         bits_ = std::bit_width(mask >> shift_);
     }
     std::uint32_t Extract(std::uint32_t pixel) const { return (pixel & mask_) >> shift_; }
     std::uint8_t Widen(std::uint32_t value) const {
-        if (bits_ == 0)
-            return 0;
-        if (bits_ >= 8)
-            return static_cast<std::uint8_t>(value >> (bits_ - 8));
+        if (bits_ == 0) return 0;
+        if (bits_ >= 8) return static_cast<std::uint8_t>(value >> (bits_ - 8));
         std::uint32_t wide = 0;
         int have = 0;
         while (have < 8) {
@@ -68,11 +67,9 @@ public:
     }
     // A table of every result, for masks narrow enough to tabulate.
     bool Tabulate(std::vector<std::uint8_t>& table) const {
-        if (bits_ > 16)
-            return false;
+        if (bits_ > 16) return false;
         table.resize(std::size_t(1) << bits_);
-        for (std::uint32_t v = 0; v < table.size(); ++v)
-            table[v] = Widen(v);
+        for (std::uint32_t v = 0; v < table.size(); ++v) table[v] = Widen(v);
         return true;
     }
 
@@ -87,16 +84,13 @@ public:
     explicit MaskedPixels(const Header& header)
         : channels_{Channel(header.masks[2]), Channel(header.masks[1]), Channel(header.masks[0])} {
         tabulated_ = true;
-        for (int i = 0; i < 3; ++i)
-            tabulated_ = channels_[i].Tabulate(tables_[i]) && tabulated_;
+        for (int i = 0; i < 3; ++i) tabulated_ = channels_[i].Tabulate(tables_[i]) && tabulated_;
     }
     void Store(std::uint32_t pixel, std::uint8_t* bgr) const {
         if (tabulated_) {
-            for (int i = 0; i < 3; ++i)
-                bgr[i] = tables_[i][channels_[i].Extract(pixel)];
+            for (int i = 0; i < 3; ++i) bgr[i] = tables_[i][channels_[i].Extract(pixel)];
         } else {
-            for (int i = 0; i < 3; ++i)
-                bgr[i] = channels_[i].Widen(channels_[i].Extract(pixel));
+            for (int i = 0; i < 3; ++i) bgr[i] = channels_[i].Widen(channels_[i].Extract(pixel));
         }
     }
 
@@ -114,8 +108,7 @@ void DecodeIndexedRow(const std::uint8_t* src, std::uint8_t* dst, int width, int
             std::memcpy(dst, src, std::size_t(width));
             return;
         }
-        for (int x = 0; x < width; ++x)
-            dst[x] = palette.remap[src[x]];
+        for (int x = 0; x < width; ++x) dst[x] = palette.remap[src[x]];
         return;
     }
     const int perByte = 8 / bits;
@@ -147,33 +140,31 @@ void DecodeUncompressed(Bytes data, const Header& header, std::size_t pixelOffse
         const std::uint8_t* src = data.data() + pixelOffset + std::size_t(row) * std::size_t(stride);
         std::uint8_t* dst = target.scanLine(header.topDown ? row : height - 1 - row);
         switch (header.bitCount) {
-        case 1:
-            std::memcpy(dst, src, std::size_t(rowBytes));
-            break;
-        case 2:
-        case 4:
-        case 8:
-            DecodeIndexedRow(src, dst, width, header.bitCount, palette);
-            break;
-        case 16:
-            for (int x = 0; x < width; ++x)
-                masked.Store(bytes::Le16(src + 2 * x), dst + 3 * x);
-            break;
-        case 24:
-            std::memcpy(dst, src, std::size_t(width) * 3);
-            break;
-        case 32:
-            if (defaultMasks32) {
-                for (int x = 0; x < width; ++x) {
-                    dst[3 * x + 0] = src[4 * x + 0];
-                    dst[3 * x + 1] = src[4 * x + 1];
-                    dst[3 * x + 2] = src[4 * x + 2];
+            case 1:
+                std::memcpy(dst, src, std::size_t(rowBytes));
+                break;
+            case 2:
+            case 4:
+            case 8:
+                DecodeIndexedRow(src, dst, width, header.bitCount, palette);
+                break;
+            case 16:
+                for (int x = 0; x < width; ++x) masked.Store(bytes::Le16(src + 2 * x), dst + 3 * x);
+                break;
+            case 24:
+                std::memcpy(dst, src, std::size_t(width) * 3);
+                break;
+            case 32:
+                if (defaultMasks32) {
+                    for (int x = 0; x < width; ++x) {
+                        dst[3 * x + 0] = src[4 * x + 0];
+                        dst[3 * x + 1] = src[4 * x + 1];
+                        dst[3 * x + 2] = src[4 * x + 2];
+                    }
+                } else {
+                    for (int x = 0; x < width; ++x) masked.Store(bytes::Le32(src + 4 * x), dst + 3 * x);
                 }
-            } else {
-                for (int x = 0; x < width; ++x)
-                    masked.Store(bytes::Le32(src + 4 * x), dst + 3 * x);
-            }
-            break;
+                break;
         }
     }
 }
@@ -184,20 +175,17 @@ void DecodeRle(Bytes data, const Header& header, std::size_t pixelOffset, const 
     const std::int64_t width = header.width;
     const std::int64_t height = header.height;
     const bool four = header.compression == Compression::Rle4;
-    for (int y = 0; y < height; ++y)
-        std::memset(target.scanLine(y), 0, std::size_t(width));
+    for (int y = 0; y < height; ++y) std::memset(target.scanLine(y), 0, std::size_t(width));
 
     std::int64_t x = 0;
     std::int64_t row = 0;  // counted from the first row stored
     std::uint8_t* line = target.scanLine(int(header.topDown ? 0 : height - 1));
     auto moveTo = [&](std::int64_t newRow) {
         row = newRow;
-        if (row < height)
-            line = target.scanLine(int(header.topDown ? row : height - 1 - row));
+        if (row < height) line = target.scanLine(int(header.topDown ? row : height - 1 - row));
     };
     auto put = [&](std::uint8_t index) {
-        if (x < width)
-            line[x] = palette.remap[index];
+        if (x < width) line[x] = palette.remap[index];
         x = std::min(x + 1, width);
     };
 
@@ -205,16 +193,14 @@ void DecodeRle(Bytes data, const Header& header, std::size_t pixelOffset, const 
     std::size_t pos = pixelOffset;
     while (row < height) {
         if (!Fits(pos, 2, size)) {
-            if (row >= height - 1)
-                return;  // the last row's codes without a closing end-of-bitmap
+            if (row >= height - 1) return;  // the last row's codes without a closing end-of-bitmap
             throw CodecError("truncated RLE data");
         }
         const std::uint8_t count = data[pos];
         const std::uint8_t value = data[pos + 1];
         pos += 2;
         if (count > 0) {
-            for (int i = 0; i < count && x < width; ++i)
-                put(four ? ((i & 1) ? value & 0x0F : value >> 4) : value);
+            for (int i = 0; i < count && x < width; ++i) put(four ? ((i & 1) ? value & 0x0F : value >> 4) : value);
             continue;
         }
         if (value == 0) {  // end of line
@@ -223,17 +209,14 @@ void DecodeRle(Bytes data, const Header& header, std::size_t pixelOffset, const 
         } else if (value == 1) {  // end of bitmap
             return;
         } else if (value == 2) {  // delta: move right and up
-            if (!Fits(pos, 2, size))
-                throw CodecError("truncated RLE data");
+            if (!Fits(pos, 2, size)) throw CodecError("truncated RLE data");
             x = std::min(x + data[pos], width);
             const std::int64_t up = data[pos + 1];
             pos += 2;
-            if (up > 0)
-                moveTo(row + up);
+            if (up > 0) moveTo(row + up);
         } else {  // a literal group, padded to an even number of bytes
             const std::size_t groupBytes = four ? (value + 1u) / 2 : value;
-            if (!Fits(pos, groupBytes, size))
-                throw CodecError("truncated RLE data");
+            if (!Fits(pos, groupBytes, size)) throw CodecError("truncated RLE data");
             for (int i = 0; i < value && x < width; ++i) {
                 const std::uint8_t byte = data[pos + (four ? i / 2 : i)];
                 put(four ? ((i & 1) ? byte & 0x0F : byte >> 4) : byte);
@@ -260,17 +243,16 @@ void Decode(Bytes data, const Layout& layout, QImage& target, const DecodeLimits
         pixelOffset = *layout.pixelOffset;
 
     const bool rle = header.compression == Compression::Rle8 || header.compression == Compression::Rle4;
-    if (!rle)
-        CheckUncompressedSize(data, header, pixelOffset);
+    if (!rle) CheckUncompressedSize(data, header, pixelOffset);
     const Palette palette = header.bitCount <= 8 ? ReadPalette(data, header, pixelOffset) : Palette{};
     const int bits = WorkingBits(header);
-    const QImage::Format format =
-        bits == 1 ? QImage::Format_Mono : bits == 8 ? QImage::Format_Indexed8 : QImage::Format_BGR888;
+    const QImage::Format format = bits == 1   ? QImage::Format_Mono
+                                  : bits == 8 ? QImage::Format_Indexed8
+                                              : QImage::Format_BGR888;
     PrepareImage(target, int(header.width), int(header.height), format, limits);
     if (bits == 1) {
         QList<QRgb> colors = palette.colors;
-        while (colors.size() < 2)
-            colors.push_back(colors.isEmpty() ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        while (colors.size() < 2) colors.push_back(colors.isEmpty() ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
         target.setColorTable(colors);
     } else if (bits == 8) {
         target.setColorTable(palette.colors);

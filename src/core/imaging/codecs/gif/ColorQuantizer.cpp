@@ -30,8 +30,7 @@ bool TryExactPalette(const QImage& bgr, PalettedImage& out) {
             if (color != lastColor) {
                 auto [it, added] = indexOfColor.try_emplace(color, static_cast<std::uint8_t>(indexOfColor.size()));
                 if (added) {
-                    if (indexOfColor.size() > kMaxColors)
-                        return false;
+                    if (indexOfColor.size() > kMaxColors) return false;
                     out.table.append(qRgb(int(color >> 16), int((color >> 8) & 0xFF), int(color & 0xFF)));
                 }
                 lastColor = color;
@@ -64,8 +63,7 @@ void Shrink(Box& box, const std::vector<Bin>& bins) {
         for (int g = box.low[1]; g <= box.high[1]; ++g)
             for (int b = box.low[2]; b <= box.high[2]; ++b) {
                 const std::uint32_t n = bins[BinIndex(r, g, b)].count;
-                if (!n)
-                    continue;
+                if (!n) continue;
                 population += n;
                 const int c[3] = {r, g, b};
                 for (int i = 0; i < 3; ++i) {
@@ -83,16 +81,14 @@ void Shrink(Box& box, const std::vector<Bin>& bins) {
 int LongestAxis(const Box& box) {
     int axis = 0;
     for (int i = 1; i < 3; ++i)
-        if (box.high[i] - box.low[i] > box.high[axis] - box.low[axis])
-            axis = i;
+        if (box.high[i] - box.low[i] > box.high[axis] - box.low[axis]) axis = i;
     return axis;
 }
 
 // Splits at the population median of the longest axis. Returns false when the box is one bin.
 bool Split(const Box& box, const std::vector<Bin>& bins, Box& first, Box& second) {
     const int axis = LongestAxis(box);
-    if (box.high[axis] == box.low[axis])
-        return false;
+    if (box.high[axis] == box.low[axis]) return false;
     std::vector<std::uint64_t> slice(kSide, 0);
     for (int r = box.low[0]; r <= box.high[0]; ++r)
         for (int g = box.low[1]; g <= box.high[1]; ++g)
@@ -105,8 +101,7 @@ bool Split(const Box& box, const std::vector<Bin>& bins, Box& first, Box& second
     for (int v = box.low[axis]; v < box.high[axis]; ++v) {
         running += slice[v];
         cut = v;
-        if (running * 2 >= box.population)
-            break;
+        if (running * 2 >= box.population) break;
     }
     first = box;
     second = box;
@@ -128,8 +123,7 @@ QRgb MeanColor(const Box& box, const std::vector<Bin>& bins) {
                 green += bin.green;
                 blue += bin.blue;
             }
-    if (!n)
-        return qRgb(0, 0, 0);
+    if (!n) return qRgb(0, 0, 0);
     return qRgb(int((red + n / 2) / n), int((green + n / 2) / n), int((blue + n / 2) / n));
 }
 
@@ -172,8 +166,7 @@ QVector<QRgb> MedianCutPalette(const QImage& bgr) {
         queue.pop();
     }
     QVector<QRgb> table;
-    for (const Box& box : done)
-        table.append(MeanColor(box, bins));
+    for (const Box& box : done) table.append(MeanColor(box, bins));
     return table;
 }
 
@@ -184,8 +177,7 @@ public:
 
     std::uint8_t operator()(int r, int g, int b) {
         std::int16_t& slot = cache_[((r >> 2) << 12) | ((g >> 2) << 6) | (b >> 2)];
-        if (slot < 0)
-            slot = static_cast<std::int16_t>(Search(r, g, b));
+        if (slot < 0) slot = static_cast<std::int16_t>(Search(r, g, b));
         return static_cast<std::uint8_t>(slot);
     }
 
@@ -244,8 +236,7 @@ PalettedImage QuantizeToPalette(const QImage& bgr) {
     out.width = bgr.width();
     out.height = bgr.height();
     out.indexes.resize(static_cast<size_t>(out.width) * out.height);
-    if (TryExactPalette(bgr, out))
-        return out;
+    if (TryExactPalette(bgr, out)) return out;
     out.table = MedianCutPalette(bgr);
     DitherFloydSteinberg(bgr, out);
     return out;

@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QVector>
-
 #include <cstdint>
 #include <vector>
 

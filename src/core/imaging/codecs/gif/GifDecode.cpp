@@ -2,14 +2,14 @@
 // logical screen size filled with the background colour, as an 8-bit palette image.
 // A file without any frame is an error, never an empty or stale image.
 
-#include "core/imaging/codecs/Codecs.h"
-
 #include <gif_lib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "core/imaging/codecs/Codecs.h"
 
 namespace tolvane::imaging {
 
@@ -22,8 +22,7 @@ struct Input {
 
 int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
     auto* input = static_cast<Input*>(gif->UserData);
-    if (length <= 0)
-        return 0;
+    if (length <= 0) return 0;
     const size_t count = std::min(static_cast<size_t>(length), input->data.size() - input->position);
     std::memcpy(out, input->data.data() + input->position, count);
     input->position += count;
@@ -40,8 +39,7 @@ struct GifReader {
     GifFileType* gif = nullptr;
     ~GifReader() {
         int ignored = 0;
-        if (gif)
-            DGifCloseFile(gif, &ignored);
+        if (gif) DGifCloseFile(gif, &ignored);
     }
     [[noreturn]] void Fail() const { throw CodecError(Describe(gif->Error)); }
 };
@@ -50,21 +48,17 @@ struct GifReader {
 void SeekFirstFrame(GifReader& reader) {
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(reader.gif, &type) == GIF_ERROR)
-            reader.Fail();
+        if (DGifGetRecordType(reader.gif, &type) == GIF_ERROR) reader.Fail();
         if (type == IMAGE_DESC_RECORD_TYPE) {
-            if (DGifGetImageDesc(reader.gif) == GIF_ERROR)
-                reader.Fail();
+            if (DGifGetImageDesc(reader.gif) == GIF_ERROR) reader.Fail();
             return;
         }
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(reader.gif, &code, &block) == GIF_ERROR)
-                reader.Fail();
+            if (DGifGetExtension(reader.gif, &code, &block) == GIF_ERROR) reader.Fail();
             while (block)
-                if (DGifGetExtensionNext(reader.gif, &block) == GIF_ERROR)
-                    reader.Fail();
+                if (DGifGetExtensionNext(reader.gif, &block) == GIF_ERROR) reader.Fail();
             continue;
         }
         throw CodecError("the GIF file holds no image");
@@ -74,8 +68,7 @@ void SeekFirstFrame(GifReader& reader) {
 QVector<QRgb> TableOf(const ColorMapObject* map) {
     QVector<QRgb> table;
     if (!map) {  // no colour table at all: show the indexes as grey levels
-        for (int i = 0; i < 256; ++i)
-            table.append(qRgb(i, i, i));
+        for (int i = 0; i < 256; ++i) table.append(qRgb(i, i, i));
         return table;
     }
     for (int i = 0; i < map->ColorCount; ++i)
@@ -95,8 +88,7 @@ void DecodeGif(Bytes data, QImage& target, const DecodeLimits& limits) {
     SeekFirstFrame(reader);
     GifFileType* gif = reader.gif;
     const GifImageDesc& frame = gif->Image;
-    if (frame.Width <= 0 || frame.Height <= 0)
-        throw CodecError("the GIF frame has no size");
+    if (frame.Width <= 0 || frame.Height <= 0) throw CodecError("the GIF frame has no size");
     CheckDimensions(frame.Width, frame.Height, limits);
     // A screen of 0 x 0 occurs in the wild; the frame's extent serves instead.
     int width = gif->SWidth, height = gif->SHeight;
@@ -108,15 +100,13 @@ void DecodeGif(Bytes data, QImage& target, const DecodeLimits& limits) {
     try {
         const std::uint8_t background =
             gif->SColorMap ? static_cast<std::uint8_t>(gif->SBackGroundColor) : std::uint8_t(0);
-        for (int y = 0; y < height; ++y)
-            std::memset(target.scanLine(y), background, static_cast<size_t>(width));
+        for (int y = 0; y < height; ++y) std::memset(target.scanLine(y), background, static_cast<size_t>(width));
 
         std::vector<GifPixelType> line(static_cast<size_t>(frame.Width));
         const int visibleLeft = std::min(frame.Left, width);
         const int visibleWidth = std::max(0, std::min(frame.Left + frame.Width, width) - visibleLeft);
         auto readRow = [&](int frameRow) {
-            if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR)
-                reader.Fail();
+            if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) reader.Fail();
             const int y = frame.Top + frameRow;
             if (y < height && visibleWidth > 0)
                 std::memcpy(target.scanLine(y) + visibleLeft, line.data(), static_cast<size_t>(visibleWidth));
@@ -125,11 +115,9 @@ void DecodeGif(Bytes data, QImage& target, const DecodeLimits& limits) {
             static constexpr int kStart[] = {0, 4, 2, 1};
             static constexpr int kStep[] = {8, 8, 4, 2};
             for (int pass = 0; pass < 4; ++pass)
-                for (int row = kStart[pass]; row < frame.Height; row += kStep[pass])
-                    readRow(row);
+                for (int row = kStart[pass]; row < frame.Height; row += kStep[pass]) readRow(row);
         } else {
-            for (int row = 0; row < frame.Height; ++row)
-                readRow(row);
+            for (int row = 0; row < frame.Height; ++row) readRow(row);
         }
 
         QVector<QRgb> table = TableOf(frame.ColorMap ? frame.ColorMap : gif->SColorMap);
@@ -139,8 +127,7 @@ void DecodeGif(Bytes data, QImage& target, const DecodeLimits& limits) {
             const std::uint8_t* row = target.constScanLine(y);
             highest = std::max<int>(highest, *std::max_element(row, row + width));
         }
-        while (table.size() <= highest)
-            table.append(qRgb(0, 0, 0));
+        while (table.size() <= highest) table.append(qRgb(0, 0, 0));
         target.setColorTable(table);
     } catch (...) {
         target = QImage();
@@ -149,42 +136,35 @@ void DecodeGif(Bytes data, QImage& target, const DecodeLimits& limits) {
 }
 
 ImageInfo ProbeGif(Bytes head) {
-    if (head.size() < 6)
-        throw NeedMoreData();
+    if (head.size() < 6) throw NeedMoreData();
     if (std::memcmp(head.data(), "GIF87a", 6) != 0 && std::memcmp(head.data(), "GIF89a", 6) != 0)
         throw CodecError("not a GIF file");
     auto need = [&](size_t end) {
-        if (end > head.size())
-            throw NeedMoreData();
+        if (end > head.size()) throw NeedMoreData();
     };
     auto u16 = [&](size_t at) { return int(head[at]) | (int(head[at + 1]) << 8); };
     need(13);
     const int width = u16(6), height = u16(8);
-    if (width > 0 && height > 0)
-        return ImageInfo{width, height, 8};
+    if (width > 0 && height > 0) return ImageInfo{width, height, 8};
     // No screen size: the decoder uses the first frame's extent, so find it.
     size_t at = 13;
-    if (head[10] & 0x80)
-        at += 3u * (2u << (head[10] & 7));
+    if (head[10] & 0x80) at += 3u * (2u << (head[10] & 7));
     for (;;) {
         need(at + 1);
         const std::uint8_t introducer = head[at];
         if (introducer == ',') {
             need(at + 9);
             const int right = u16(at + 1) + u16(at + 5), bottom = u16(at + 3) + u16(at + 7);
-            if (u16(at + 5) == 0 || u16(at + 7) == 0)
-                throw CodecError("the GIF frame has no size");
+            if (u16(at + 5) == 0 || u16(at + 7) == 0) throw CodecError("the GIF frame has no size");
             return ImageInfo{right, bottom, 8};
         }
-        if (introducer != '!')
-            throw CodecError("the GIF file holds no image");
+        if (introducer != '!') throw CodecError("the GIF file holds no image");
         at += 2;
         for (;;) {  // sub-blocks up to the terminator
             need(at + 1);
             const size_t length = head[at];
             at += 1 + length;
-            if (length == 0)
-                break;
+            if (length == 0) break;
         }
     }
 }

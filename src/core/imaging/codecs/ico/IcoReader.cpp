@@ -2,12 +2,12 @@
 // then by colour depth). Each image is either a bitmap without file header, whose height
 // counts the colour image and the transparency mask together, or a complete PNG file.
 
+#include <cstring>
+#include <string>
+
 #include "core/imaging/codecs/ByteIO.h"
 #include "core/imaging/codecs/Codecs.h"
 #include "core/imaging/codecs/bmp/Dib.h"
-
-#include <cstring>
-#include <string>
 
 namespace tolvane::imaging {
 
@@ -41,8 +41,7 @@ bool IsPng(Bytes data, const Entry& entry) {
 bool IsBitmap(Bytes data) { return data.size() >= 2 && data[0] == 'B' && data[1] == 'M'; }
 
 int DepthOf(Bytes data, const Entry& entry, bool cursor) {
-    if (IsPng(data, entry))
-        return 32;
+    if (IsPng(data, entry)) return 32;
     if (entry.size >= 16 && Fits(entry.offset, 16, data.size())) {
         const std::uint8_t* header = data.data() + entry.offset;
         return Le16(header + (Le32(header) == 12 ? 10 : 14));  // the oldest header is shorter
@@ -52,17 +51,13 @@ int DepthOf(Bytes data, const Entry& entry, bool cursor) {
 
 // The entry to read. Needs the directory; throws NeedMoreData when it is cut short.
 Entry ChooseEntry(Bytes data) {
-    if (data.size() < kDirectoryHeaderSize)
-        throw NeedMoreData();
+    if (data.size() < kDirectoryHeaderSize) throw NeedMoreData();
     const std::uint16_t reserved = Le16(data.data());
     const std::uint16_t type = Le16(data.data() + 2);
     const std::uint16_t count = Le16(data.data() + 4);
-    if (reserved != 0 || (type != 1 && type != 2))
-        throw CodecError("not an icon or cursor file");
-    if (count == 0)
-        throw CodecError("the icon file holds no images");
-    if (!Fits(kDirectoryHeaderSize, std::size_t(count) * kEntrySize, data.size()))
-        throw NeedMoreData();
+    if (reserved != 0 || (type != 1 && type != 2)) throw CodecError("not an icon or cursor file");
+    if (count == 0) throw CodecError("the icon file holds no images");
+    if (!Fits(kDirectoryHeaderSize, std::size_t(count) * kEntrySize, data.size())) throw NeedMoreData();
 
     Entry best;
     bool found = false;
@@ -74,8 +69,7 @@ Entry ChooseEntry(Bytes data) {
         entry.depth = Le16(e + 6);
         entry.size = Le32(e + 8);
         entry.offset = Le32(e + 12);
-        if (entry.size == 0)
-            continue;
+        if (entry.size == 0) continue;
         entry.depth = DepthOf(data, entry, type == 2);
         const std::int64_t pixels = entry.width * entry.height;
         const std::int64_t bestPixels = best.width * best.height;
@@ -84,8 +78,7 @@ Entry ChooseEntry(Bytes data) {
             found = true;
         }
     }
-    if (!found)
-        throw CodecError("the icon file holds no images");
+    if (!found) throw CodecError("the icon file holds no images");
     return best;
 }
 
@@ -97,8 +90,7 @@ dib::Layout LayoutOf(Bytes image, const Entry& entry) {
     if (image.size() >= 16) {
         const std::uint32_t headerSize = Le32(image.data());
         const std::int64_t height = headerSize == 12 ? Le16(image.data() + 6) : bytes::Le32Signed(image.data() + 8);
-        if (height == entry.height || height == -entry.height)
-            layout.iconHeight = false;
+        if (height == entry.height || height == -entry.height) layout.iconHeight = false;
     }
     return layout;
 }
@@ -106,20 +98,17 @@ dib::Layout LayoutOf(Bytes image, const Entry& entry) {
 }  // namespace
 
 void DecodeIco(Bytes data, QImage& target, const DecodeLimits& limits) {
-    if (IsBitmap(data))
-        return DecodeBmp(data, target, limits);
+    if (IsBitmap(data)) return DecodeBmp(data, target, limits);
     Entry entry;
     try {
         entry = ChooseEntry(data);
     } catch (const NeedMoreData&) {
         throw CodecError("the icon directory is truncated");
     }
-    if (entry.offset >= data.size())
-        throw CodecError("the icon image lies beyond the end of the file (truncated)");
+    if (entry.offset >= data.size()) throw CodecError("the icon image lies beyond the end of the file (truncated)");
     // Clip the image's data to the file; the decoders report what is missing.
     const Bytes image = data.subspan(entry.offset, std::min(entry.size, data.size() - entry.offset));
-    if (IsPng(data, entry))
-        return DecodePng(image, target, limits);
+    if (IsPng(data, entry)) return DecodePng(image, target, limits);
     try {
         dib::Decode(image, LayoutOf(image, entry), target, limits);
     } catch (const NeedMoreData&) {
@@ -128,14 +117,11 @@ void DecodeIco(Bytes data, QImage& target, const DecodeLimits& limits) {
 }
 
 ImageInfo ProbeIco(Bytes head) {
-    if (IsBitmap(head))
-        return ProbeBmp(head);
+    if (IsBitmap(head)) return ProbeBmp(head);
     const Entry entry = ChooseEntry(head);
-    if (!Fits(entry.offset, std::min<std::size_t>(entry.size, 64), head.size()))
-        throw NeedMoreData();
+    if (!Fits(entry.offset, std::min<std::size_t>(entry.size, 64), head.size())) throw NeedMoreData();
     const Bytes image = head.subspan(entry.offset, std::min(entry.size, head.size() - entry.offset));
-    if (IsPng(head, entry))
-        return ProbePng(image);
+    if (IsPng(head, entry)) return ProbePng(image);
     const dib::Header header = dib::ParseHeader(image, LayoutOf(image, entry));
     return ImageInfo{int(header.width), int(header.height), dib::WorkingBits(header)};
 }

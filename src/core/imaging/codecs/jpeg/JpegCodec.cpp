@@ -5,15 +5,18 @@
 // into a CodecError. The (de)compressor structs are kept per thread: setting them up again
 // for every file of a batch is wasted work.
 
-#include "core/imaging/codecs/Codecs.h"
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
 
+// libjpeg's headers need <cstdio> first.
+// clang-format off
 #include <jpeglib.h>
 #include <jerror.h>
+// clang-format on
+
+#include "core/imaging/codecs/Codecs.h"
 
 namespace tolvane::imaging {
 
@@ -34,11 +37,9 @@ struct ErrorManager {
 // Warnings are silent, except the ones that mean part of the picture is missing: libjpeg
 // would fill the rest with grey and carry on, and the user would get a half-grey result.
 void OnMessage(j_common_ptr info, int level) {
-    if (level >= 0)
-        return;
+    if (level >= 0) return;
     const int code = info->err->msg_code;
-    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)
-        FailWithMessage(info);
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) FailWithMessage(info);
     info->err->num_warnings++;
 }
 
@@ -119,14 +120,13 @@ void FitInto(std::int64_t width, std::int64_t height, std::int64_t boxWidth, std
 // comes from libjpeg itself, so the test uses the decoder's own rounding.
 void ChooseReducedScale(Decompressor& d, const DecodeJob& job) {
     std::int64_t fitWidth = 0, fitHeight = 0;
-    FitInto(d.info.image_width, d.info.image_height, std::max(job.minWidth, 1), std::max(job.minHeight, 1),
-            fitWidth, fitHeight);
+    FitInto(d.info.image_width, d.info.image_height, std::max(job.minWidth, 1), std::max(job.minHeight, 1), fitWidth,
+            fitHeight);
     d.info.scale_denom = 8;
     for (unsigned eighths = 1; eighths <= 8; ++eighths) {
         d.info.scale_num = eighths;
         jpeg_calc_output_dimensions(&d.info);
-        if (d.info.output_width >= fitWidth && d.info.output_height >= fitHeight)
-            return;
+        if (d.info.output_width >= fitWidth && d.info.output_height >= fitHeight) return;
     }
 }
 
@@ -134,34 +134,32 @@ void ChooseReducedScale(Decompressor& d, const DecodeJob& job) {
 // computes the output size. Returns false on a libjpeg error.
 // No C++ object with a destructor lives in this frame (longjmp would skip it).
 bool ReadHeader(Decompressor& d, DecodeJob& job) {
-    if (setjmp(d.errors.jump))
-        return false;
+    if (setjmp(d.errors.jump)) return false;
     jpeg_mem_src(&d.info, job.data.data(), static_cast<unsigned long>(job.data.size()));
     jpeg_read_header(&d.info, TRUE);
     switch (d.info.jpeg_color_space) {
-    case JCS_GRAYSCALE:
-        d.info.out_color_space = JCS_GRAYSCALE;
-        break;
-    case JCS_YCbCr:
-    case JCS_RGB:
-        d.info.out_color_space = JCS_EXT_BGR;
-        break;
-    case JCS_CMYK:
-    case JCS_YCCK:
-        d.info.out_color_space = JCS_CMYK;
-        job.cmyk = true;
-        job.invertedCmyk = d.info.saw_Adobe_marker;
-        break;
-    default:
-        ERREXIT(&d.info, JERR_CONVERSION_NOTIMPL);
+        case JCS_GRAYSCALE:
+            d.info.out_color_space = JCS_GRAYSCALE;
+            break;
+        case JCS_YCbCr:
+        case JCS_RGB:
+            d.info.out_color_space = JCS_EXT_BGR;
+            break;
+        case JCS_CMYK:
+        case JCS_YCCK:
+            d.info.out_color_space = JCS_CMYK;
+            job.cmyk = true;
+            job.invertedCmyk = d.info.saw_Adobe_marker;
+            break;
+        default:
+            ERREXIT(&d.info, JERR_CONVERSION_NOTIMPL);
     }
     // jpeg_read_header has put every setting back to its default, so a full decode on this
     // thread never inherits a preview's scale. A preview keeps the default upsampling and
     // transform: at 1/8 libjpeg upsamples plainly and transforms only the DC term anyway,
     // and at 1/4 and 1/2 the faster ones saved nothing measurable on 12-megapixel photos,
     // where reading the entropy-coded data is the cost that remains.
-    if (job.reduced)
-        ChooseReducedScale(d, job);
+    if (job.reduced) ChooseReducedScale(d, job);
     // May fail too, so it runs under this jump point (one whose frame has returned must
     // never be jumped to).
     jpeg_calc_output_dimensions(&d.info);
@@ -169,8 +167,7 @@ bool ReadHeader(Decompressor& d, DecodeJob& job) {
 }
 
 bool DecodePixels(Decompressor& d, DecodeJob& job) {
-    if (setjmp(d.errors.jump))
-        return false;
+    if (setjmp(d.errors.jump)) return false;
     jpeg_start_decompress(&d.info);
     QImage& target = *job.target;
     const int width = static_cast<int>(d.info.output_width);
@@ -184,8 +181,7 @@ bool DecodePixels(Decompressor& d, DecodeJob& job) {
         }
         JSAMPROW rows[16];
         const int count = std::min<int>({16, d.info.rec_outbuf_height, static_cast<int>(d.info.output_height) - y});
-        for (int i = 0; i < count; ++i)
-            rows[i] = target.scanLine(y + i);
+        for (int i = 0; i < count; ++i) rows[i] = target.scanLine(y + i);
         jpeg_read_scanlines(&d.info, rows, static_cast<JDIMENSION>(count));
     }
     jpeg_finish_decompress(&d.info);
@@ -218,8 +214,7 @@ void Decode(DecodeJob& job) {
     const int height = static_cast<int>(d.info.output_height);
     PrepareImage(target, width, height,
                  d.info.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_BGR888, limits);
-    if (job.cmyk)
-        cmykRow.resize(static_cast<size_t>(width) * 4);
+    if (job.cmyk) cmykRow.resize(static_cast<size_t>(width) * 4);
     if (!DecodePixels(d, job)) {
         target = QImage();
         throw CodecError(std::string("the JPEG data is damaged or cut short (libjpeg: ") + d.errors.message + ")");
@@ -253,8 +248,7 @@ struct EncodeJob {
 };
 
 bool CompressPixels(Compressor& c, EncodeJob& job) {
-    if (setjmp(c.errors.jump))
-        return false;
+    if (setjmp(c.errors.jump)) return false;
     const QImage& image = *job.image;
     jpeg_stdio_dest(&c.info, job.out);
     c.info.image_width = static_cast<JDIMENSION>(image.width());
@@ -263,15 +257,13 @@ bool CompressPixels(Compressor& c, EncodeJob& job) {
     c.info.in_color_space = JCS_EXT_BGR;
     jpeg_set_defaults(&c.info);  // 4:2:0, integer DCT, standard tables, baseline
     jpeg_set_quality(&c.info, job.quality, TRUE);
-    if (job.progressive)
-        jpeg_simple_progression(&c.info);
+    if (job.progressive) jpeg_simple_progression(&c.info);
     jpeg_start_compress(&c.info, TRUE);
     while (c.info.next_scanline < c.info.image_height) {
         JSAMPROW rows[16];
         const int y = static_cast<int>(c.info.next_scanline);
         const int count = std::min(16, image.height() - y);
-        for (int i = 0; i < count; ++i)
-            rows[i] = const_cast<JSAMPROW>(image.constScanLine(y + i));
+        for (int i = 0; i < count; ++i) rows[i] = const_cast<JSAMPROW>(image.constScanLine(y + i));
         jpeg_write_scanlines(&c.info, rows, static_cast<JDIMENSION>(count));
     }
     jpeg_finish_compress(&c.info);

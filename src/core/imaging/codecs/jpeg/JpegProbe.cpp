@@ -21,37 +21,26 @@ unsigned ReadU16(Bytes head, size_t at) { return (unsigned(head[at]) << 8) | hea
 }  // namespace
 
 ImageInfo ProbeJpeg(Bytes head) {
-    if (head.size() < 2)
-        throw NeedMoreData();
-    if (head[0] != 0xFF || head[1] != 0xD8)
-        throw CodecError("not a JPEG file");
+    if (head.size() < 2) throw NeedMoreData();
+    if (head[0] != 0xFF || head[1] != 0xD8) throw CodecError("not a JPEG file");
     size_t at = 2;
     for (;;) {
         // Skip anything up to the next marker and the fill bytes before its code.
-        while (at < head.size() && head[at] != 0xFF)
-            ++at;
-        while (at < head.size() && head[at] == 0xFF)
-            ++at;
-        if (at >= head.size())
-            throw NeedMoreData();
+        while (at < head.size() && head[at] != 0xFF) ++at;
+        while (at < head.size() && head[at] == 0xFF) ++at;
+        if (at >= head.size()) throw NeedMoreData();
         const std::uint8_t marker = head[at++];
-        if (marker == 0xD9 || marker == 0xDA)
-            throw CodecError("the JPEG data has no frame header");
-        if (HasNoLength(marker))
-            continue;
-        if (at + 2 > head.size())
-            throw NeedMoreData();
+        if (marker == 0xD9 || marker == 0xDA) throw CodecError("the JPEG data has no frame header");
+        if (HasNoLength(marker)) continue;
+        if (at + 2 > head.size()) throw NeedMoreData();
         const unsigned length = ReadU16(head, at);
-        if (length < 2)
-            throw CodecError("corrupt JPEG marker length");
+        if (length < 2) throw CodecError("corrupt JPEG marker length");
         if (IsStartOfFrame(marker)) {
-            if (at + 8 > head.size())
-                throw NeedMoreData();
+            if (at + 8 > head.size()) throw NeedMoreData();
             const int height = static_cast<int>(ReadU16(head, at + 3));
             const int width = static_cast<int>(ReadU16(head, at + 5));
             const int components = head[at + 7];
-            if (width == 0 || height == 0)
-                throw CodecError("the JPEG frame header gives no image size");
+            if (width == 0 || height == 0) throw CodecError("the JPEG frame header gives no image size");
             return ImageInfo{width, height, components == 1 ? 8 : 24};
         }
         at += length;

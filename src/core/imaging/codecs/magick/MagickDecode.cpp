@@ -7,12 +7,12 @@
 // Format_Grayscale8, all others Format_BGR888. ImageMagick's own messages are collected as
 // exceptions, never printed.
 
-#include "core/imaging/codecs/Codecs.h"
-
 #include <Magick++.h>
 
 #include <mutex>
 #include <string>
+
+#include "core/imaging/codecs/Codecs.h"
 
 namespace tolvane::imaging {
 
@@ -64,12 +64,12 @@ void Configure(Magick::Image& image, const char* coder) {
 
 bool IsGrey(Magick::Image& image) {
     switch (image.type()) {
-    case MagickCore::BilevelType:
-    case MagickCore::GrayscaleType:
-    case MagickCore::GrayscaleMatteType:
-        return true;
-    default:
-        return false;
+        case MagickCore::BilevelType:
+        case MagickCore::GrayscaleType:
+        case MagickCore::GrayscaleMatteType:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -78,12 +78,9 @@ std::string Reason(const Magick::Exception& e) {
     // "no decode delegate for this image format": no program name, empty quotes or source
     // location.
     std::string what = e.what();
-    if (const size_t at = what.find(" @ "); at != std::string::npos)
-        what.erase(at);
-    if (const size_t colon = what.find(": "); colon != std::string::npos)
-        what.erase(0, colon + 2);
-    if (const size_t quotes = what.find(" `'"); quotes != std::string::npos)
-        what.erase(quotes, 3);
+    if (const size_t at = what.find(" @ "); at != std::string::npos) what.erase(at);
+    if (const size_t colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
+    if (const size_t quotes = what.find(" `'"); quotes != std::string::npos) what.erase(quotes, 3);
     return "the image data is damaged or not what the name says (ImageMagick: " + what + ")";
 }
 

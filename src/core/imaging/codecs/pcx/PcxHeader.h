@@ -1,9 +1,9 @@
 #pragma once
 // The 128-byte header of a ZSoft PaintBrush file. Internal to the PCX codec.
 
-#include "core/imaging/codecs/Codec.h"
-
 #include <cstdint>
+
+#include "core/imaging/codecs/Codec.h"
 
 namespace tolvane::imaging::pcx {
 

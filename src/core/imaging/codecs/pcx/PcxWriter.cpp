@@ -1,13 +1,13 @@
 // ZSoft PaintBrush writer, version 5 with run-length coding: bilevel images as one plane of
 // 1 bit (bit set = white), everything else as three planes of 8 bits (red, green, blue).
 
-#include "core/imaging/codecs/ByteIO.h"
-#include "core/imaging/codecs/Codecs.h"
-#include "core/imaging/codecs/pcx/PcxHeader.h"
-
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "core/imaging/codecs/ByteIO.h"
+#include "core/imaging/codecs/Codecs.h"
+#include "core/imaging/codecs/pcx/PcxHeader.h"
 
 namespace tolvane::imaging {
 
@@ -20,10 +20,8 @@ void EncodeScanline(const std::uint8_t* line, std::size_t size, std::vector<std:
     while (i < size) {
         const std::uint8_t value = line[i];
         std::size_t run = 1;
-        while (i + run < size && run < 63 && line[i + run] == value)
-            ++run;
-        if (run > 1 || (value & 0xC0) == 0xC0)
-            out.push_back(std::uint8_t(0xC0 | run));
+        while (i + run < size && run < 63 && line[i + run] == value) ++run;
+        if (run > 1 || (value & 0xC0) == 0xC0) out.push_back(std::uint8_t(0xC0 | run));
         out.push_back(value);
         i += run;
     }
@@ -37,13 +35,11 @@ std::uint16_t DotsPerInch(int dotsPerMeter) {
 }  // namespace
 
 void EncodePcx(const QImage& source, std::FILE* out) {
-    if (source.isNull())
-        throw CodecError("there is no image to write");
+    if (source.isNull()) throw CodecError("there is no image to write");
     const QImage image = BilevelOrBgr24(source, true);
     const bool bilevel = image.format() == QImage::Format_Mono;
     const int width = image.width(), height = image.height();
-    if (width > 65536 || height > 65536)
-        throw CodecError("the image is too large for a PCX file");
+    if (width > 65536 || height > 65536) throw CodecError("the image is too large for a PCX file");
     const int planes = bilevel ? 1 : 3;
     std::size_t bytesPerLine = bilevel ? std::size_t(width + 7) / 8 : std::size_t(width);
     bytesPerLine += bytesPerLine & 1;  // even, as readers expect
@@ -85,8 +81,7 @@ void EncodePcx(const QImage& source, std::FILE* out) {
         const std::uint8_t* src = image.constScanLine(y);
         if (bilevel) {
             const std::size_t used = std::size_t(width + 7) / 8;
-            for (std::size_t i = 0; i < used; ++i)
-                scanline[i] = invert ? std::uint8_t(~src[i]) : src[i];
+            for (std::size_t i = 0; i < used; ++i) scanline[i] = invert ? std::uint8_t(~src[i]) : src[i];
         } else {
             std::uint8_t* red = scanline.data();
             std::uint8_t* green = red + bytesPerLine;

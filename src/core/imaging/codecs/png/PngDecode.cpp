@@ -7,8 +7,6 @@
 // libpng reports errors by longjmp; the functions that set the jump point hold no C++
 // objects, and the caller turns the saved message into a CodecError.
 
-#include "core/imaging/codecs/Codecs.h"
-
 #include <png.h>
 
 #include <algorithm>
@@ -16,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "core/imaging/codecs/Codecs.h"
 
 namespace tolvane::imaging {
 
@@ -29,8 +29,7 @@ struct ReadState {
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
     auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
-    if (length > state->data.size() - state->position)
-        png_error(png, "the PNG data ends too soon");
+    if (length > state->data.size() - state->position) png_error(png, "the PNG data ends too soon");
     std::memcpy(out, state->data.data() + state->position, length);
     state->position += length;
 }
@@ -59,38 +58,35 @@ struct Header {
 // Reads the chunks before the pixels and sets the transformations that give the working
 // format's row layout.
 bool ReadHeader(png_structp png, png_infop info, Header& header) {
-    if (setjmp(png_jmpbuf(png)))
-        return false;
+    if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
     int interlace = 0;
-    png_get_IHDR(png, info, &header.width, &header.height, &header.bitDepth, &header.colorType, &interlace,
-                 nullptr, nullptr);
+    png_get_IHDR(png, info, &header.width, &header.height, &header.bitDepth, &header.colorType, &interlace, nullptr,
+                 nullptr);
     switch (header.colorType) {
-    case PNG_COLOR_TYPE_PALETTE:
-        if (header.bitDepth < 8)
-            png_set_packing(png);
-        header.format = QImage::Format_Indexed8;
-        break;
-    case PNG_COLOR_TYPE_GRAY:
-    case PNG_COLOR_TYPE_GRAY_ALPHA:
-        if (header.colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        case PNG_COLOR_TYPE_PALETTE:
+            if (header.bitDepth < 8) png_set_packing(png);
+            header.format = QImage::Format_Indexed8;
+            break;
+        case PNG_COLOR_TYPE_GRAY:
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            if (header.colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_strip_alpha(png);
+            if (header.bitDepth == 1) {
+                header.format = QImage::Format_Mono;
+            } else if (header.bitDepth == 16) {
+                png_set_swap(png);  // Grayscale16 is in host (little-endian) order
+                header.format = QImage::Format_Grayscale16;
+            } else {
+                png_set_expand_gray_1_2_4_to_8(png);
+                header.format = QImage::Format_Grayscale8;
+            }
+            break;
+        default:  // RGB, RGB with alpha
             png_set_strip_alpha(png);
-        if (header.bitDepth == 1) {
-            header.format = QImage::Format_Mono;
-        } else if (header.bitDepth == 16) {
-            png_set_swap(png);  // Grayscale16 is in host (little-endian) order
-            header.format = QImage::Format_Grayscale16;
-        } else {
-            png_set_expand_gray_1_2_4_to_8(png);
-            header.format = QImage::Format_Grayscale8;
-        }
-        break;
-    default:  // RGB, RGB with alpha
-        png_set_strip_alpha(png);
-        png_set_scale_16(png);
-        png_set_bgr(png);
-        header.format = QImage::Format_BGR888;
-        break;
+            png_set_scale_16(png);
+            png_set_bgr(png);
+            header.format = QImage::Format_BGR888;
+            break;
     }
     header.passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -101,12 +97,10 @@ bool ReadHeader(png_structp png, png_infop info, Header& header) {
 // pass fills in the pixels of rows that earlier passes left): an array of row pointers would
 // cost 8 bytes per row on top of the image, more than the image itself for a tall, narrow one.
 bool ReadPixels(png_structp png, int passes, QImage& target) {
-    if (setjmp(png_jmpbuf(png)))
-        return false;
+    if (setjmp(png_jmpbuf(png))) return false;
     const int height = target.height();
     for (int pass = 0; pass < passes; ++pass)
-        for (int y = 0; y < height; ++y)
-            png_read_row(png, target.scanLine(y), nullptr);
+        for (int y = 0; y < height; ++y) png_read_row(png, target.scanLine(y), nullptr);
     png_read_end(png, nullptr);
     return true;
 }
@@ -122,28 +116,23 @@ QVector<QRgb> PaletteOf(png_structp png, png_infop info, int bitDepth) {
     int count = 0;
     png_get_PLTE(png, info, &entries, &count);
     QVector<QRgb> table;
-    for (int i = 0; i < count; ++i)
-        table.append(qRgb(entries[i].red, entries[i].green, entries[i].blue));
+    for (int i = 0; i < count; ++i) table.append(qRgb(entries[i].red, entries[i].green, entries[i].blue));
     // Indexes beyond a short palette must still name a colour.
     const int indexes = 1 << std::min(bitDepth, 8);
-    while (table.size() < indexes)
-        table.append(qRgb(0, 0, 0));
+    while (table.size() < indexes) table.append(qRgb(0, 0, 0));
     return table;
 }
 
 }  // namespace
 
 void DecodePng(Bytes data, QImage& target, const DecodeLimits& limits) {
-    if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0)
-        throw CodecError("not a PNG file");
+    if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) throw CodecError("not a PNG file");
     ReadState state{data};
     PngReader reader;
     reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
-    if (!reader.png)
-        throw CodecError("out of memory");
+    if (!reader.png) throw CodecError("out of memory");
     reader.info = png_create_info_struct(reader.png);
-    if (!reader.info)
-        throw CodecError("out of memory");
+    if (!reader.info) throw CodecError("out of memory");
     png_set_read_fn(reader.png, &state, ReadFromMemory);
     // Our own limit applies; libpng's default cap of 1 million pixels a side would refuse
     // long thin images that fit it.
@@ -156,8 +145,7 @@ void DecodePng(Bytes data, QImage& target, const DecodeLimits& limits) {
 #endif
 
     Header header;
-    if (!ReadHeader(reader.png, reader.info, header))
-        throw CodecError(Damaged(state));
+    if (!ReadHeader(reader.png, reader.info, header)) throw CodecError(Damaged(state));
     PrepareImage(target, static_cast<int>(header.width), static_cast<int>(header.height), header.format, limits);
     if (header.format == QImage::Format_Mono)
         target.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
@@ -171,15 +159,11 @@ void DecodePng(Bytes data, QImage& target, const DecodeLimits& limits) {
 }
 
 ImageInfo ProbePng(Bytes head) {
-    if (head.size() < 8)
-        throw NeedMoreData();
-    if (png_sig_cmp(head.data(), 0, 8) != 0)
-        throw CodecError("not a PNG file");
-    if (head.size() < 8 + 8 + 13)
-        throw NeedMoreData();
+    if (head.size() < 8) throw NeedMoreData();
+    if (png_sig_cmp(head.data(), 0, 8) != 0) throw CodecError("not a PNG file");
+    if (head.size() < 8 + 8 + 13) throw NeedMoreData();
     const std::uint8_t* ihdr = head.data() + 8;
-    if (std::memcmp(ihdr + 4, "IHDR", 4) != 0)
-        throw CodecError("the PNG file does not start with its header chunk");
+    if (std::memcmp(ihdr + 4, "IHDR", 4) != 0) throw CodecError("the PNG file does not start with its header chunk");
     auto u32 = [](const std::uint8_t* p) {
         return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
     };

@@ -9,8 +9,6 @@
 // wants smaller files over speed: then libpng chooses each row's filter and zlib runs its
 // full strategy, which is what the level controls.
 
-#include "core/imaging/codecs/Codecs.h"
-
 #include <png.h>
 #include <zlib.h>
 
@@ -18,6 +16,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <string>
+
+#include "core/imaging/codecs/Codecs.h"
 
 namespace tolvane::imaging {
 
@@ -33,8 +33,7 @@ struct WriteState {
 
 void WriteToStream(png_structp png, png_bytep data, png_size_t length) {
     auto* state = static_cast<WriteState*>(png_get_io_ptr(png));
-    if (std::fwrite(data, 1, length, state->out) != length)
-        png_error(png, "write failed");
+    if (std::fwrite(data, 1, length, state->out) != length) png_error(png, "write failed");
 }
 
 void FlushStream(png_structp png) {
@@ -53,35 +52,30 @@ void OnWarning(png_structp, png_const_charp) {}
 struct Layout {
     int bitDepth = 8;
     int colorType = PNG_COLOR_TYPE_RGB;
-    bool invertBits = false;      // 1-bit grey whose index 0 is the lighter colour
-    png_color palette[2] = {};    // 1-bit palette
+    bool invertBits = false;    // 1-bit grey whose index 0 is the lighter colour
+    png_color palette[2] = {};  // 1-bit palette
     bool usePalette = false;
 };
 
 // Rows go out one at a time: an array of row pointers would cost 8 bytes per row on top of
 // the image, more than the image itself for a tall, narrow one.
 bool WriteAll(png_structp png, png_infop info, const QImage& image, const Layout& layout, int level) {
-    if (setjmp(png_jmpbuf(png)))
-        return false;
+    if (setjmp(png_jmpbuf(png))) return false;
     // libpng refuses by default to write more than 1,000,000 pixels a side; any size the
     // format allows is written (the readers' pixel limit applies to what was read).
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()),
                  layout.bitDepth, layout.colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (layout.usePalette)
-        png_set_PLTE(png, info, layout.palette, 2);
+    if (layout.usePalette) png_set_PLTE(png, info, layout.palette, 2);
     const bool fast = level <= 1;
     png_set_compression_level(png, level);
     png_set_compression_strategy(png, fast ? kFastStrategy : Z_DEFAULT_STRATEGY);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, fast ? kFastRowFilter : PNG_ALL_FILTERS);
     png_write_info(png, info);
-    if (layout.colorType == PNG_COLOR_TYPE_RGB)
-        png_set_bgr(png);
-    if (layout.invertBits)
-        png_set_invert_mono(png);
-    for (int y = 0; y < image.height(); ++y)
-        png_write_row(png, image.constScanLine(y));
+    if (layout.colorType == PNG_COLOR_TYPE_RGB) png_set_bgr(png);
+    if (layout.invertBits) png_set_invert_mono(png);
+    for (int y = 0; y < image.height(); ++y) png_write_row(png, image.constScanLine(y));
     png_write_end(png, info);
     return true;
 }
@@ -124,11 +118,9 @@ void EncodePng(const QImage& image, std::FILE* out, int level) {
     WriteState state{out};
     PngWriter writer;
     writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
-    if (!writer.png)
-        throw CodecError("out of memory");
+    if (!writer.png) throw CodecError("out of memory");
     writer.info = png_create_info_struct(writer.png);
-    if (!writer.info)
-        throw CodecError("out of memory");
+    if (!writer.info) throw CodecError("out of memory");
     png_set_write_fn(writer.png, &state, WriteToStream, FlushStream);
 
     if (!WriteAll(writer.png, writer.info, source, layout, std::clamp(level, 0, 9)))

@@ -2,14 +2,14 @@
 // maxval 1..65535. Bitmaps become Format_Mono (bit set = black), grey maps Format_Grayscale8
 // (Format_Grayscale16 for raw maps deeper than 8 bits), pixmaps Format_BGR888.
 
-#include "core/imaging/codecs/ByteIO.h"
-#include "core/imaging/codecs/Codecs.h"
-#include "core/imaging/codecs/RgbOrder.h"
-
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/imaging/codecs/ByteIO.h"
+#include "core/imaging/codecs/Codecs.h"
+#include "core/imaging/codecs/RgbOrder.h"
 
 namespace tolvane::imaging {
 
@@ -41,8 +41,7 @@ public:
         while (pos_ < data_.size()) {
             const std::uint8_t c = data_[pos_];
             if (c == '#') {
-                while (pos_ < data_.size() && data_[pos_] != '\n' && data_[pos_] != '\r')
-                    ++pos_;
+                while (pos_ < data_.size() && data_[pos_] != '\n' && data_[pos_] != '\r') ++pos_;
             } else if (IsSpace(c)) {
                 ++pos_;
             } else {
@@ -55,29 +54,23 @@ public:
     // A number, or nothing when the data ends first (including in the middle of its digits,
     // since more bytes could continue it: `complete` tells the caller that it may not).
     std::optional<std::uint32_t> Number(bool complete) {
-        if (!SkipSeparators())
-            return std::nullopt;
-        if (!IsDigit(data_[pos_]))
-            throw CodecError("unexpected character in a portable any-map");
+        if (!SkipSeparators()) return std::nullopt;
+        if (!IsDigit(data_[pos_])) throw CodecError("unexpected character in a portable any-map");
         std::uint64_t value = 0;
         while (pos_ < data_.size() && IsDigit(data_[pos_])) {
             value = value * 10 + (data_[pos_] - '0');
-            if (value > 0xFFFFFFFFu)
-                throw CodecError("number too large in a portable any-map");
+            if (value > 0xFFFFFFFFu) throw CodecError("number too large in a portable any-map");
             ++pos_;
         }
-        if (pos_ >= data_.size() && !complete)
-            return std::nullopt;
+        if (pos_ >= data_.size() && !complete) return std::nullopt;
         return std::uint32_t(value);
     }
 
     // One '0' or '1' of a plain bitmap, which needs no separators between them.
     std::optional<int> Bit() {
-        if (!SkipSeparators())
-            return std::nullopt;
+        if (!SkipSeparators()) return std::nullopt;
         const std::uint8_t c = data_[pos_++];
-        if (c != '0' && c != '1')
-            throw CodecError("unexpected character in a plain bitmap");
+        if (c != '0' && c != '1') throw CodecError("unexpected character in a plain bitmap");
         return c - '0';
     }
 
@@ -88,17 +81,14 @@ private:
 
 // `complete`: the span is the whole file (a header that ends early is then truncated).
 Header ParseHeader(Bytes data, bool complete) {
-    if (data.size() < 2)
-        throw NeedMoreData();
-    if (data[0] != 'P' || data[1] < '1' || data[1] > '6')
-        throw CodecError("not a portable any-map (bad signature)");
+    if (data.size() < 2) throw NeedMoreData();
+    if (data[0] != 'P' || data[1] < '1' || data[1] > '6') throw CodecError("not a portable any-map (bad signature)");
     Header header;
     header.kind = data[1] - '0';
     Tokens tokens(data, 2);
     auto next = [&]() -> std::uint32_t {
         const auto value = tokens.Number(complete);
-        if (!value)
-            throw NeedMoreData();
+        if (!value) throw NeedMoreData();
         return *value;
     };
     header.width = next();
@@ -114,8 +104,7 @@ Header ParseHeader(Bytes data, bool complete) {
     header.rasterOffset = tokens.Position();
     if (!IsPlain(header.kind)) {
         if (header.rasterOffset >= data.size()) {
-            if (!complete)
-                throw NeedMoreData();
+            if (!complete) throw NeedMoreData();
         } else if (!IsSpace(data[header.rasterOffset])) {
             throw CodecError("unexpected character in a portable any-map");
         }
@@ -125,10 +114,8 @@ Header ParseHeader(Bytes data, bool complete) {
 }
 
 int WorkingBits(const Header& header) {
-    if (IsBitmap(header.kind))
-        return 1;
-    if (IsGraymap(header.kind))
-        return header.kind == 5 && header.maxval > 255 ? 16 : 8;
+    if (IsBitmap(header.kind)) return 1;
+    if (IsGraymap(header.kind)) return header.kind == 5 && header.maxval > 255 ? 16 : 8;
     return 24;
 }
 
@@ -142,8 +129,7 @@ public:
         }
     }
     std::uint8_t operator()(std::uint32_t v) const {
-        if (maxval_ <= 255)
-            return table_[std::min<std::uint32_t>(v, 255)];
+        if (maxval_ <= 255) return table_[std::min<std::uint32_t>(v, 255)];
         return std::uint8_t((std::min(v, maxval_) * 255u + maxval_ / 2) / maxval_);
     }
 
@@ -158,8 +144,7 @@ void DecodePlain(Bytes data, const Header& header, QImage& target) {
     const Scale8 scale(header.maxval);
     auto number = [&]() {
         const auto value = tokens.Number(true);
-        if (!value)
-            throw CodecError("truncated pixel data");
+        if (!value) throw CodecError("truncated pixel data");
         return *value;
     };
     for (int y = 0; y < height; ++y) {
@@ -168,13 +153,11 @@ void DecodePlain(Bytes data, const Header& header, QImage& target) {
             std::memset(row, 0, std::size_t(width + 7) / 8);
             for (int x = 0; x < width; ++x) {
                 const auto bit = tokens.Bit();
-                if (!bit)
-                    throw CodecError("truncated pixel data");
+                if (!bit) throw CodecError("truncated pixel data");
                 row[x / 8] |= std::uint8_t(*bit << (7 - x % 8));
             }
         } else if (header.kind == 2) {
-            for (int x = 0; x < width; ++x)
-                row[x] = scale(number());
+            for (int x = 0; x < width; ++x) row[x] = scale(number());
         } else {
             for (int x = 0; x < width; ++x) {
                 row[3 * x + 2] = scale(number());
@@ -186,8 +169,7 @@ void DecodePlain(Bytes data, const Header& header, QImage& target) {
 }
 
 std::int64_t RawRowBytes(const Header& header) {
-    if (header.kind == 4)
-        return (header.width + 7) / 8;
+    if (header.kind == 4) return (header.width + 7) / 8;
     return header.width * (header.kind == 6 ? 3 : 1) * (header.maxval > 255 ? 2 : 1);
 }
 
@@ -217,8 +199,7 @@ void DecodeRaw(Bytes data, const Header& header, QImage& target) {
             if (maxval == 255)
                 std::memcpy(dst, src, std::size_t(width));
             else
-                for (int x = 0; x < width; ++x)
-                    dst[x] = scale(src[x]);
+                for (int x = 0; x < width; ++x) dst[x] = scale(src[x]);
         } else if (wide) {
             for (int x = 0; x < width; ++x) {
                 const std::uint8_t* p = src + 6 * x;
@@ -256,16 +237,15 @@ void DecodePnm(Bytes data, QImage& target, const DecodeLimits& limits) {
     // Every plain sample takes at least one character and a separator (bitmap digits need
     // none): refuse a claim the data cannot meet before allocating for it.
     if (IsPlain(header.kind)) {
-        const std::uint64_t samples = std::uint64_t(header.width) * std::uint64_t(header.height) * (header.kind == 3 ? 3 : 1);
+        const std::uint64_t samples =
+            std::uint64_t(header.width) * std::uint64_t(header.height) * (header.kind == 3 ? 3 : 1);
         const std::uint64_t stored = data.size() - header.rasterOffset;
-        if ((header.kind == 1 ? samples : 2 * samples - 1) > stored)
-            throw CodecError("truncated pixel data");
+        if ((header.kind == 1 ? samples : 2 * samples - 1) > stored) throw CodecError("truncated pixel data");
     } else {
         CheckRawSize(data, header);
     }
     PrepareImage(target, int(header.width), int(header.height), format, limits);
-    if (bits == 1)
-        target.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    if (bits == 1) target.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     if (IsPlain(header.kind))
         DecodePlain(data, header, target);
     else

@@ -2,12 +2,12 @@
 // and grey (3 and 11), the odd types run-length coded. The ID field is skipped; the origin
 // is bottom-left unless descriptor bit 5 says top-left, and bit 4 flips rows right-to-left.
 
-#include "core/imaging/codecs/ByteIO.h"
-#include "core/imaging/codecs/Codecs.h"
-
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "core/imaging/codecs/ByteIO.h"
+#include "core/imaging/codecs/Codecs.h"
 
 namespace tolvane::imaging {
 
@@ -39,21 +39,29 @@ struct Header {
 int BytesFor(int bits) { return (bits + 7) / 8; }
 
 Header ParseHeader(Bytes data) {
-    if (data.size() < kHeaderSize)
-        throw NeedMoreData();
+    if (data.size() < kHeaderSize) throw NeedMoreData();
     const std::uint8_t* h = data.data();
     Header header;
     const int type = h[2];
     switch (type) {
-    case 1: case 9: header.kind = Kind::ColorMapped; break;
-    case 2: case 10: header.kind = Kind::TrueColor; break;
-    case 3: case 11: header.kind = Kind::Grey; break;
-    default: throw CodecError("unsupported Targa image type " + std::to_string(type));
+        case 1:
+        case 9:
+            header.kind = Kind::ColorMapped;
+            break;
+        case 2:
+        case 10:
+            header.kind = Kind::TrueColor;
+            break;
+        case 3:
+        case 11:
+            header.kind = Kind::Grey;
+            break;
+        default:
+            throw CodecError("unsupported Targa image type " + std::to_string(type));
     }
     header.rle = type >= 9;
     header.hasColorMap = h[1] == 1;
-    if (h[1] > 1)
-        throw CodecError("not a Targa file (bad colour map type)");
+    if (h[1] > 1) throw CodecError("not a Targa file (bad colour map type)");
     header.mapFirst = Le16(h + 3);
     header.mapLength = Le16(h + 5);
     header.mapEntryBits = h[7];
@@ -69,8 +77,7 @@ Header ParseHeader(Bytes data) {
     const bool depthOk = header.kind == Kind::ColorMapped ? (bits == 8 || bits == 16)
                          : header.kind == Kind::Grey      ? (bits == 8 || bits == 16)
                                                           : (bits == 15 || bits == 16 || bits == 24 || bits == 32);
-    if (!depthOk)
-        throw CodecError("unsupported Targa pixel depth " + std::to_string(bits));
+    if (!depthOk) throw CodecError("unsupported Targa pixel depth " + std::to_string(bits));
     if (header.kind == Kind::ColorMapped) {
         if (!header.hasColorMap || header.mapLength == 0)
             throw CodecError("a colour-mapped Targa file without colour map");
@@ -86,10 +93,8 @@ Header ParseHeader(Bytes data) {
 }
 
 int WorkingBits(const Header& header) {
-    if (header.kind == Kind::Grey)
-        return 8;
-    if (header.kind == Kind::ColorMapped)
-        return header.pixelBits == 8 ? 8 : 24;
+    if (header.kind == Kind::Grey) return 8;
+    if (header.kind == Kind::ColorMapped) return header.pixelBits == 8 ? 8 : 24;
     return 24;
 }
 
@@ -119,18 +124,15 @@ public:
     void Read(std::uint8_t* row, std::size_t pixels) {
         std::size_t done = 0;
         while (done < pixels) {
-            if (left_ == 0)
-                NextPacket();
+            if (left_ == 0) NextPacket();
             const std::size_t take = std::min(left_, pixels - done);
             std::uint8_t* out = row + done * pixelSize_;
             if (repeat_) {
                 for (std::size_t i = 0; i < take; ++i)
                     std::memcpy(out + i * pixelSize_, data_.data() + pos_, pixelSize_);
-                if (take == left_)
-                    pos_ += pixelSize_;
+                if (take == left_) pos_ += pixelSize_;
             } else {
-                if (!Fits(pos_, take * pixelSize_, data_.size()))
-                    throw CodecError("truncated RLE data");
+                if (!Fits(pos_, take * pixelSize_, data_.size())) throw CodecError("truncated RLE data");
                 std::memcpy(out, data_.data() + pos_, take * pixelSize_);
                 pos_ += take * pixelSize_;
             }
@@ -141,13 +143,11 @@ public:
 
 private:
     void NextPacket() {
-        if (pos_ >= data_.size())
-            throw CodecError("truncated RLE data");
+        if (pos_ >= data_.size()) throw CodecError("truncated RLE data");
         const std::uint8_t code = data_[pos_++];
         left_ = (code & 0x7F) + 1u;
         repeat_ = code & 0x80;
-        if (repeat_ && !Fits(pos_, pixelSize_, data_.size()))
-            throw CodecError("truncated RLE data");
+        if (repeat_ && !Fits(pos_, pixelSize_, data_.size())) throw CodecError("truncated RLE data");
     }
 
     Bytes data_;
@@ -204,8 +204,7 @@ void DecodeTga(Bytes data, QImage& target, const DecodeLimits& limits) {
     if (bits == 8 && header.kind == Kind::ColorMapped) {
         QList<QRgb> table;
         const std::uint32_t entries = std::min<std::uint32_t>(header.mapLength, 256);
-        for (std::uint32_t i = 0; i < entries; ++i)
-            table.push_back(qRgb(map[3 * i + 2], map[3 * i + 1], map[3 * i]));
+        for (std::uint32_t i = 0; i < entries; ++i) table.push_back(qRgb(map[3 * i + 2], map[3 * i + 1], map[3 * i]));
         target.setColorTable(table);
     }
     // A stored index selects map entry (index - first); anything outside the map reads as entry 0.
@@ -221,27 +220,23 @@ void DecodeTga(Bytes data, QImage& target, const DecodeLimits& limits) {
             src = data.data() + header.pixelOffset + std::size_t(row) * rowBytes;
         std::uint8_t* dst = target.scanLine(header.topDown ? row : height - 1 - row);
         if (header.kind == Kind::Grey) {
-            for (int x = 0; x < width; ++x)
-                dst[x] = src[x * bpp];  // 16-bit grey carries alpha in its second byte
+            for (int x = 0; x < width; ++x) dst[x] = src[x * bpp];  // 16-bit grey carries alpha in its second byte
         } else if (header.kind == Kind::ColorMapped && bits == 8) {
             for (int x = 0; x < width; ++x) {
                 const std::uint32_t entry = mapEntry(src[x]);
                 dst[x] = std::uint8_t(entry < 256 ? entry : 0);
             }
         } else if (header.kind == Kind::ColorMapped) {
-            for (int x = 0; x < width; ++x)
-                std::memcpy(dst + 3 * x, map.data() + 3 * mapEntry(Le16(src + 2 * x)), 3);
+            for (int x = 0; x < width; ++x) std::memcpy(dst + 3 * x, map.data() + 3 * mapEntry(Le16(src + 2 * x)), 3);
         } else if (bpp == 3) {
             std::memcpy(dst, src, rowBytes);
         } else {
-            for (int x = 0; x < width; ++x)
-                StoreColor(src + x * bpp, bpp, dst + 3 * x);
+            for (int x = 0; x < width; ++x) StoreColor(src + x * bpp, bpp, dst + 3 * x);
         }
         if (header.rightToLeft) {
             const int pixelSize = bits / 8;
             for (int a = 0, b = width - 1; a < b; ++a, --b)
-                for (int k = 0; k < pixelSize; ++k)
-                    std::swap(dst[a * pixelSize + k], dst[b * pixelSize + k]);
+                for (int k = 0; k < pixelSize; ++k) std::swap(dst[a * pixelSize + k], dst[b * pixelSize + k]);
         }
     }
 }

@@ -3,12 +3,12 @@
 // working format; every other layout (CMYK, planar, subsampled YCbCr, odd depths) goes
 // through libtiff's RGBA reader and becomes 24-bit colour.
 
-#include "core/imaging/codecs/Codecs.h"
-#include "core/imaging/codecs/tiff/TiffSupport.h"
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "core/imaging/codecs/Codecs.h"
+#include "core/imaging/codecs/tiff/TiffSupport.h"
 
 namespace tolvane::imaging {
 
@@ -32,18 +32,18 @@ PageLayout ReadLayout(TIFF* t) {
 // One sample of `bits` (1, 2, 4, 8 or 16) bits at sample position `index` of a row.
 inline unsigned SampleAt(const std::uint8_t* row, size_t index, int bits) {
     switch (bits) {
-    case 8:
-        return row[index];
-    case 16: {
-        std::uint16_t value;
-        std::memcpy(&value, row + 2 * index, 2);  // libtiff hands out host byte order
-        return value;
-    }
-    default: {
-        const size_t bit = index * static_cast<size_t>(bits);
-        const unsigned shift = 8 - static_cast<unsigned>(bits) - static_cast<unsigned>(bit % 8);
-        return (row[bit / 8] >> shift) & ((1u << bits) - 1);
-    }
+        case 8:
+            return row[index];
+        case 16: {
+            std::uint16_t value;
+            std::memcpy(&value, row + 2 * index, 2);  // libtiff hands out host byte order
+            return value;
+        }
+        default: {
+            const size_t bit = index * static_cast<size_t>(bits);
+            const unsigned shift = 8 - static_cast<unsigned>(bits) - static_cast<unsigned>(bit % 8);
+            return (row[bit / 8] >> shift) & ((1u << bits) - 1);
+        }
     }
 }
 
@@ -57,38 +57,37 @@ struct RowConverter {
         const size_t spp = page.samplesPerPixel;
         const bool minIsWhite = page.photometric == PHOTOMETRIC_MINISWHITE;
         switch (format) {
-        case QImage::Format_Mono:
-            std::memcpy(out, raw, static_cast<size_t>(width + 7) / 8);  // the colour table handles min-is-white
-            break;
-        case QImage::Format_Grayscale8: {
-            const unsigned maxValue = (1u << bits) - 1;
-            for (int x = 0; x < width; ++x) {
-                unsigned v = SampleAt(raw, x * spp, bits) * 255 / maxValue;
-                out[x] = static_cast<std::uint8_t>(minIsWhite ? 255 - v : v);
+            case QImage::Format_Mono:
+                std::memcpy(out, raw, static_cast<size_t>(width + 7) / 8);  // the colour table handles min-is-white
+                break;
+            case QImage::Format_Grayscale8: {
+                const unsigned maxValue = (1u << bits) - 1;
+                for (int x = 0; x < width; ++x) {
+                    unsigned v = SampleAt(raw, x * spp, bits) * 255 / maxValue;
+                    out[x] = static_cast<std::uint8_t>(minIsWhite ? 255 - v : v);
+                }
+                break;
             }
-            break;
-        }
-        case QImage::Format_Grayscale16: {
-            auto* out16 = reinterpret_cast<std::uint16_t*>(out);
-            for (int x = 0; x < width; ++x) {
-                const unsigned v = SampleAt(raw, x * spp, 16);
-                out16[x] = static_cast<std::uint16_t>(minIsWhite ? 65535 - v : v);
+            case QImage::Format_Grayscale16: {
+                auto* out16 = reinterpret_cast<std::uint16_t*>(out);
+                for (int x = 0; x < width; ++x) {
+                    const unsigned v = SampleAt(raw, x * spp, 16);
+                    out16[x] = static_cast<std::uint16_t>(minIsWhite ? 65535 - v : v);
+                }
+                break;
             }
-            break;
-        }
-        case QImage::Format_Indexed8:
-            for (int x = 0; x < width; ++x)
-                out[x] = static_cast<std::uint8_t>(SampleAt(raw, x * spp, bits));
-            break;
-        default: {  // BGR888 from 8- or 16-bit RGB
-            const int shift = bits == 16 ? 8 : 0;
-            for (int x = 0; x < width; ++x, out += 3) {
-                const size_t i = x * spp;
-                out[0] = static_cast<std::uint8_t>(SampleAt(raw, i + 2, bits) >> shift);
-                out[1] = static_cast<std::uint8_t>(SampleAt(raw, i + 1, bits) >> shift);
-                out[2] = static_cast<std::uint8_t>(SampleAt(raw, i + 0, bits) >> shift);
+            case QImage::Format_Indexed8:
+                for (int x = 0; x < width; ++x) out[x] = static_cast<std::uint8_t>(SampleAt(raw, x * spp, bits));
+                break;
+            default: {  // BGR888 from 8- or 16-bit RGB
+                const int shift = bits == 16 ? 8 : 0;
+                for (int x = 0; x < width; ++x, out += 3) {
+                    const size_t i = x * spp;
+                    out[0] = static_cast<std::uint8_t>(SampleAt(raw, i + 2, bits) >> shift);
+                    out[1] = static_cast<std::uint8_t>(SampleAt(raw, i + 1, bits) >> shift);
+                    out[2] = static_cast<std::uint8_t>(SampleAt(raw, i + 0, bits) >> shift);
+                }
             }
-        }
         }
     }
 };
@@ -98,20 +97,17 @@ QVector<QRgb> ColorTableFor(TIFF* t, const PageLayout& page, QImage::Format form
         const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
         return page.photometric == PHOTOMETRIC_MINISWHITE ? QVector<QRgb>{white, black} : QVector<QRgb>{black, white};
     }
-    if (format != QImage::Format_Indexed8)
-        return {};
+    if (format != QImage::Format_Indexed8) return {};
     std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
     if (!TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue))
         throw CodecError("the TIFF palette image has no colour map");
     const int count = 1 << page.bitsPerSample;
     // Some old writers store 8-bit values in the 16-bit colour map.
     bool eightBit = true;
-    for (int i = 0; i < count && eightBit; ++i)
-        eightBit = red[i] < 256 && green[i] < 256 && blue[i] < 256;
+    for (int i = 0; i < count && eightBit; ++i) eightBit = red[i] < 256 && green[i] < 256 && blue[i] < 256;
     auto to8 = [eightBit](std::uint16_t v) { return eightBit ? int(v) : (int(v) * 255 + 32767) / 65535; };
     QVector<QRgb> table;
-    for (int i = 0; i < count; ++i)
-        table.append(qRgb(to8(red[i]), to8(green[i]), to8(blue[i])));
+    for (int i = 0; i < count; ++i) table.append(qRgb(to8(red[i]), to8(green[i]), to8(blue[i])));
     return table;
 }
 
@@ -135,20 +131,17 @@ void ReadTiles(Handle& h, const RowConverter& convert, QImage& target, const Dec
     if (std::uint64_t(tileWidth) * tileLength > 4 * std::uint64_t(target.width()) * target.height() + (1u << 16))
         throw CodecError("the TIFF tiles are larger than the image");
     const std::uint64_t bitsPerPixel = std::uint64_t(convert.page.bitsPerSample) * convert.page.samplesPerPixel;
-    if ((tileWidth * bitsPerPixel) % 8 != 0)
-        throw CodecError("unsupported TIFF tile width");
+    if ((tileWidth * bitsPerPixel) % 8 != 0) throw CodecError("unsupported TIFF tile width");
     const size_t tileRowBytes = static_cast<size_t>(TIFFTileRowSize64(t));
     const size_t rowBytes = static_cast<size_t>(TIFFScanlineSize64(t));
-    if (tileRowBytes == 0 || rowBytes == 0)
-        throw CodecError(h.Reason("corrupt TIFF tile layout"));
+    if (tileRowBytes == 0 || rowBytes == 0) throw CodecError(h.Reason("corrupt TIFF tile layout"));
     std::vector<std::uint8_t> tile(static_cast<size_t>(TIFFTileSize64(t)));
     std::vector<std::uint8_t> band(rowBytes * std::min<std::uint32_t>(tileLength, std::uint32_t(target.height())));
     const int width = target.width(), height = target.height();
     for (std::uint32_t top = 0; top < std::uint32_t(height); top += tileLength) {
         const std::uint32_t rows = std::min<std::uint32_t>(tileLength, std::uint32_t(height) - top);
         for (std::uint32_t left = 0; left < std::uint32_t(width); left += tileWidth) {
-            if (TIFFReadTile(t, tile.data(), left, top, 0, 0) < 0)
-                throw CodecError(h.Reason("corrupt TIFF tile data"));
+            if (TIFFReadTile(t, tile.data(), left, top, 0, 0) < 0) throw CodecError(h.Reason("corrupt TIFF tile data"));
             const size_t offset = static_cast<size_t>(left * bitsPerPixel / 8);
             const size_t bytes = std::min(tileRowBytes, rowBytes - offset);
             for (std::uint32_t r = 0; r < rows; ++r)
@@ -162,11 +155,11 @@ void ReadTiles(Handle& h, const RowConverter& convert, QImage& target, const Dec
 void ReadThroughRgba(Handle& h, QImage& target) {
     TIFF* t = h.get();
     char reason[1024] = {};
-    if (!TIFFRGBAImageOK(t, reason))
-        throw CodecError(std::string("unsupported TIFF layout: ") + reason);
+    if (!TIFFRGBAImageOK(t, reason)) throw CodecError(std::string("unsupported TIFF layout: ") + reason);
     const int width = target.width(), height = target.height();
     std::vector<std::uint32_t> raster(static_cast<size_t>(width) * static_cast<size_t>(height));
-    if (!TIFFReadRGBAImageOriented(t, std::uint32_t(width), std::uint32_t(height), raster.data(), ORIENTATION_TOPLEFT, 0))
+    if (!TIFFReadRGBAImageOriented(t, std::uint32_t(width), std::uint32_t(height), raster.data(), ORIENTATION_TOPLEFT,
+                                   0))
         throw CodecError(h.Reason("corrupt TIFF image data"));
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* in = raster.data() + static_cast<size_t>(y) * width;
@@ -196,8 +189,7 @@ void DecodeTiff(Bytes data, QImage& target, const DecodeLimits& limits) {
     try {
         PrepareImage(target, int(width), int(height), format == QImage::Format_Invalid ? QImage::Format_BGR888 : format,
                      limits);
-        if (format == QImage::Format_Invalid)
-            return ReadThroughRgba(h, target);
+        if (format == QImage::Format_Invalid) return ReadThroughRgba(h, target);
         target.setColorTable(ColorTableFor(t, page, format));
         const RowConverter convert{page, format, int(width)};
         if (TIFFIsTiled(t))

@@ -3,11 +3,11 @@
 // LZW with horizontal differencing: lossless and readable by every TIFF reader we know of.
 // The caller may ask for none, LZW, Deflate or PackBits for every image instead.
 
+#include <vector>
+
 #include "core/imaging/codecs/Codecs.h"
 #include "core/imaging/codecs/RgbOrder.h"
 #include "core/imaging/codecs/tiff/TiffSupport.h"
-
-#include <vector>
 
 namespace tolvane::imaging {
 
@@ -18,23 +18,26 @@ namespace {
 void SetCompression(TIFF* t, TiffCompression compression, bool bilevel) {
     bool predictor = false;
     switch (compression) {
-    case TiffCompression::Auto:
-        TIFFSetField(t, TIFFTAG_COMPRESSION, bilevel ? COMPRESSION_CCITTFAX4 : COMPRESSION_LZW);
-        predictor = !bilevel;
-        break;
-    case TiffCompression::None: TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE); break;
-    case TiffCompression::Lzw:
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-        predictor = !bilevel;
-        break;
-    case TiffCompression::Deflate:
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-        predictor = !bilevel;
-        break;
-    case TiffCompression::PackBits: TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS); break;
+        case TiffCompression::Auto:
+            TIFFSetField(t, TIFFTAG_COMPRESSION, bilevel ? COMPRESSION_CCITTFAX4 : COMPRESSION_LZW);
+            predictor = !bilevel;
+            break;
+        case TiffCompression::None:
+            TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+            break;
+        case TiffCompression::Lzw:
+            TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+            predictor = !bilevel;
+            break;
+        case TiffCompression::Deflate:
+            TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+            predictor = !bilevel;
+            break;
+        case TiffCompression::PackBits:
+            TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
+            break;
     }
-    if (predictor)
-        TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    if (predictor) TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
 }
 
 void WriteBilevel(tiff::Handle& h, const QImage& mono, TiffCompression compression) {

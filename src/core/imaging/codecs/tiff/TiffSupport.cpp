@@ -11,9 +11,9 @@ struct Io {
 
     static tmsize_t ReadMemory(thandle_t handle, void* buffer, tmsize_t size) {
         Handle& h = Of(handle);
-        if (size <= 0 || h.position_ >= h.data_.size())
-            return 0;
-        const std::uint64_t count = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), h.data_.size() - h.position_);
+        if (size <= 0 || h.position_ >= h.data_.size()) return 0;
+        const std::uint64_t count =
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(size), h.data_.size() - h.position_);
         std::memcpy(buffer, h.data_.data() + h.position_, count);
         h.position_ += count;
         return static_cast<tmsize_t>(count);
@@ -27,8 +27,7 @@ struct Io {
         else if (whence == SEEK_END)
             base = h.data_.size();
         // Positions past the end are allowed (reads there return nothing); wrap-around is not.
-        if (offset > UINT64_MAX - base)
-            return static_cast<toff_t>(-1);
+        if (offset > UINT64_MAX - base) return static_cast<toff_t>(-1);
         h.position_ = base + offset;
         return h.position_;
     }
@@ -83,8 +82,7 @@ namespace {
 class Options {
 public:
     explicit Options(Messages& messages) : options_(TIFFOpenOptionsAlloc()) {
-        if (!options_)
-            throw CodecError("out of memory");
+        if (!options_) throw CodecError("out of memory");
         TIFFOpenOptionsSetErrorHandlerExtR(options_, Io::OnError, &messages);
         TIFFOpenOptionsSetWarningHandlerExtR(options_, Io::OnWarning, nullptr);
     }
@@ -98,14 +96,12 @@ private:
 }  // namespace
 
 Handle::~Handle() {
-    if (tiff_)
-        TIFFClose(tiff_);
+    if (tiff_) TIFFClose(tiff_);
 }
 
 std::string Handle::Reason(const char* fallback) const {
     // Our sentence first, libtiff's own words after it for whoever wants the detail.
-    if (messages_.firstError.empty())
-        return fallback;
+    if (messages_.firstError.empty()) return fallback;
     return std::string(fallback) + " (libtiff: " + messages_.firstError + ")";
 }
 
@@ -113,10 +109,9 @@ void Handle::OpenMemory(Bytes data) {
     data_ = data;
     position_ = 0;
     Options options(messages_);
-    tiff_ = TIFFClientOpenExt("tiff", "r", this, Io::ReadMemory, Io::WriteNothing, Io::SeekMemory,
-                              Io::CloseNothing, Io::SizeOfMemory, Io::MapMemory, Io::UnmapMemory, options.get());
-    if (!tiff_)
-        throw CodecError(Reason("not a readable TIFF file"));
+    tiff_ = TIFFClientOpenExt("tiff", "r", this, Io::ReadMemory, Io::WriteNothing, Io::SeekMemory, Io::CloseNothing,
+                              Io::SizeOfMemory, Io::MapMemory, Io::UnmapMemory, options.get());
+    if (!tiff_) throw CodecError(Reason("not a readable TIFF file"));
 }
 
 void Handle::OpenStream(std::FILE* out) {
@@ -124,59 +119,53 @@ void Handle::OpenStream(std::FILE* out) {
     Options options(messages_);
     tiff_ = TIFFClientOpenExt("tiff", "w", this, Io::ReadStream, Io::WriteStream, Io::SeekStream, Io::CloseNothing,
                               Io::SizeOfStream, Io::NoMap, Io::UnmapMemory, options.get());
-    if (!tiff_)
-        throw CodecError(Reason("cannot start the TIFF file"));
+    if (!tiff_) throw CodecError(Reason("cannot start the TIFF file"));
 }
 
 void Handle::Close() {
-    if (!tiff_)
-        return;
+    if (!tiff_) return;
     const int flushed = TIFFFlush(tiff_);
     TIFFClose(tiff_);
     tiff_ = nullptr;
-    if (!flushed || !messages_.firstError.empty())
-        throw CodecError(Reason("writing the TIFF file failed"));
+    if (!flushed || !messages_.firstError.empty()) throw CodecError(Reason("writing the TIFF file failed"));
 }
 
 QImage::Format NativeFormatFor(const PageLayout& page) {
-    if (page.sampleFormat != SAMPLEFORMAT_UINT)
-        return QImage::Format_Invalid;
-    if (page.planarConfig == PLANARCONFIG_SEPARATE && page.samplesPerPixel > 1)
-        return QImage::Format_Invalid;
+    if (page.sampleFormat != SAMPLEFORMAT_UINT) return QImage::Format_Invalid;
+    if (page.planarConfig == PLANARCONFIG_SEPARATE && page.samplesPerPixel > 1) return QImage::Format_Invalid;
     const int bits = page.bitsPerSample;
     switch (page.photometric) {
-    case PHOTOMETRIC_MINISWHITE:
-    case PHOTOMETRIC_MINISBLACK:
-        if (bits == 1 && page.samplesPerPixel == 1)
-            return QImage::Format_Mono;
-        if (bits == 2 || bits == 4 || bits == 8)
-            return QImage::Format_Grayscale8;
-        if (bits == 16)
-            return QImage::Format_Grayscale16;
-        return QImage::Format_Invalid;
-    case PHOTOMETRIC_PALETTE:
-        return bits >= 1 && bits <= 8 && (bits & (bits - 1)) == 0 ? QImage::Format_Indexed8 : QImage::Format_Invalid;
-    case PHOTOMETRIC_RGB:
-        return (bits == 8 || bits == 16) && page.samplesPerPixel >= 3 ? QImage::Format_BGR888 : QImage::Format_Invalid;
-    case PHOTOMETRIC_YCBCR:
-        // libtiff's JPEG codec converts these to RGB itself.
-        return page.compression == COMPRESSION_JPEG && bits == 8 ? QImage::Format_BGR888 : QImage::Format_Invalid;
-    default:
-        return QImage::Format_Invalid;
+        case PHOTOMETRIC_MINISWHITE:
+        case PHOTOMETRIC_MINISBLACK:
+            if (bits == 1 && page.samplesPerPixel == 1) return QImage::Format_Mono;
+            if (bits == 2 || bits == 4 || bits == 8) return QImage::Format_Grayscale8;
+            if (bits == 16) return QImage::Format_Grayscale16;
+            return QImage::Format_Invalid;
+        case PHOTOMETRIC_PALETTE:
+            return bits >= 1 && bits <= 8 && (bits & (bits - 1)) == 0 ? QImage::Format_Indexed8
+                                                                      : QImage::Format_Invalid;
+        case PHOTOMETRIC_RGB:
+            return (bits == 8 || bits == 16) && page.samplesPerPixel >= 3 ? QImage::Format_BGR888
+                                                                          : QImage::Format_Invalid;
+        case PHOTOMETRIC_YCBCR:
+            // libtiff's JPEG codec converts these to RGB itself.
+            return page.compression == COMPRESSION_JPEG && bits == 8 ? QImage::Format_BGR888 : QImage::Format_Invalid;
+        default:
+            return QImage::Format_Invalid;
     }
 }
 
 int BitsPerPixelFor(const PageLayout& page) {
     switch (NativeFormatFor(page)) {
-    case QImage::Format_Mono:
-        return 1;
-    case QImage::Format_Grayscale8:
-    case QImage::Format_Indexed8:
-        return 8;
-    case QImage::Format_Grayscale16:
-        return 16;
-    default:
-        return 24;
+        case QImage::Format_Mono:
+            return 1;
+        case QImage::Format_Grayscale8:
+        case QImage::Format_Indexed8:
+            return 8;
+        case QImage::Format_Grayscale16:
+            return 16;
+        default:
+            return 24;
     }
 }
 

@@ -3,12 +3,12 @@
 // with errors collected per handle (never printed), and the rule that decides which
 // working format a TIFF page becomes.
 
-#include "core/imaging/codecs/Codec.h"
+#include <tiffio.h>
 
 #include <cstdio>
 #include <string>
 
-#include <tiffio.h>
+#include "core/imaging/codecs/Codec.h"
 
 namespace tolvane::imaging::tiff {
 
