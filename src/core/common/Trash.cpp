@@ -30,8 +30,8 @@ void MakeFolder(const QString& folder, const QString& subject) {
     ::chmod(Encoded(folder).constData(), 0700);
 }
 
-// Claims a name in Trash/info by creating its info file exclusively, as the specification
-// asks, so two programs trashing at once never take the same name.
+// Claims a name in Trash/info by creating its info file exclusively, so that
+// two programs trashing at once never take the same name.
 TrashedFile ClaimName(const QString& path, const QString& trashFolder) {
     const QString infoFolder = trashFolder + QStringLiteral("/info");
     const QString fileName = QFileInfo(path).fileName();

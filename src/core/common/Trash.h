@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's Trash, as the freedesktop.org Trash specification lays it out in the user's
+// The desktop's Trash, laid out the freedesktop.org way in the user's
 // data folder (Trash/files and Trash/info, one .trashinfo file per trashed file with its
 // original path and the date), so the file manager lists what we put there and can restore
 // it.

@@ -39,17 +39,17 @@ class Undo : public testing::Test {
 protected:
     void SetUp() override {
         root_ = dir_.path();
-        work_ = root_ + "/work";
+        work_ = root_ + "/job";
         journals_ = root_ + "/journals";
         trash_ = root_ + "/Trash";
-        QDir(root_).mkpath("work/in");
-        QDir(root_).mkpath("work/out");
+        QDir(root_).mkpath("job/in");
+        QDir(root_).mkpath("job/out");
         for (int seed : {1, 2, 3}) picture(work_ + QStringLiteral("/in/%1.png").arg(seed), seed);
     }
     void picture(const QString& path, int seed) {
         imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(12, 8, seed), path);
     }
-    // Mirrors the listed sources into work/out, overwriting, journalled.
+    // Mirrors the listed sources into job/out, overwriting, journalled.
     QStringList mirror(const QStringList& names, bool keepInTrash) {
         RunJournal journal(QStringLiteral("mirror"), keepInTrash, journals_, trash_);
         RunPlan plan;
@@ -100,9 +100,8 @@ TEST_F(Undo, TakesBackCreationsReplacementsAndRenames) {
         ASSERT_EQ(FilesIn(work_ + "/in"), QStringList({"1.png", "2.png", "Photo1.png"}));
     }
 
-    EXPECT_EQ(undo(), QStringList({"Renamed-back /work/in/Photo1.png " + work_ + "/in/3.png"}));
-    EXPECT_EQ(undo(),
-              QStringList({"Restored /work/out/2.png ", "Removed /work/out/2.png ", "Restored /work/out/1.png "}));
+    EXPECT_EQ(undo(), QStringList({"Renamed-back /job/in/Photo1.png " + work_ + "/in/3.png"}));
+    EXPECT_EQ(undo(), QStringList({"Restored /job/out/2.png ", "Removed /job/out/2.png ", "Restored /job/out/1.png "}));
     EXPECT_EQ(Snapshot(work_), before);
     EXPECT_TRUE(FilesIn(trash_ + "/files").isEmpty());
     EXPECT_TRUE(FilesIn(trash_ + "/info").isEmpty());
@@ -117,16 +116,15 @@ TEST_F(Undo, RefusesFilesChangedSinceAndReplacedFilesNotKept) {
     const QByteArray old = ReadBytes(work_ + "/out/1.png");
     ASSERT_EQ(mirror({"1.png", "2.png"}, true), QStringList({"Done", "Done"}));
     WriteBytes(work_ + "/out/2.png", "edited by the user");
-    EXPECT_EQ(undo(),
-              QStringList({"Refused /work/out/2.png it has changed since the run", "Restored /work/out/1.png "}));
+    EXPECT_EQ(undo(), QStringList({"Refused /job/out/2.png it has changed since the run", "Restored /job/out/1.png "}));
     EXPECT_EQ(ReadBytes(work_ + "/out/2.png"), "edited by the user");
     EXPECT_EQ(ReadBytes(work_ + "/out/1.png"), old);
-    EXPECT_EQ(undo(), QStringList({"Refused /work/out/2.png it has changed since the run"}));
+    EXPECT_EQ(undo(), QStringList({"Refused /job/out/2.png it has changed since the run"}));
 
     QDir(journals_).removeRecursively();
     ASSERT_EQ(mirror({"1.png"}, false), QStringList({"Done"}));
     const QByteArray mirrored = ReadBytes(work_ + "/out/1.png");
-    EXPECT_EQ(undo(), QStringList({"Refused /work/out/1.png the file it replaced was not kept in the Trash"}));
+    EXPECT_EQ(undo(), QStringList({"Refused /job/out/1.png the file it replaced was not kept in the Trash"}));
     EXPECT_EQ(ReadBytes(work_ + "/out/1.png"), mirrored);
     EXPECT_TRUE(FilesIn(trash_ + "/files").isEmpty());
 }
@@ -140,7 +138,7 @@ TEST_F(Undo, WorksFromAnotherWorkingFolder) {
     journal.renamed("in/1.png", "in/one.png");
     journal.save();
     QDir::setCurrent(root_);
-    EXPECT_EQ(undo(), QStringList({"Renamed-back /work/in/one.png " + work_ + "/in/1.png"}));
+    EXPECT_EQ(undo(), QStringList({"Renamed-back /job/in/one.png " + work_ + "/in/1.png"}));
     QDir::setCurrent(saved);
     EXPECT_EQ(FilesIn(work_ + "/in"), QStringList({"1.png", "2.png", "3.png"}));
 }
