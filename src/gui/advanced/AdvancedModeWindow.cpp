@@ -50,16 +50,7 @@ AdvancedModeWindow::AdvancedModeWindow(QWidget* mainWindow, std::function<QStrin
     OutputPanel* output = settings_->output();
     connect(output, &OutputPanel::applyClicked, this, &AdvancedModeWindow::apply);
     connect(output, &OutputPanel::cancelClicked, this, &QWidget::close);
-    connect(progress_, &ProgressPanel::pauseClicked, this,
-            [this] { progress_->setPaused(runner_->togglePause() == batch::rsPaused); });
-    connect(progress_, &ProgressPanel::stopClicked, runner_, &BatchRunner::stop);
-    connect(progress_, &ProgressPanel::closeClicked, this, &QWidget::close);
-    connect(runner_, &BatchRunner::rowReported, progress_,
-            [this](int row, batch::RowStatus status, const QString&) { progress_->setRowStatus(row, status); });
-    connect(runner_, &BatchRunner::progressReported, progress_, &ProgressPanel::setProgress);
-    connect(runner_, &BatchRunner::failureReported, this,
-            [this](int, const QString& message) { Dialogs().error(this, message); });
-    connect(runner_, &BatchRunner::finished, progress_, [this] { progress_->endRun(); });
+    ConnectRunToProgress(this, runner_, progress_);
 
     PreviewGroup* preview = settings_->preview();
     connect(settings_, &AdvancedSettingsPage::previewOutOfDate, this, &AdvancedModeWindow::refreshPreview);

@@ -10,6 +10,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui/common/BatchRunner.h"
+#include "gui/common/DialogService.h"
+
 namespace tolvane::gui {
 
 namespace {
@@ -160,5 +163,19 @@ QString ProgressPanel::rowStatus(int row) const {
 int ProgressPanel::rowCount() const { return list_->rowCount(); }
 
 void ProgressPanel::tick() { time_->setText(ticker_.tick()); }
+
+void ConnectRunToProgress(QWidget* window, BatchRunner* runner, ProgressPanel* progress) {
+    QObject::connect(progress, &ProgressPanel::pauseClicked, window,
+                     [runner, progress] { progress->setPaused(runner->togglePause() == batch::rsPaused); });
+    QObject::connect(progress, &ProgressPanel::stopClicked, runner, &BatchRunner::stop);
+    QObject::connect(progress, &ProgressPanel::closeClicked, window, &QWidget::close);
+    QObject::connect(
+        runner, &BatchRunner::rowReported, progress,
+        [progress](int row, batch::RowStatus status, const QString&) { progress->setRowStatus(row, status); });
+    QObject::connect(runner, &BatchRunner::progressReported, progress, &ProgressPanel::setProgress);
+    QObject::connect(runner, &BatchRunner::failureReported, window,
+                     [window](int, const QString& message) { Dialogs().error(window, message); });
+    QObject::connect(runner, &BatchRunner::finished, progress, [progress] { progress->endRun(); });
+}
 
 }  // namespace tolvane::gui

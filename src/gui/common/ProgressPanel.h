@@ -57,4 +57,10 @@ private:
     batch::ElapsedTicker ticker_;
 };
 
+class BatchRunner;
+
+// Wires a batch window's run to its progress panel: Pause, Stop and Done act on the run (Done
+// closes `window`), the run's rows, progress and end show in the panel, failures in a message.
+void ConnectRunToProgress(QWidget* window, BatchRunner* runner, ProgressPanel* progress);
+
 }  // namespace tolvane::gui
