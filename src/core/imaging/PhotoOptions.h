@@ -43,6 +43,9 @@ struct PhotoOptions {
     // A JPEG only quarter-turned and/or mirrored and written as JPEG is transformed in its
     // compressed form, without generation loss, when the transform is exact for its size.
     bool losslessTurns = true;
+    // A source's EXIF, XMP, IPTC and ICC profile are written into outputs that can hold them
+    // (JPEG, PNG, TIFF), with the EXIF sizes, orientation and thumbnail made true again.
+    bool keepMetadata = true;
 
     friend bool operator==(const PhotoOptions&, const PhotoOptions&) = default;
 };

@@ -19,12 +19,14 @@ struct StoredPhoto {
     QString tiffCompression = QStringLiteral("auto");
     bool autoOrient = true;
     bool losslessTurns = true;
+    bool keepMetadata = true;
 };
 
 const SettingField<StoredPhoto> kPhotoFields[] = {
-    {"Photo", "JpegQuality", &StoredPhoto::jpegQuality}, {"Photo", "JpegProgressive", &StoredPhoto::jpegProgressive},
-    {"Photo", "PngLevel", &StoredPhoto::pngLevel},       {"Photo", "TiffCompression", &StoredPhoto::tiffCompression},
-    {"Photo", "AutoOrient", &StoredPhoto::autoOrient},   {"Photo", "LosslessTurns", &StoredPhoto::losslessTurns},
+    {"Photo", "JpegQuality", &StoredPhoto::jpegQuality},   {"Photo", "JpegProgressive", &StoredPhoto::jpegProgressive},
+    {"Photo", "PngLevel", &StoredPhoto::pngLevel},         {"Photo", "TiffCompression", &StoredPhoto::tiffCompression},
+    {"Photo", "AutoOrient", &StoredPhoto::autoOrient},     {"Photo", "LosslessTurns", &StoredPhoto::losslessTurns},
+    {"Photo", "KeepMetadata", &StoredPhoto::keepMetadata},
 };
 
 constexpr std::array<std::pair<TiffCompression, const char*>, 5> kTiffNames{{
@@ -67,6 +69,7 @@ imaging::PhotoOptions LoadPhotoOptions(const IniFile& file) {
     options.encode.tiffCompression = TiffCompressionFromName(stored.tiffCompression).value_or(defaults.tiffCompression);
     options.read.autoOrient = stored.autoOrient;
     options.losslessTurns = stored.losslessTurns;
+    options.keepMetadata = stored.keepMetadata;
     return options;
 }
 
@@ -78,6 +81,7 @@ void SavePhotoOptions(IniFile& file, const imaging::PhotoOptions& options) {
     stored.tiffCompression = TiffCompressionName(options.encode.tiffCompression);
     stored.autoOrient = options.read.autoOrient;
     stored.losslessTurns = options.losslessTurns;
+    stored.keepMetadata = options.keepMetadata;
     WriteFields<StoredPhoto>(file, kPhotoFields, stored);
 }
 

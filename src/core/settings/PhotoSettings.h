@@ -9,6 +9,7 @@
 //   TiffCompression=auto    auto | none | lzw | deflate | packbits
 //   AutoOrient=1            boolean: turn photos upright by their EXIF orientation
 //   LosslessTurns=1         boolean: quarter turns and mirrors of JPEGs without re-encoding
+//   KeepMetadata=1          boolean: EXIF, XMP, IPTC and ICC profile carried into outputs
 //
 // A missing key, a number out of range or an unknown name gives the default. The windows
 // bind their controls to PhotoOptions and call these two routines; the CLI reads them as

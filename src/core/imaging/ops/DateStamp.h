@@ -18,6 +18,9 @@ struct DateStampParams {
     std::uint32_t colorRef = 0x0000FF;  // 0x00BBGGRR: 255 is red
     int x = 0;                          // columns from the left edge to the text's left edge
     int y = 0;                          // rows from the top edge to the text's top edge
+    // Set: `date` and `time` are replaced, per image, by the date the photo was taken (EXIF
+    // DateTimeOriginal, else the file's modification time), in the fields' own formats.
+    bool usePhotoDate = false;
 };
 
 // The date text, five spaces, the time text.

@@ -10,12 +10,17 @@ namespace tolvane::imaging::ops {
 
 enum class ResizeMode { WidthHeight, Percentage };
 
+// How pixels are resampled: Nearest picks the nearest source pixel (the program's original
+// behaviour, and the default); Smooth filters (Lanczos-3 with area averaging for reductions).
+enum class ResampleFilter { Nearest, Smooth };
+
 struct ResizeParams {
     ResizeMode mode = ResizeMode::WidthHeight;
     int width = 800;
     int height = 600;
     bool preserveRatio = false;  // height follows from width and the source's aspect ratio
     int percentage = 100;
+    ResampleFilter filter = ResampleFilter::Nearest;
 };
 
 // The size the single-mode run requests for a `source`-sized image. The request may hold
@@ -29,6 +34,7 @@ struct AdvancedResizeParams {
     double height = 600;
     bool preserveRatio = false;
     double percentage = 100;
+    ResampleFilter filter = ResampleFilter::Nearest;
 };
 
 // The size the advanced pipeline requests (W' x H / W and W x p / 100, halves to even).
