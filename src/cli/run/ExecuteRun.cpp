@@ -93,19 +93,18 @@ void ThrowIfRefused(const batch::RunCheck& check, const batch::RunPlan& plan) {
     throw UsageError(QStringLiteral("%1 (\"%2\")").arg(check.message, subject).toStdString());
 }
 
-// Prints the forecast; touches nothing. A collision within the run is told on stderr too.
-int PrintDryRun(const QString& command, const batch::RunPlan& plan, const RunOptions& options) {
-    ThrowIfRefused(batch::CheckBeforeDryRun(plan.policy, plan.collisionPattern, plan.outputFolder), plan);
-    const batch::RunForecast forecast = batch::ForecastRun(plan);
+// Prints a forecast of the rows of `sources`. A collision within the run is told on stderr too.
+int PrintForecast(const QString& command, const QStringList& sources, const batch::RunForecast& forecast,
+                  const RunOptions& options) {
     const RowLines lines(options.json);
     QTextStream out(stdout);
     QTextStream err(stderr);
     for (size_t row = 0; row < forecast.rows.size(); ++row) {
         const batch::ForecastRow& planned = forecast.rows[row];
-        const QString& source = plan.sources[static_cast<int>(row)];
+        const QString& source = sources[static_cast<int>(row)];
         if (planned.earlierRow >= 0)
             err << "tolvane-cli " << command << ": " << source << ": its output name is also written by "
-                << plan.sources[planned.earlierRow] << "\n";
+                << sources[planned.earlierRow] << "\n";
         err.flush();
         out << lines.forecastRow(static_cast<int>(row), planned, source);
         out.flush();
@@ -114,9 +113,15 @@ int PrintDryRun(const QString& command, const batch::RunPlan& plan, const RunOpt
     return 0;
 }
 
+// Prints the forecast; touches nothing.
+int PrintDryRun(const QString& command, const batch::RunPlan& plan, const RunOptions& options) {
+    ThrowIfRefused(batch::CheckBeforeDryRun(plan.policy, plan.collisionPattern, plan.outputFolder), plan);
+    return PrintForecast(command, plan.sources, batch::ForecastRun(plan), options);
+}
+
 // The files are written whatever becomes of the journal: a journal that cannot be saved is
 // told, and only undo is lost.
-void SaveJournal(const QString& command, const batch::RunJournal& journal) {
+void SaveJournal(const QString& command, batch::RunJournal& journal) {
     try {
         journal.save();
     } catch (const Error& e) {
@@ -158,6 +163,7 @@ int ExecuteRun(const QString& command, batch::RunPlan plan, const RunOptions& op
 
 int ExecuteRename(const QString& command, batch::RenamePlan plan, const RunOptions& options) {
     plan.keepGoing = options.keepGoing;
+    if (options.dryRun) return PrintForecast(command, plan.sources, batch::ForecastRename(plan), options);
     batch::RunJournal journal(command, false);
     plan.journal = &journal;
     batch::RunControl control;

@@ -89,6 +89,7 @@ RunOptions ReadRunOptions(const Arguments& arguments) {
 RunOptions ReadRenameOptions(const Arguments& arguments) {
     RunOptions options;
     ReadSettings(options, arguments);
+    options.dryRun = arguments.flag(QStringLiteral("--dry-run"));
     return options;
 }
 
@@ -142,7 +143,14 @@ OptionTable RunOptionTable() {
         Joined(SettingsOptionTable(), PhotoOptionTable()));
 }
 
-OptionTable RenameOptionTable() { return SettingsOptionTable(); }
+OptionTable RenameOptionTable() {
+    return Joined({{{"dry-run"},
+                    {},
+                    "print each file's new name with Would-rename, or Would-skip where a file of "
+                    "that name is there, and rename nothing",
+                    {}}},
+                  SettingsOptionTable());
+}
 
 QString RunOutputHelp() {
     return QStringLiteral(

@@ -38,7 +38,7 @@ struct RunOptions {
 // reader's pixel limit. UsageError for bad values.
 RunOptions ReadRunOptions(const Arguments& arguments);
 
-// Only the options that rename uses (--keep-going, --quiet, --json, --settings).
+// Only the options that rename uses (--keep-going, --quiet, --json, --settings, --dry-run).
 RunOptions ReadRenameOptions(const Arguments& arguments);
 
 // An output extension given on the command line: one of the output extensions with its dot

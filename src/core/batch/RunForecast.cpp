@@ -1,8 +1,11 @@
 #include "core/batch/RunForecast.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
+#include "core/batch/RenameByPattern.h"
 #include "core/batch/RunDecisions.h"
 #include "core/batch/SameFile.h"
 
@@ -66,6 +69,39 @@ RunForecast ForecastRun(const RunPlan& plan) {
         // A question answered Yes claims the path too; it exists already, so later rows see
         // the same either way.
         if (planned.writes() || planned.action == Action::AskOverwrite) claims.insert(SameFileKey(planned.output), row);
+        forecast.rows.push_back(planned);
+    }
+    return forecast;
+}
+
+RunForecast ForecastRename(const RenamePlan& plan) {
+    using Action = ForecastRow::Action;
+    RunForecast forecast;
+    const QString pattern = plan.pattern ? plan.pattern() : QString::fromLatin1(kDefaultRenamePattern);
+    // The names earlier rows take (same-file key -> row) and give up, as the run leaves them.
+    QHash<QString, int> taken;
+    QSet<QString> freed;
+    for (int row = 0; row < plan.sources.size(); ++row) {
+        const QString& source = plan.sources[row];
+        const QString target = RenamedPath(source, row, pattern);
+        const QString sourceKey = SameFileKey(source);
+        const QString targetKey = SameFileKey(target);
+        ForecastRow planned;
+        planned.output = target;
+        planned.earlierRow = taken.value(targetKey, -1);
+        const bool targetExists =
+            planned.earlierRow >= 0 || (!freed.contains(targetKey) && QFileInfo::exists(target));
+        if (targetKey == sourceKey) {
+            planned.action = Action::Rename;  // it has its new name already: the run leaves it, Done
+        } else if (targetExists) {
+            planned.action = Action::Skip;
+        } else {
+            planned.action = Action::Rename;
+            taken.insert(targetKey, row);
+            taken.remove(sourceKey);
+            freed.insert(sourceKey);
+            freed.remove(targetKey);
+        }
         forecast.rows.push_back(planned);
     }
     return forecast;

@@ -52,6 +52,12 @@ struct RunForecast {
 
 RunForecast ForecastRun(const RunPlan& plan);
 
+// The same for a rename run: Rename with the new name (also for a file that has it already,
+// which the run leaves as it is), or Skip when a file of the new name is there (an earlier
+// row's new name counts; a name an earlier row gives up is free).
+struct RenamePlan;
+RunForecast ForecastRename(const RenamePlan& plan);
+
 // The status a dry run shows for an action: "Would-write", "Would-overwrite", "Would-rename",
 // "Would-skip", "Would-ask-format" or "Would-ask-overwrite".
 QString ForecastActionText(ForecastRow::Action action);

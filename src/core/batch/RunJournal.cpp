@@ -1,5 +1,6 @@
 #include "core/batch/RunJournal.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,10 +67,61 @@ JournalEntry FromJson(const QJsonObject& object) {
     return entry;
 }
 
+// The layout of a journal file: the command on the first line, one entry a line, the
+// closing bracket on the last. It is one JSON document; an entry is added by writing
+// ",\n" (except before the first), the entry and a new closing line over the old one.
+QByteArray HeaderLine(const QString& command) {
+    const QByteArray quoted = QJsonDocument(QJsonArray{command}).toJson(QJsonDocument::Compact);
+    return "{\"command\":" + quoted.mid(1, quoted.size() - 2) + ",\"entries\":[";
+}
+const QByteArray kClosingLine = QByteArrayLiteral("\n]}\n");
+
+QByteArray EntryLine(const JournalEntry& entry) {
+    return "\n" + QJsonDocument(ToJson(entry)).toJson(QJsonDocument::Compact);
+}
+
 QByteArray JournalBytes(const QString& command, const std::vector<JournalEntry>& entries) {
-    QJsonArray array;
-    for (const JournalEntry& entry : entries) array.append(ToJson(entry));
-    return QJsonDocument(QJsonObject{{"command", command}, {"entries", array}}).toJson(QJsonDocument::Indented);
+    QByteArray bytes = HeaderLine(command);
+    for (size_t i = 0; i < entries.size(); ++i) bytes += (i > 0 ? "," : "") + EntryLine(entries[i]);
+    return bytes + kClosingLine;
+}
+
+struct ReadJournal {
+    QString command;
+    QJsonArray entries;
+};
+
+// A journal whose last write was cut short (the process died in it) is read up to its last
+// whole entry; anything else that does not parse is damaged.
+bool ReadCutShort(const QByteArray& bytes, ReadJournal& journal) {
+    const QList<QByteArray> lines = bytes.split('\n');
+    const QJsonDocument header = QJsonDocument::fromJson(lines.first() + "]}");
+    if (!header.isObject() || !header.object().value("command").isString()) return false;
+    journal.command = header.object().value("command").toString();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.endsWith(',')) line.chop(1);
+        const QJsonDocument entry = QJsonDocument::fromJson(line);
+        if (!entry.isObject()) break;
+        journal.entries.append(entry.object());
+    }
+    return true;
+}
+
+ReadJournal ReadJournalFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw FileError(path, file.errorString());
+    const QByteArray bytes = file.readAll();
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    ReadJournal journal;
+    if (error.error == QJsonParseError::NoError && document.isObject()) {
+        journal.command = document.object().value("command").toString();
+        journal.entries = document.object().value("entries").toArray();
+    } else if (!ReadCutShort(bytes, journal)) {
+        throw FileError(path, QStringLiteral("the run journal is damaged (%1)").arg(error.errorString()));
+    }
+    return journal;
 }
 
 // Journal names sort in the order the runs were saved.
@@ -83,6 +135,12 @@ QString NewJournalName() {
 
 QStringList JournalsOldestFirst(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+}
+
+void DropOldJournals(const QString& folder) {
+    const QStringList journals = JournalsOldestFirst(folder);
+    for (qsizetype i = 0; i + kKeptJournals < journals.size(); ++i)
+        QFile::remove(folder + QLatin1Char('/') + journals[i]);
 }
 
 UndoStep Refuse(const JournalEntry& entry, const QString& reason) {
@@ -139,6 +197,8 @@ RunJournal::RunJournal(QString command, bool keepReplacedInTrash, QString journa
       folder_(std::move(journalFolder)),
       trash_(std::move(trashFolder)) {}
 
+RunJournal::~RunJournal() { closeFile(); }
+
 void RunJournal::beforeWrite(const QString& target) {
     pendingEntry_ = JournalEntry{};
     pendingEntry_.path = Absolute(target);
@@ -153,7 +213,7 @@ void RunJournal::written(const QString& target) {
     if (!pending_ || pendingEntry_.path != Absolute(target)) return;
     pending_ = false;
     pendingEntry_.stamp = StampOf(target);
-    entries_.push_back(pendingEntry_);
+    record(pendingEntry_);
 }
 
 void RunJournal::writeFailed(const QString& target) noexcept {
@@ -168,19 +228,57 @@ void RunJournal::renamed(const QString& from, const QString& to) {
     entry.path = Absolute(to);
     entry.renamedFrom = Absolute(from);
     entry.stamp = StampOf(to);
-    entries_.push_back(entry);
+    record(entry);
 }
 
-void RunJournal::save() const {
+// A journal that cannot be written as the run goes does not stop the run: the entries stay
+// here, and save() tries once more and reports.
+void RunJournal::record(const JournalEntry& entry) {
+    entries_.push_back(entry);
+    if (!appendFailed_ && !append(entry)) {
+        appendFailed_ = true;
+        closeFile();
+    }
+}
+
+bool RunJournal::append(const JournalEntry& entry) {
+    if (descriptor_ < 0) {
+        if (!QDir().mkpath(folder_)) return false;
+        file_ = folder_ + QLatin1Char('/') + NewJournalName();
+        descriptor_ = ::open(QFile::encodeName(file_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor_ < 0) return false;
+        tail_ = 0;
+        const QByteArray header = HeaderLine(command_);
+        if (::pwrite(descriptor_, header.constData(), static_cast<size_t>(header.size()), 0) != header.size())
+            return false;
+        tail_ = header.size();
+    }
+    // One write: the entry and the closing line after it land together or not at all.
+    const QByteArray line = (entries_.size() > 1 ? "," : "") + EntryLine(entry);
+    const QByteArray bytes = line + kClosingLine;
+    if (::pwrite(descriptor_, bytes.constData(), static_cast<size_t>(bytes.size()), tail_) != bytes.size())
+        return false;
+    tail_ += line.size();
+    return true;
+}
+
+void RunJournal::closeFile() noexcept {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
+}
+
+void RunJournal::save() {
     if (entries_.empty()) return;
-    if (!QDir().mkpath(folder_))
-        throw FileError(folder_, QStringLiteral("cannot create the folder of the run journals"));
-    const QByteArray bytes = JournalBytes(command_, entries_);
-    WriteFileAtomically(folder_ + QLatin1Char('/') + NewJournalName(), bytes.constData(),
-                        static_cast<size_t>(bytes.size()));
-    const QStringList journals = JournalsOldestFirst(folder_);
-    for (qsizetype i = 0; i + kKeptJournals < journals.size(); ++i)
-        QFile::remove(folder_ + QLatin1Char('/') + journals[i]);
+    closeFile();
+    if (appendFailed_) {
+        if (!QDir().mkpath(folder_))
+            throw FileError(folder_, QStringLiteral("cannot create the folder of the run journals"));
+        if (file_.isEmpty()) file_ = folder_ + QLatin1Char('/') + NewJournalName();
+        const QByteArray bytes = JournalBytes(command_, entries_);
+        WriteFileAtomically(file_, bytes.constData(), static_cast<size_t>(bytes.size()));
+        appendFailed_ = false;
+    }
+    DropOldJournals(folder_);
 }
 
 int UndoReport::refused() const {
@@ -188,24 +286,24 @@ int UndoReport::refused() const {
         steps.begin(), steps.end(), [](const UndoStep& step) { return step.outcome == UndoStep::Outcome::Refused; }));
 }
 
+QString LastRunToUndo(const QString& journalFolder) {
+    const QStringList journals = JournalsOldestFirst(journalFolder);
+    if (journals.isEmpty()) return QString();
+    const QString command = ReadJournalFile(journalFolder + QLatin1Char('/') + journals.last()).command;
+    return command.isEmpty() ? QStringLiteral("run") : command;
+}
+
 UndoReport UndoLastRun(const QString& journalFolder) {
     UndoReport report;
     const QStringList journals = JournalsOldestFirst(journalFolder);
     if (journals.isEmpty()) return report;
     const QString path = journalFolder + QLatin1Char('/') + journals.last();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw FileError(path, file.errorString());
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        throw FileError(path, QStringLiteral("the run journal is damaged (%1)").arg(error.errorString()));
+    const ReadJournal journal = ReadJournalFile(path);
     report.found = true;
-    report.command = document.object().value("command").toString();
-    const QJsonArray entries = document.object().value("entries").toArray();
+    report.command = journal.command;
     std::vector<JournalEntry> left;
-    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
-        const JournalEntry entry = FromJson(entries[i].toObject());
+    for (qsizetype i = journal.entries.size() - 1; i >= 0; --i) {
+        const JournalEntry entry = FromJson(journal.entries[i].toObject());
         report.steps.push_back(UndoEntry(entry));
         if (report.steps.back().outcome == UndoStep::Outcome::Refused) left.insert(left.begin(), entry);
     }

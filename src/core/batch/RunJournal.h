@@ -6,7 +6,11 @@
 // kKeptJournals are kept.
 //
 // The engine and the rename run record into the plan's journal on the thread that calls
-// them; the caller saves it when the run is over. A window builds one per run with
+// them. Each entry reaches the journal file as it is recorded, before the next file is put
+// in place, so a run that dies half way can still be taken back: the file is created with
+// the first entry and every later entry is one write over its closing bracket, so it is a
+// whole JSON document after each entry (and a torn last write loses that entry alone).
+// The caller calls save() when the run is over. A window builds one per run with
 // keepReplacedInTrash from its "Keep replaced files in the Trash" option (on by default
 // there; the command line keeps them only with --trash), sets RunPlan::journal (or
 // RenamePlan::journal) and calls save() after RunBatch returns. "Undo last run" and the
@@ -48,6 +52,9 @@ class RunJournal {
 public:
     RunJournal(QString command, bool keepReplacedInTrash, QString journalFolder = DefaultJournalFolder(),
                QString trashFolder = HomeTrashFolder());
+    ~RunJournal();
+    RunJournal(const RunJournal&) = delete;
+    RunJournal& operator=(const RunJournal&) = delete;
 
     // Just before a written file is put at `target`: whether it replaces one, and with the
     // Trash on, the old file's keep. Throws FileError when the keep cannot be made (the file
@@ -60,16 +67,26 @@ public:
     void renamed(const QString& from, const QString& to);
 
     const std::vector<JournalEntry>& entries() const { return entries_; }
-    // Writes the journal (when the run changed anything) and drops the oldest beyond
-    // kKeptJournals. Throws FileError when it cannot be written.
-    void save() const;
+    // The run is over: closes the journal file (writing it whole when an entry could not be
+    // added as the run went) and drops the oldest journals beyond kKeptJournals. Nothing is
+    // written for a run that changed nothing. Throws FileError when it cannot be written.
+    void save();
 
 private:
+    void record(const JournalEntry& entry);
+    // Adds `entry` to the journal file, creating it first; false when that failed.
+    bool append(const JournalEntry& entry);
+    void closeFile() noexcept;
+
     QString command_;
     bool keepReplaced_;
     QString folder_;
     QString trash_;
     std::vector<JournalEntry> entries_;
+    QString file_;              // this run's journal, once it has an entry
+    int descriptor_ = -1;       // open on file_ while the run goes
+    qint64 tail_ = 0;           // where the closing bracket of file_ begins
+    bool appendFailed_ = false;  // file_ misses entries: save() writes it whole
     bool pending_ = false;  // between beforeWrite and written/writeFailed
     JournalEntry pendingEntry_;
 };
@@ -88,6 +105,10 @@ struct UndoReport {
     std::vector<UndoStep> steps;
     int refused() const;
 };
+
+// The command of the run UndoLastRun would take back; empty when there is none. Throws
+// FileError when its journal cannot be read.
+QString LastRunToUndo(const QString& journalFolder = DefaultJournalFolder());
 
 // Takes the last run of `journalFolder` back, latest change first: removes what it created,
 // puts back what it replaced (from the Trash) and renames back what it renamed; a file that

@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "core/batch/RunChecks.h"
+#include "core/batch/RunForecast.h"
+#include "core/batch/RunSafety.h"
 #include "core/common/Error.h"
 #include "core/settings/OutputOptions.h"
 #include "core/settings/Preferences.h"
@@ -50,6 +52,9 @@ AdvancedModeWindow::AdvancedModeWindow(QWidget* mainWindow, std::function<QStrin
     OutputPanel* output = settings_->output();
     connect(output, &OutputPanel::applyClicked, this, &AdvancedModeWindow::apply);
     connect(output, &OutputPanel::cancelClicked, this, &QWidget::close);
+    connect(output, &OutputPanel::checkClicked, this, &AdvancedModeWindow::check);
+    connect(progress_, &ProgressPanel::backClicked, this, &AdvancedModeWindow::showSettingsPage);
+    connect(progress_, &ProgressPanel::applyClicked, this, &AdvancedModeWindow::apply);
     ConnectRunToProgress(this, runner_, progress_);
 
     PreviewGroup* preview = settings_->preview();
@@ -170,17 +175,18 @@ void AdvancedModeWindow::showPreviewError(const QString& message) {
     Dialogs().error(this, message);
 }
 
-void AdvancedModeWindow::apply() {
-    if (isRunning() || !saveSettings()) return;
+std::optional<batch::RunPlan> AdvancedModeWindow::planFromControls(bool dryRun) {
     const OutputPanelValues output = settings_->output()->options();
-    const batch::RunCheck check = batch::CheckBeforeRun(output.policy, output.collisionPattern, output.folder);
+    const batch::RunCheck check =
+        dryRun ? batch::CheckBeforeDryRun(output.policy, output.collisionPattern, output.folder)
+               : batch::CheckBeforeRun(output.policy, output.collisionPattern, output.folder);
     if (!check.passed()) {
         Dialogs().information(this, check.message, QStringLiteral("Information"));
         if (check.failedField == batch::RunCheck::CollisionPattern)
             settings_->output()->focusCollisionPattern();
         else
             settings_->output()->focusFolder();
-        return;
+        return std::nullopt;
     }
     batch::RunPlan plan;
     batch::UseAdvancedSteps(plan, settings_->steps());
@@ -189,16 +195,37 @@ void AdvancedModeWindow::apply() {
     plan.policy = output.policy;
     plan.collisionPattern = output.collisionPattern;
     plan.formatDefaults = {options_.defaultOutputExtension(), options_.neverAsk()};
-    beginRun(plan.sources);
-    runner_->start(std::move(plan));
+    return plan;
 }
 
-void AdvancedModeWindow::beginRun(const QStringList& files) {
+void AdvancedModeWindow::apply() {
+    if (isRunning() || !saveSettings()) return;
+    std::optional<batch::RunPlan> plan = planFromControls(false);
+    if (!plan) return;
+    std::shared_ptr<batch::RunJournal> journal = batch::ApplySafetyOptions(
+        *plan, settings::LoadSafetyOptions(settings::IniFile(options_.settingsFilePath())), QStringLiteral("process"));
+    beginRun(plan->sources);
+    runner_->start(std::move(*plan), std::move(journal));
+}
+
+void AdvancedModeWindow::check() {
+    if (isRunning()) return;
+    const std::optional<batch::RunPlan> plan = planFromControls(true);
+    if (!plan) return;
+    showProgressPage();
+    progress_->showForecast(plan->sources, batch::ForecastRun(*plan));
+}
+
+void AdvancedModeWindow::showProgressPage() {
     settings_->hide();
     progress_->setGeometry(QRect(QPoint(0, 0), kProgressSize));
     progress_->show();
     setFixedSize(kProgressSize);
     centreOverMainWindow();
+}
+
+void AdvancedModeWindow::beginRun(const QStringList& files) {
+    showProgressPage();
     progress_->beginRun(files);
 }
 

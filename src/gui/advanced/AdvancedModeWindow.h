@@ -3,11 +3,13 @@
 // watermark and format conversion in one pass over the task list, with a preview of the
 // first file that follows the settings. Created once and kept, so its controls keep their
 // values between openings (the operation ticks excepted); while it is shown the main
-// window takes no input. Apply switches to the progress page and runs on a worker thread.
+// window takes no input. Apply switches to the progress page and runs on a worker thread;
+// Check shows there what Apply would do, from the same plan, and runs nothing.
 
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "gui/common/BatchRunner.h"
 #include "gui/common/DialogRunQuestions.h"
@@ -44,6 +46,8 @@ public:
 
     // The Apply button: store the settings, check, run.
     void apply();
+    // The Check button: the plan of the run in the progress list.
+    void check();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -53,7 +57,11 @@ private:
     // False (after saying why) when the settings file refused the write.
     bool saveSettings();
     void showSettingsPage();
+    void showProgressPage();
     void beginRun(const QStringList& files);
+    // The run the controls describe, for Apply and Check alike; nothing (after saying why)
+    // when the output settings are refused. A dry run creates no output folder.
+    std::optional<batch::RunPlan> planFromControls(bool dryRun);
     void centreOverMainWindow();
     QString firstTaskFile() const;
     // Draws the first file with the ticked steps, when "Preview" is ticked.

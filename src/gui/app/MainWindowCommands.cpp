@@ -21,6 +21,7 @@
 #include "gui/app/TaskList.h"
 #include "gui/app/ThumbnailBuilder.h"
 #include "gui/app/ThumbnailView.h"
+#include "gui/app/UndoLastRunCommand.h"
 #include "gui/common/DialogService.h"
 #include "gui/package/PackageWindow.h"
 #include "gui/settings/OptionsDialog.h"
@@ -74,6 +75,8 @@ void MainWindow::buildMenus() {
              [this, code]() { OpenSingleMode(static_cast<SingleOperation>(code)); });
     action->addSeparator();
     Item(action, QStringLiteral("&Advanced Mode"), this, &MainWindow::btnAdvancedClick);
+    action->addSeparator();
+    AddUndoLastRunItem(action, this);
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     Item(tools, QStringLiteral("&Pack Images to ORB file"), this, &MainWindow::btnPackClick);

@@ -1,6 +1,46 @@
 #include "gui/common/BatchRunner.h"
 
+#include "core/common/Error.h"
+
 namespace tolvane::gui {
+
+namespace {
+
+// Passes a run's reports on, saving its journal just before the end is reported: on the
+// run's own thread, after its last entry, and before the window hears that it is over.
+class JournalSavingHost : public batch::RunHost {
+public:
+    JournalSavingHost(batch::RunHost& host, batch::RunJournal* journal) : host_(host), journal_(journal) {}
+
+    batch::FormatAnswer askOutputFormat(int row, const QString& source, const QString& label) override {
+        return host_.askOutputFormat(row, source, label);
+    }
+    batch::OverwriteAnswer askOverwrite(int row, const QString& outputPath) override {
+        return host_.askOverwrite(row, outputPath);
+    }
+    void rowHandled(int row, batch::RowStatus status, const QString& outputPath) override {
+        host_.rowHandled(row, status, outputPath);
+    }
+    void progressChanged(int finished, int percent) override { host_.progressChanged(finished, percent); }
+    void fileFailed(int row, const QString& message) override { host_.fileFailed(row, message); }
+    void runEnded(const batch::RunSummary& summary) override {
+        if (journal_) {
+            try {
+                journal_->save();
+            } catch (const Error& e) {
+                // The files are written either way; only taking the run back is lost.
+                host_.fileFailed(-1, QStringLiteral("This run cannot be undone: ") + e.message());
+            }
+        }
+        host_.runEnded(summary);
+    }
+
+private:
+    batch::RunHost& host_;
+    batch::RunJournal* journal_;
+};
+
+}  // namespace
 
 BatchRunner::BatchRunner(RunQuestions& questions, QObject* parent)
     : QObject(parent),
@@ -20,15 +60,19 @@ bool BatchRunner::launch(batch::RunController::Run run) {
     return controller_->start(std::move(run));
 }
 
-bool BatchRunner::start(batch::RunPlan plan) {
-    return launch([plan = std::move(plan)](batch::RunControl& control, batch::RunHost& host) {
-        batch::RunBatch(plan, control, host);
+bool BatchRunner::start(batch::RunPlan plan, std::shared_ptr<batch::RunJournal> journal) {
+    return launch([plan = std::move(plan), journal = std::move(journal)](batch::RunControl& control,
+                                                                         batch::RunHost& host) {
+        JournalSavingHost saving(host, journal.get());
+        batch::RunBatch(plan, control, saving);
     });
 }
 
-bool BatchRunner::startRename(batch::RenamePlan plan) {
-    return launch([plan = std::move(plan)](batch::RunControl& control, batch::RunHost& host) {
-        batch::RunRename(plan, control, host);
+bool BatchRunner::startRename(batch::RenamePlan plan, std::shared_ptr<batch::RunJournal> journal) {
+    return launch([plan = std::move(plan), journal = std::move(journal)](batch::RunControl& control,
+                                                                         batch::RunHost& host) {
+        JournalSavingHost saving(host, journal.get());
+        batch::RunRename(plan, control, saving);
     });
 }
 

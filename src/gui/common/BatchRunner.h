@@ -12,6 +12,7 @@
 #include "core/batch/RenameByPattern.h"
 #include "core/batch/RunController.h"
 #include "core/batch/RunEngine.h"
+#include "core/batch/RunJournal.h"
 
 namespace tolvane::gui {
 
@@ -31,9 +32,11 @@ public:
     BatchRunner(RunQuestions& questions, QObject* parent = nullptr);
     ~BatchRunner() override;
 
-    // Starts a run; false when one is going on already (nothing is reported then).
-    bool start(batch::RunPlan plan);
-    bool startRename(batch::RenamePlan plan);
+    // Starts a run; false when one is going on already (nothing is reported then). With a
+    // journal (the one the plan records into), it is saved as the run ends, before the end
+    // is reported; a journal that cannot be saved is reported as a failure of no row (-1).
+    bool start(batch::RunPlan plan, std::shared_ptr<batch::RunJournal> journal = nullptr);
+    bool startRename(batch::RenamePlan plan, std::shared_ptr<batch::RunJournal> journal = nullptr);
     // From start until every report of the run has been delivered.
     bool isRunning() const { return controller_->running(); }
 

@@ -66,8 +66,14 @@ OutputPanel::OutputPanel(QWidget* parent) : QWidget(parent) {
     apply->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* check = new QPushButton(QStringLiteral("C&heck"), this);
+    check->setObjectName(QStringLiteral("btnCheck"));
+    check->setAccessibleName(QStringLiteral("Check"));
+    check->setAccessibleDescription(QStringLiteral("Show what Apply would do to each file, without writing anything"));
+    check->setToolTip(check->accessibleDescription());
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    buttons->addWidget(check);
     buttons->addWidget(apply);
     buttons->addWidget(cancel);
 
@@ -79,6 +85,7 @@ OutputPanel::OutputPanel(QWidget* parent) : QWidget(parent) {
 
     connect(browse, &QToolButton::clicked, this, &OutputPanel::browse);
     connect(apply, &QPushButton::clicked, this, &OutputPanel::applyClicked);
+    connect(check, &QPushButton::clicked, this, &OutputPanel::checkClicked);
     connect(cancel, &QPushButton::clicked, this, &OutputPanel::cancelClicked);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The output settings of a batch window: the output folder with its browse button, the
-// overwrite policy with the collision pattern, and the Apply and Cancel buttons.
+// overwrite policy with the collision pattern, and the Check, Apply and Cancel buttons.
 
 #include <QString>
 #include <QWidget>
@@ -35,6 +35,7 @@ public:
 
 signals:
     void applyClicked();
+    void checkClicked();
     void cancelClicked();
 
 private:

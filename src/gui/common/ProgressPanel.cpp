@@ -44,12 +44,11 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
 ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("panAction"));
 
-    list_ = new QTableWidget(0, 2, this);
+    list_ = new QTableWidget(0, 3, this);
     list_->setObjectName(QStringLiteral("ltvList"));
     list_->setAccessibleName(QStringLiteral("Progress"));
-    list_->setHorizontalHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Status")});
+    list_->setHorizontalHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Status"), QStringLiteral("Output")});
     list_->horizontalHeader()->setMinimumSectionSize(30);
-    list_->horizontalHeader()->resizeSection(0, 300);
     list_->horizontalHeader()->setStretchLastSection(true);
     list_->verticalHeader()->hide();
     list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 4);
@@ -89,11 +88,17 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent) {
     pause_ = Button(this, "btnPause", QStringLiteral("&Pause"));
     stop_ = Button(this, "btnStop", QStringLiteral("&Stop"));
     close_ = Button(this, "btnCancel2", QStringLiteral("&Cancel"));
+    back_ = Button(this, "btnBack", QStringLiteral("&Back"));
+    apply_ = Button(this, "btnApplyPlan", QStringLiteral("&Apply"));
+    back_->hide();
+    apply_->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(pause_);
     buttons->addWidget(stop_);
     buttons->addWidget(close_);
+    buttons->addWidget(apply_);
+    buttons->addWidget(back_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -104,23 +109,20 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent) {
     connect(pause_, &QPushButton::clicked, this, &ProgressPanel::pauseClicked);
     connect(stop_, &QPushButton::clicked, this, &ProgressPanel::stopClicked);
     connect(close_, &QPushButton::clicked, this, &ProgressPanel::closeClicked);
+    connect(back_, &QPushButton::clicked, this, &ProgressPanel::backClicked);
+    connect(apply_, &QPushButton::clicked, this, &ProgressPanel::applyClicked);
+    showOutputColumn(false);
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &ProgressPanel::tick);
 }
 
-void ProgressPanel::beginRun(const QStringList& files) {
-    close_->hide();
-    close_->setText(QStringLiteral("&Cancel"));
-    pause_->setText(QStringLiteral("&Pause"));
-    pause_->show();
-    stop_->show();
+void ProgressPanel::fillRows(const QStringList& files, const QString& status) {
     list_->setUpdatesEnabled(false);
     list_->clearContents();
     list_->setRowCount(static_cast<int>(files.size()));
-    const QString ready = batch::RowStatusText(batch::RowStatus::Ready);
     for (int row = 0; row < files.size(); ++row) {
         list_->setItem(row, 0, new QTableWidgetItem(files[row]));
-        list_->setItem(row, 1, new QTableWidgetItem(ready));
+        list_->setItem(row, 1, new QTableWidgetItem(status));
     }
     list_->setUpdatesEnabled(true);
     total_->setText(QString::number(files.size()));
@@ -129,8 +131,49 @@ void ProgressPanel::beginRun(const QStringList& files) {
     bar_->setValue(0);
     ticker_.reset();
     time_->setText(ticker_.text());
+}
+
+// The run shows names and statuses; a plan also shows where each file goes.
+void ProgressPanel::showOutputColumn(bool shown) {
+    QHeaderView* header = list_->horizontalHeader();
+    list_->setColumnHidden(2, !shown);
+    header->resizeSection(0, shown ? 130 : 300);
+    if (shown) header->resizeSection(1, 115);
+}
+
+void ProgressPanel::beginRun(const QStringList& files) {
+    close_->hide();
+    close_->setText(QStringLiteral("&Cancel"));
+    pause_->setText(QStringLiteral("&Pause"));
+    back_->hide();
+    apply_->hide();
+    pause_->show();
+    stop_->show();
+    showOutputColumn(false);
+    fillRows(files, batch::RowStatusText(batch::RowStatus::Ready));
     timer_.start();
 }
+
+void ProgressPanel::showForecast(const QStringList& files, const batch::RunForecast& forecast) {
+    timer_.stop();
+    pause_->hide();
+    stop_->hide();
+    close_->hide();
+    showOutputColumn(true);
+    fillRows(files, QString());
+    for (int row = 0; row < files.size() && row < static_cast<int>(forecast.rows.size()); ++row) {
+        const batch::ForecastRow& planned = forecast.rows[static_cast<size_t>(row)];
+        list_->item(row, 1)->setText(batch::ForecastActionText(planned.action));
+        auto* output = new QTableWidgetItem(planned.output);
+        output->setToolTip(planned.output);
+        list_->setItem(row, 2, output);
+    }
+    apply_->show();
+    back_->show();
+    apply_->setFocus();
+}
+
+bool ProgressPanel::showsForecast() const { return !list_->isColumnHidden(2); }
 
 void ProgressPanel::setRowStatus(int row, batch::RowStatus status) {
     if (QTableWidgetItem* item = list_->item(row, 1)) item->setText(batch::RowStatusText(status));
@@ -157,6 +200,11 @@ void ProgressPanel::endRun() {
 
 QString ProgressPanel::rowStatus(int row) const {
     const QTableWidgetItem* item = list_->item(row, 1);
+    return item ? item->text() : QString();
+}
+
+QString ProgressPanel::rowOutput(int row) const {
+    const QTableWidgetItem* item = list_->item(row, 2);
     return item ? item->text() : QString();
 }
 

@@ -2,11 +2,16 @@
 // The progress layout of a batch window: one row per file with its status, the counts, the
 // elapsed time, the percentage with its bar, and the Pause, Stop and Cancel/Done buttons.
 // A view only: the window reports the run's events to it and acts on its buttons.
+//
+// It also shows the plan of a run that has not started (the "Check" button): each row's
+// "Would-" status and output path, with Back (to the settings) and Apply in place of the
+// run's buttons.
 
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
+#include "core/batch/RunForecast.h"
 #include "core/batch/RunProgress.h"
 
 class QLabel;
@@ -32,7 +37,12 @@ public:
     void endRun();
     bool isRunning() const { return timer_.isActive(); }
 
+    // The plan of a run, one row per file with its action and output path; Back and Apply.
+    void showForecast(const QStringList& files, const batch::RunForecast& forecast);
+    bool showsForecast() const;
+
     QString rowStatus(int row) const;
+    QString rowOutput(int row) const;
     int rowCount() const;
     long long elapsedSeconds() const { return ticker_.seconds(); }
 
@@ -40,9 +50,14 @@ signals:
     void pauseClicked();
     void stopClicked();
     void closeClicked();
+    void backClicked();
+    void applyClicked();
 
 private:
     void tick();
+    // Rows of `files` with `status`, the counts at zero.
+    void fillRows(const QStringList& files, const QString& status);
+    void showOutputColumn(bool shown);
 
     QTableWidget* list_ = nullptr;
     QLabel* total_ = nullptr;
@@ -53,6 +68,8 @@ private:
     QPushButton* pause_ = nullptr;
     QPushButton* stop_ = nullptr;
     QPushButton* close_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QPushButton* apply_ = nullptr;
     QTimer timer_;
     batch::ElapsedTicker ticker_;
 };

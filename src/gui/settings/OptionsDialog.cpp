@@ -24,6 +24,7 @@
 #include "core/settings/SkinFiles.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/PictureFilter.h"
+#include "gui/settings/SafetyOptionsPage.h"
 #include "gui/settings/SkinEngine.h"
 
 namespace tolvane::gui {
@@ -73,6 +74,8 @@ OptionsDialog::OptionsDialog(settings::OutputOptions& options, SkinEngine& skins
     pages_->setObjectName(QStringLiteral("pgcOptions"));
     pages_->addTab(buildDefaultPage(), QStringLiteral("Default Setting"));
     pages_->addTab(buildSkinsPage(), QStringLiteral("  Skins  "));
+    safety_ = new SafetyOptionsPage;
+    pages_->addTab(safety_, QStringLiteral("Safety"));
 
     auto* btnOk = new QPushButton(QStringLiteral("&OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -175,6 +178,7 @@ QWidget* OptionsDialog::buildDefaultPage() {
 
 void OptionsDialog::loadOptions() {
     options_.load();
+    safety_->load(options_.settingsFilePath());
     applySkin(options_.currentSkin());
     defaultExtensionLabel_->setText(QStringLiteral("(Current default output format: ") +
                                     options_.defaultOutputExtension() + QStringLiteral(")"));
@@ -233,6 +237,7 @@ void OptionsDialog::btnOkClick() {
     options_.setCurrentSkin(chosen);
     try {
         options_.save();
+        safety_->save(options_.settingsFilePath());
     } catch (const settings::SettingsWriteError& error) {
         Dialogs().error(this, error.message());
         return;  // stays open; the user may Cancel or close it

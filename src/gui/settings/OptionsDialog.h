@@ -6,7 +6,7 @@
 // nothing. The "  Skins  " page lists, previews, imports, exports and deletes skins.
 //
 // Created once by the main window at start-up (which applies the saved skin), shown without
-// a modal loop while the main window takes no input.
+// a modal loop while the main window takes no input. The "Safety" page is SafetyOptionsPage.
 
 #include <QDialog>
 
@@ -25,6 +25,7 @@ class OutputOptions;
 
 namespace tolvane::gui {
 
+class SafetyOptionsPage;
 class SkinEngine;
 
 class OptionsDialog : public QDialog {
@@ -85,6 +86,7 @@ private:
     QCheckBox* neverAskBox_ = nullptr;
     QLabel* defaultExtensionLabel_ = nullptr;
     QListWidget* skinList_ = nullptr;
+    SafetyOptionsPage* safety_ = nullptr;
 };
 
 }  // namespace tolvane::gui

@@ -40,14 +40,21 @@ RenamePage::RenamePage(QWidget* parent) : OperationPage(parent) {
     apply->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("SeSkinButton2"));
+    auto* check = new QPushButton(QStringLiteral("C&heck"), this);
+    check->setObjectName(QStringLiteral("btnCheckRename"));
+    check->setAccessibleName(QStringLiteral("Check"));
+    check->setAccessibleDescription(QStringLiteral("Show each file's new name, without renaming anything"));
+    check->setToolTip(check->accessibleDescription());
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    buttons->addWidget(check);
     buttons->addWidget(apply);
     buttons->addWidget(cancel);
     grid->addLayout(buttons, 5, 0, 1, 2);
 
     connect(pattern_, &QLineEdit::textChanged, this, &RenamePage::showExamples);
     connect(apply, &QPushButton::clicked, this, &RenamePage::applyClicked);
+    connect(check, &QPushButton::clicked, this, &RenamePage::checkClicked);
     connect(cancel, &QPushButton::clicked, this, &RenamePage::cancelClicked);
     showExamples();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Rename: the numbered name pattern with three live examples, and the page's own Apply
-// and Cancel (the output settings play no part in a rename).
+// and Cancel, and Check (the output settings play no part in a rename).
 
 #include "gui/single/OperationPage.h"
 
@@ -24,6 +24,7 @@ public:
 
 signals:
     void applyClicked();
+    void checkClicked();
     void cancelClicked();
 
 private:

@@ -7,6 +7,8 @@
 
 #include "core/batch/ImageSteps.h"
 #include "core/batch/RunChecks.h"
+#include "core/batch/RunForecast.h"
+#include "core/batch/RunSafety.h"
 #include "core/settings/OutputOptions.h"
 #include "core/settings/Preferences.h"
 #include "gui/common/DialogService.h"
@@ -33,6 +35,10 @@ constexpr int kFrameHeight = 33;
 constexpr int kProgressHeight = 343 - kFrameHeight;
 // The output panel's top overlaps the page's last two rows of pixels.
 constexpr int kOutputOverlap = 2;
+
+// Names the runs in their journals (as the command line's commands name theirs).
+const char* const kJournalCommands[kSingleOperationCount] = {"convert", "resize", "rotate",
+                                                             "rename",  "stamp",  "watermark"};
 
 const QString kCaptions[kSingleOperationCount] = {
     QStringLiteral("Single Mode - Convert"),       QStringLiteral("Single Mode - Resize"),
@@ -62,7 +68,16 @@ SingleModeWindow::SingleModeWindow(QWidget* mainWindow, settings::OutputOptions&
 
     connect(output_, &OutputPanel::applyClicked, this, &SingleModeWindow::apply);
     connect(output_, &OutputPanel::cancelClicked, this, &QWidget::close);
+    connect(output_, &OutputPanel::checkClicked, this, &SingleModeWindow::check);
     connect(rename_, &RenamePage::applyClicked, this, &SingleModeWindow::applyRename);
+    connect(rename_, &RenamePage::checkClicked, this, &SingleModeWindow::check);
+    connect(progress_, &ProgressPanel::backClicked, this, &SingleModeWindow::showSettingsLayout);
+    connect(progress_, &ProgressPanel::applyClicked, this, [this] {
+        if (operation_ == SingleOperation::Rename)
+            applyRename();
+        else
+            apply();
+    });
     connect(rename_, &RenamePage::cancelClicked, this, &QWidget::close);
     ConnectRunToProgress(this, runner_, progress_);
 
@@ -190,29 +205,33 @@ void SingleModeWindow::centreOverMainWindow() {
     move(main.left() + (main.width() - width()) / 2, main.top() + (main.height() - height()) / 2);
 }
 
-void SingleModeWindow::beginRun(const QStringList& files) {
+void SingleModeWindow::showProgressLayout() {
     for (OperationPage* each : pages_) each->hide();
     output_->hide();
     progress_->setGeometry(0, 0, kWidth, kProgressHeight);
     progress_->show();
     setFixedSize(kWidth, kProgressHeight);
     centreOverMainWindow();
+}
+
+void SingleModeWindow::beginRun(const QStringList& files) {
+    showProgressLayout();
     progress_->beginRun(files);
 }
 
-void SingleModeWindow::apply() {
-    if (isRunning() || !saveSettings()) return;
+std::optional<batch::RunPlan> SingleModeWindow::planFromControls(bool dryRun) {
     const OutputPanelValues options = output_->options();
-    const batch::RunCheck check = batch::CheckBeforeRun(options.policy, options.collisionPattern, options.folder);
+    const batch::RunCheck check =
+        dryRun ? batch::CheckBeforeDryRun(options.policy, options.collisionPattern, options.folder)
+               : batch::CheckBeforeRun(options.policy, options.collisionPattern, options.folder);
     if (!check.passed()) {
         Dialogs().information(this, check.message, QStringLiteral("Information"));
         if (check.failedField == batch::RunCheck::CollisionPattern)
             output_->focusCollisionPattern();
         else
             output_->focusFolder();
-        return;
+        return std::nullopt;
     }
-    if (operation_ == SingleOperation::Rename) return;
 
     batch::RunPlan plan;
     plan.sources = taskFiles_ ? taskFiles_() : QStringList();
@@ -238,23 +257,57 @@ void SingleModeWindow::apply() {
             batch::UseSingleWatermark(plan, watermark_->watermark());
             break;
         case SingleOperation::Rename:
-            return;
+            return std::nullopt;
     }
-    const QStringList files = plan.sources;
-    // The run's reports are queued to this thread, so the rows set up after the start are
-    // there before the first report.
-    if (runner_->start(std::move(plan))) beginRun(files);
+    return plan;
 }
 
-void SingleModeWindow::applyRename() {
-    if (isRunning() || !saveSettings()) return;
+batch::RenamePlan SingleModeWindow::renamePlanFromControls() const {
     batch::RenamePlan plan;
     plan.sources = taskFiles_ ? taskFiles_() : QStringList();
     // Read for every file, so an edit during the run counts from the next file on; the
     // text is copied here, on the window's thread.
     plan.pattern = [pattern = rename_->pattern()] { return pattern; };
+    return plan;
+}
+
+void SingleModeWindow::apply() {
+    if (isRunning() || !saveSettings() || operation_ == SingleOperation::Rename) return;
+    std::optional<batch::RunPlan> plan = planFromControls(false);
+    if (!plan) return;
+    std::shared_ptr<batch::RunJournal> journal =
+        batch::ApplySafetyOptions(*plan, settings::LoadSafetyOptions(settings::IniFile(options_.settingsFilePath())),
+                                  QLatin1String(kJournalCommands[static_cast<int>(operation_)]));
+    const QStringList files = plan->sources;
+    // The run's reports are queued to this thread, so the rows set up after the start are
+    // there before the first report.
+    if (runner_->start(std::move(*plan), std::move(journal))) beginRun(files);
+}
+
+void SingleModeWindow::applyRename() {
+    if (isRunning() || !saveSettings()) return;
+    batch::RenamePlan plan = renamePlanFromControls();
+    std::shared_ptr<batch::RunJournal> journal = batch::JournalRename(plan);
     const QStringList files = plan.sources;
-    if (runner_->startRename(std::move(plan))) beginRun(files);
+    if (runner_->startRename(std::move(plan), std::move(journal))) beginRun(files);
+}
+
+void SingleModeWindow::check() {
+    if (isRunning()) return;
+    batch::RunForecast forecast;
+    QStringList files;
+    if (operation_ == SingleOperation::Rename) {
+        const batch::RenamePlan plan = renamePlanFromControls();
+        forecast = batch::ForecastRename(plan);
+        files = plan.sources;
+    } else {
+        const std::optional<batch::RunPlan> plan = planFromControls(true);
+        if (!plan) return;
+        forecast = batch::ForecastRun(*plan);
+        files = plan->sources;
+    }
+    showProgressLayout();
+    progress_->showForecast(files, forecast);
 }
 
 void SingleModeWindow::closeEvent(QCloseEvent* event) {

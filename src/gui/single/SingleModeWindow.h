@@ -1,11 +1,13 @@
 #pragma once
 // The single-mode window: one operation's settings page with the output settings below
 // it; Apply switches to the progress layout and runs the operation over the task list on
-// a worker thread. Created once and kept, so its controls keep their values between
+// a worker thread; Check shows there what Apply would do, from the same plan, and runs
+// nothing. Created once and kept, so its controls keep their values between
 // openings; while it is shown the main window takes no input.
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "gui/common/BatchRunner.h"
 #include "gui/common/DialogRunQuestions.h"
@@ -52,6 +54,8 @@ public:
     // Apply of the output panel and of the Rename page.
     void apply();
     void applyRename();
+    // Check of either: the plan of the run in the progress list.
+    void check();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,7 +66,12 @@ private:
     // False (after saying why) when the settings file refused the write.
     bool saveSettings();
     void showSettingsLayout();
+    void showProgressLayout();
     void beginRun(const QStringList& files);
+    // The run the controls describe, for Apply and Check alike; nothing (after saying why)
+    // when the output settings are refused. A dry run creates no output folder.
+    std::optional<batch::RunPlan> planFromControls(bool dryRun);
+    batch::RenamePlan renamePlanFromControls() const;
     void centreOverMainWindow();
     QString firstTaskFile() const;
 

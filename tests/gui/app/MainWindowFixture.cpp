@@ -34,6 +34,10 @@ void MainWindowTest::SetUp() {
     ASSERT_TRUE(home_.isValid());
     ASSERT_TRUE(pictures_.isValid());
     qputenv("TOLVANE_HOME", home_.path().toUtf8());
+    // Window runs keep journals and fill the Trash there; never in the real user's.
+    ASSERT_TRUE(userData_.isValid());
+    savedUserData_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", userData_.path().toUtf8());
     auto scripted = std::make_unique<ScriptedDialogs>();
     dialogs_ = scripted.get();
     gui::ReplaceDialogService(std::move(scripted));
@@ -43,6 +47,10 @@ void MainWindowTest::TearDown() {
     form_.reset();
     gui::ReplaceDialogService(nullptr);
     qunsetenv("TOLVANE_HOME");
+    if (savedUserData_.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedUserData_);
 }
 
 gui::MainWindow& MainWindowTest::form() {

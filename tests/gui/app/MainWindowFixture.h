@@ -67,6 +67,8 @@ protected:
     // next form() starts a new one.
     void closeForm();
     QString home() const { return home_.path(); }
+    // The user's data folder of this test alone: the runs' journals and the Trash.
+    QString userData() const { return userData_.path(); }
     QString pictures() const { return pictures_.path(); }
     // Writes a small PNG of `width` x `height` into the pictures folder, returns its path.
     QString makePicture(const QString& name, int width = 40, int height = 30);
@@ -86,6 +88,8 @@ protected:
 private:
     QTemporaryDir home_;
     QTemporaryDir pictures_;
+    QTemporaryDir userData_;
+    QByteArray savedUserData_;
     std::unique_ptr<gui::MainWindow> form_;
 };
 
