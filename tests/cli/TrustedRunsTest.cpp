@@ -144,6 +144,30 @@ TEST_F(TrustedRuns, TheDryRunForetellsTheRunAndTouchesNothing) {
                                             "Done\t" + in("b.bmp") + "\t" + out("b_New.bmp")}));
 }
 
+// rename --dry-run prints each file's new name and renames nothing; the run then does what it
+// said, and its JSON lines carry the same.
+TEST_F(TrustedRuns, RenameDryRunNamesTheNewNamesAndRenamesNothing) {
+    makePicture(in("a.png"));
+    makePicture(in("b.png"), 2);
+    makePicture(in("Shot2.png"), 3);  // b's new name, not in the list
+    const auto before = Snapshot(root_);
+    const QStringList arguments{"rename", "--pattern", "Shot(*).(Extension)", in("a.png"), in("b.png")};
+    int status = -1;
+    QStringList lines = run(arguments + QStringList{"--dry-run"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lines, QStringList({"Would-rename\t" + in("a.png") + "\t" + in("Shot1.png"),
+                                  "Would-skip\t" + in("b.png") + "\t" + in("Shot2.png"),
+                                  "0 to write, 0 to overwrite, 1 to rename, 1 to skip, 0 to ask"}));
+    lines = run(arguments + QStringList{"--dry-run", "--json"}, &status);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(QJsonDocument::fromJson(lines[0].toUtf8()).object().value("status").toString(), "Would-rename");
+    EXPECT_EQ(Snapshot(root_), before);
+
+    lines = run(arguments, &status);
+    EXPECT_EQ(lines.mid(0, 2), QStringList({"Done\t" + in("a.png") + "\t" + in("Shot1.png"),
+                                            "Skipped\t" + in("b.png") + "\t"}));
+}
+
 // Without a terminal, a run with nothing to ask goes ahead whatever the policy; one that
 // would ask is refused before any file is written, naming each row that would ask.
 TEST_F(TrustedRuns, WithoutATerminalOnlyARunThatWouldAskIsRefused) {

@@ -8,6 +8,7 @@
 
 #include "ScriptedHost.h"
 #include "core/batch/RenameByPattern.h"
+#include "core/batch/RunForecast.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::batch {
@@ -88,6 +89,35 @@ TEST(RenameRun, StopAndAMissingFile) {
     EXPECT_EQ(second.statuses, QStringList({"Failed", "Done"}));
     EXPECT_EQ(summary.notReached, 1);
     EXPECT_EQ(tolvane::test::FilesIn(root), QStringList({"N1.jpg", "N2.jpg", "r.jpg"}));
+}
+
+// The forecast of a rename run is what the run then does: a name an earlier row gives up is
+// free, a file that has its new name already stays (Done), an unlisted file of the new name
+// makes the row skip.
+TEST(RenameRun, TheForecastIsWhatTheRunDoes) {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    for (const char* name : {"Image2.jpg", "x.jpg", "Image3.jpg", "y.jpg", "Image4.jpg"})
+        tolvane::test::WriteBytes(root + "/" + name, name);
+    RenamePlan plan;
+    plan.sources = QStringList{root + "/Image2.jpg", root + "/x.jpg", root + "/Image3.jpg", root + "/y.jpg"};
+    plan.pattern = [] { return QStringLiteral("Image(*).(Extension)"); };
+    const RunForecast forecast = ForecastRename(plan);
+    EXPECT_EQ(tolvane::test::FilesIn(root), QStringList({"Image2.jpg", "Image3.jpg", "Image4.jpg", "x.jpg", "y.jpg"}));
+
+    RunControl control;
+    ScriptedHost host(root);
+    RunRename(plan, control, host);
+    ASSERT_EQ(forecast.rows.size(), 4u);
+    const QStringList expected{"Done", "Done", "Done", "Skipped"};
+    EXPECT_EQ(host.statuses, expected);
+    for (int row = 0; row < 4; ++row) {
+        const ForecastRow& planned = forecast.rows[static_cast<size_t>(row)];
+        EXPECT_EQ(planned.action, expected[row] == "Done" ? ForecastRow::Action::Rename : ForecastRow::Action::Skip)
+            << row;
+        EXPECT_EQ(planned.output, root + QStringLiteral("/Image%1.jpg").arg(row + 1)) << row;
+    }
+    EXPECT_EQ(tolvane::test::ReadBytes(root + "/Image2.jpg"), "x.jpg");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/batch/RenameByPattern.h"
 #include "core/batch/RunEngine.h"
 #include "core/batch/RunJournal.h"
+#include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 #include "support/TestFiles.h"
 
@@ -155,6 +156,34 @@ TEST_F(Undo, KeepsTheLastTwentyJournals) {
     const UndoReport report = UndoLastRun(journals_);
     ASSERT_EQ(report.steps.size(), 1u);
     EXPECT_EQ(report.steps[0].detail, work_ + "/in/x" + QString::number(kKeptJournals + 2));
+}
+
+// Each entry is on disk before the next file is touched, so a run that dies half way (its
+// journal never saved) is taken back as far as it went; a last write cut short loses that
+// entry alone.
+TEST_F(Undo, TheJournalIsOnDiskAsTheRunGoes) {
+    {
+        RunJournal journal(QStringLiteral("rename"), false, journals_, trash_);
+        for (int seed : {1, 2, 3}) {
+            const QString from = work_ + QStringLiteral("/in/%1.png").arg(seed);
+            const QString to = work_ + QStringLiteral("/in/r%1.png").arg(seed);
+            ASSERT_TRUE(RenameWithoutReplacing(from, to));
+            journal.renamed(from, to);
+            EXPECT_EQ(LastRunToUndo(journals_), "rename") << seed;
+        }
+    }  // no save(): the process died here
+    const QStringList journals = QDir(journals_).entryList(QDir::Files);
+    ASSERT_EQ(journals.size(), 1);
+    QFile file(journals_ + "/" + journals[0]);
+    ASSERT_TRUE(file.resize(file.size() - 10));  // into the last entry
+
+    EXPECT_EQ(undo(), QStringList({"Renamed-back /job/in/r2.png " + work_ + "/in/2.png",
+                                   "Renamed-back /job/in/r1.png " + work_ + "/in/1.png"}));
+    EXPECT_EQ(FilesIn(work_ + "/in"), QStringList({"1.png", "2.png", "r3.png"}));
+    EXPECT_TRUE(LastRunToUndo(journals_).isEmpty());
+
+    WriteBytes(journals_ + "/20000101-000000000-x.json", "not a journal");
+    EXPECT_THROW(UndoLastRun(journals_), FileError);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "AdvancedModeFixture.h"
 #include "core/imaging/ImageFiles.h"
 #include "gui/common/BatchRunner.h"
+#include "gui/common/ProgressPanel.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::test {
@@ -148,6 +149,45 @@ TEST_F(AdvancedModeRunTest, TwoSourcesConvertedToOneNameMeetThePolicy) {
         const QString last = QDir(out).filePath(c.written.last());
         EXPECT_EQ(Load24(last), Load24(secondWrote ? png : jpeg));
         dialogs_->shown.clear();
+        closeForm();
+    }
+}
+
+// Check shows each policy's plan and writes nothing; Apply from the plan then does just that.
+TEST_F(AdvancedModeRunTest, CheckForetellsTheRun) {
+    struct Case {
+        const char* policy;
+        QStringList plan;
+        QStringList run;
+    };
+    const std::vector<Case> cases = {
+        {"rdbIgnore", {"Would-write", "Would-skip"}, {"Done", "Skipped"}},
+        {"rdbQuery", {"Would-write", "Would-ask-overwrite"}, {"Done", "Done"}},
+        {"rdbRename", {"Would-write", "Would-rename"}, {"Done", "Done"}},
+        {"rdbOverwrite", {"Would-write", "Would-overwrite"}, {"Done", "Done"}},
+    };
+    const QString jpeg = SavePicture(pictures(), "a.jpg", {40, 30}, 1);
+    const QString png = SavePicture(pictures(), "a.png", {40, 30}, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.policy);
+        const QString out = outputFolder(QStringLiteral("out-%1").arg(&c - cases.data()));
+        open({jpeg, png});
+        dialogs_->answers = {true};
+        tick("gpbConvert");
+        windowControl<QComboBox>("cmbOutFormat")->setCurrentIndex(0);  // "Bitmap Images (*.bmp)"
+        setOutput(out, c.policy);
+        clickInWindow("btnCheck");
+        EXPECT_EQ(statuses(), c.plan);
+        gui::ProgressPanel* progress = window().progress();
+        EXPECT_EQ(progress->rowOutput(0), out + "/a.bmp");
+        const QString second = progress->rowOutput(1);
+        EXPECT_TRUE(FilesIn(out).isEmpty());
+        clickInWindow("btnApplyPlan");
+        ASSERT_TRUE(WaitUntil([this] { return !window().isRunning(); }, 30000));
+        EXPECT_EQ(statuses(), c.run);
+        if (c.run[1] == "Done") {
+            EXPECT_EQ(Load24(second), Load24(png));  // where the plan said
+        }
         closeForm();
     }
 }
