@@ -164,8 +164,8 @@ TEST_F(TrustedRuns, RenameDryRunNamesTheNewNamesAndRenamesNothing) {
     EXPECT_EQ(Snapshot(root_), before);
 
     lines = run(arguments, &status);
-    EXPECT_EQ(lines.mid(0, 2), QStringList({"Done\t" + in("a.png") + "\t" + in("Shot1.png"),
-                                            "Skipped\t" + in("b.png") + "\t"}));
+    EXPECT_EQ(lines.mid(0, 2),
+              QStringList({"Done\t" + in("a.png") + "\t" + in("Shot1.png"), "Skipped\t" + in("b.png") + "\t"}));
 }
 
 // Without a terminal, a run with nothing to ask goes ahead whatever the policy; one that

@@ -89,8 +89,7 @@ RunForecast ForecastRename(const RenamePlan& plan) {
         ForecastRow planned;
         planned.output = target;
         planned.earlierRow = taken.value(targetKey, -1);
-        const bool targetExists =
-            planned.earlierRow >= 0 || (!freed.contains(targetKey) && QFileInfo::exists(target));
+        const bool targetExists = planned.earlierRow >= 0 || (!freed.contains(targetKey) && QFileInfo::exists(target));
         if (targetKey == sourceKey) {
             planned.action = Action::Rename;  // it has its new name already: the run leaves it, Done
         } else if (targetExists) {

@@ -83,11 +83,11 @@ private:
     QString folder_;
     QString trash_;
     std::vector<JournalEntry> entries_;
-    QString file_;              // this run's journal, once it has an entry
-    int descriptor_ = -1;       // open on file_ while the run goes
-    qint64 tail_ = 0;           // where the closing bracket of file_ begins
+    QString file_;               // this run's journal, once it has an entry
+    int descriptor_ = -1;        // open on file_ while the run goes
+    qint64 tail_ = 0;            // where the closing bracket of file_ begins
     bool appendFailed_ = false;  // file_ misses entries: save() writes it whole
-    bool pending_ = false;  // between beforeWrite and written/writeFailed
+    bool pending_ = false;       // between beforeWrite and written/writeFailed
     JournalEntry pendingEntry_;
 };
 

@@ -177,9 +177,9 @@ void AdvancedModeWindow::showPreviewError(const QString& message) {
 
 std::optional<batch::RunPlan> AdvancedModeWindow::planFromControls(bool dryRun) {
     const OutputPanelValues output = settings_->output()->options();
-    const batch::RunCheck check =
-        dryRun ? batch::CheckBeforeDryRun(output.policy, output.collisionPattern, output.folder)
-               : batch::CheckBeforeRun(output.policy, output.collisionPattern, output.folder);
+    const batch::RunCheck check = dryRun
+                                      ? batch::CheckBeforeDryRun(output.policy, output.collisionPattern, output.folder)
+                                      : batch::CheckBeforeRun(output.policy, output.collisionPattern, output.folder);
     if (!check.passed()) {
         Dialogs().information(this, check.message, QStringLiteral("Information"));
         if (check.failedField == batch::RunCheck::CollisionPattern)

@@ -61,19 +61,19 @@ bool BatchRunner::launch(batch::RunController::Run run) {
 }
 
 bool BatchRunner::start(batch::RunPlan plan, std::shared_ptr<batch::RunJournal> journal) {
-    return launch([plan = std::move(plan), journal = std::move(journal)](batch::RunControl& control,
-                                                                         batch::RunHost& host) {
-        JournalSavingHost saving(host, journal.get());
-        batch::RunBatch(plan, control, saving);
-    });
+    return launch(
+        [plan = std::move(plan), journal = std::move(journal)](batch::RunControl& control, batch::RunHost& host) {
+            JournalSavingHost saving(host, journal.get());
+            batch::RunBatch(plan, control, saving);
+        });
 }
 
 bool BatchRunner::startRename(batch::RenamePlan plan, std::shared_ptr<batch::RunJournal> journal) {
-    return launch([plan = std::move(plan), journal = std::move(journal)](batch::RunControl& control,
-                                                                         batch::RunHost& host) {
-        JournalSavingHost saving(host, journal.get());
-        batch::RunRename(plan, control, saving);
-    });
+    return launch(
+        [plan = std::move(plan), journal = std::move(journal)](batch::RunControl& control, batch::RunHost& host) {
+            JournalSavingHost saving(host, journal.get());
+            batch::RunRename(plan, control, saving);
+        });
 }
 
 void BatchRunner::stop() {

@@ -54,9 +54,7 @@ void SafetyOptionsPage::save(const QString& settingsFile) const {
     settings::SaveSafetyOptions(file, options());
 }
 
-settings::SafetyOptions SafetyOptionsPage::options() const {
-    return {verify_->isChecked(), keepInTrash_->isChecked()};
-}
+settings::SafetyOptions SafetyOptionsPage::options() const { return {verify_->isChecked(), keepInTrash_->isChecked()}; }
 
 void SafetyOptionsPage::setOptions(const settings::SafetyOptions& options) {
     verify_->setChecked(options.verify);

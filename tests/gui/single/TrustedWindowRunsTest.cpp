@@ -142,8 +142,9 @@ TEST_F(TrustedWindowRuns, UndoLastRunTakesBackTheWindowsRuns) {
 
     EXPECT_TRUE(undoEnabled());
     QString report = undo();
-    EXPECT_TRUE(report.startsWith("The last run (rename) was taken back: 0 files removed, 0 files restored, 2 files "
-                                  "renamed back."))
+    EXPECT_TRUE(
+        report.startsWith("The last run (rename) was taken back: 0 files removed, 0 files restored, 2 files "
+                          "renamed back."))
         << report.toStdString();
     EXPECT_EQ(FilesIn(pictures()), QStringList({"a.png", "b.png"}));
 
