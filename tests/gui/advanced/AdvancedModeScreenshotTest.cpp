@@ -33,6 +33,10 @@ TEST_F(AdvancedModeTest, Screenshots) {
         WaitUntil([] { return false; }, 200);
         ASSERT_TRUE(window().grab().save(QStringLiteral("%1/advanced-settings-%2.png").arg(out, name)));
         setOutput(QDir(home()).filePath("out"), "rdbOverwrite");
+        clickInWindow("btnCheck");
+        WaitUntil([] { return false; }, 200);
+        ASSERT_TRUE(window().grab().save(QStringLiteral("%1/advanced-check-%2.png").arg(out, name)));
+        clickInWindow("btnBack");
         runToEnd();
         WaitUntil([] { return false; }, 200);
         ASSERT_TRUE(window().grab().save(QStringLiteral("%1/advanced-progress-%2.png").arg(out, name)));

@@ -91,6 +91,9 @@ int main(int argc, char** argv) {
         pages->setCurrentIndex(1);
         Wait(200);
         ok &= Save(options, QStringLiteral("%1/%2-options-skins.png").arg(out, name));
+        pages->setCurrentIndex(2);
+        Wait(200);
+        ok &= Save(options, QStringLiteral("%1/%2-options-safety.png").arg(out, name));
         options->close();
 
         QMessageBox box(QMessageBox::Question, QStringLiteral("Information"),

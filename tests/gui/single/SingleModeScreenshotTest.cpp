@@ -49,6 +49,10 @@ TEST_F(SingleModeTest, Screenshots) {
         if (code != 5) window().close();
     }
     setOutput(QDir(home()).filePath("out"), "rdbOverwrite");
+    clickInWindow("btnCheck");
+    WaitUntil([] { return false; }, 200);
+    ASSERT_TRUE(window().grab().save(QStringLiteral("%1/%2-check.png").arg(out, prefix)));
+    clickInWindow("btnBack");
     clickInWindow("btnApply");
     ASSERT_TRUE(waitForRunEnd());
     WaitUntil([] { return false; }, 200);
