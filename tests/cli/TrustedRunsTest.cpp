@@ -9,13 +9,11 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <chrono>
-#include <map>
 
 #include "core/imaging/ImageFiles.h"
 #include "support/TestFiles.h"
@@ -26,18 +24,8 @@ namespace {
 using tolvane::test::FilesIn;
 using tolvane::test::ReadBytes;
 using tolvane::test::RunCli;
+using tolvane::test::Snapshot;
 using tolvane::test::WriteBytes;
-
-// Every file under `root` with its bytes.
-std::map<QString, QByteArray> Snapshot(const QString& root) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[path] = ReadBytes(path);
-    }
-    return files;
-}
 
 // Runs the CLI with stdin on /dev/null, stdout on a pipe and stderr on a pseudo-terminal;
 // returns the exit status.

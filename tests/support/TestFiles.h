@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <map>
 
 namespace tolvane::test {
 
@@ -33,5 +34,8 @@ QByteArray ClaimHugeJpegSize(const QString& path);
 
 // Lists file names in a folder (no folders), sorted.
 QStringList FilesIn(const QString& folder);
+
+// Every file under `root` (hidden ones and subfolders included) with its bytes.
+std::map<QString, QByteArray> Snapshot(const QString& root);
 
 }  // namespace tolvane::test

@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <map>
 
 #include "ScriptedHost.h"
 #include "core/batch/ImageSteps.h"
@@ -24,17 +22,8 @@ namespace {
 using test::ScriptedHost;
 using tolvane::test::FilesIn;
 using tolvane::test::ReadBytes;
+using tolvane::test::Snapshot;
 using tolvane::test::WriteBytes;
-
-std::map<QString, QByteArray> Snapshot(const QString& root) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[path] = ReadBytes(path);
-    }
-    return files;
-}
 
 class Undo : public testing::Test {
 protected:

@@ -53,6 +53,9 @@ public:
 // Drags `data` onto the task list and drops it there, as a user would.
 void DropOnTaskList(gui::MainWindow& form, QMimeData& data);
 
+// The access key of a caption ("&&" is a plain ampersand), lower-cased; null when none.
+QChar AccessKey(const QString& caption);
+
 // Processes events until `done` holds or `timeoutMs` passes; returns whether it held.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 

@@ -5,14 +5,12 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <map>
 
 #include "SingleModeFixture.h"
 #include "gui/common/ProgressPanel.h"
@@ -23,26 +21,6 @@ namespace tolvane::test {
 namespace {
 
 using gui::SingleOperation;
-
-std::map<QString, QByteArray> Snapshot(const QString& root) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[path] = ReadBytes(path);
-    }
-    return files;
-}
-
-// The access key of a caption ("&&" is a plain ampersand), lower-cased; null when none.
-QChar AccessKey(const QString& caption) {
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&')) continue;
-        if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toLower();
-        ++i;
-    }
-    return {};
-}
 
 class TrustedWindowRuns : public SingleModeTest {
 protected:
