@@ -166,6 +166,23 @@ TEST_F(TrustedWindowRuns, SafetyOptionsAreStoredAndReachTheRun) {
     EXPECT_TRUE(undo().contains(out + "/a.png: the file it replaced was not kept in the Trash"));
 }
 
+// A journal that cannot be kept does not cost the files: the run writes them and says that it
+// cannot be undone.
+TEST_F(TrustedWindowRuns, ARunWhoseJournalCannotBeKeptSaysSo) {
+    const QString notAFolder = home() + "/data-file";
+    WriteBytes(notAFolder, "a file where the data folder should be");
+    qputenv("XDG_DATA_HOME", notAFolder.toUtf8());
+    open(SingleOperation::Resize, {makePicture("a.png")});
+    setOutput(outputFolder(), "rdbOverwrite");
+    runToEnd();
+    EXPECT_EQ(statuses(), QStringList({"Done"}));
+    EXPECT_TRUE(QFileInfo::exists(outputFolder() + "/a.png"));
+    ASSERT_EQ(dialogs_->shown.size(), 1u);
+    EXPECT_EQ(dialogs_->shown[0].kind, "error");
+    EXPECT_TRUE(dialogs_->shown[0].text.startsWith("This run cannot be undone: "))
+        << dialogs_->shown[0].text.toStdString();
+}
+
 // In every page of the window, the captions' access keys are distinct, Check among them.
 TEST_F(TrustedWindowRuns, CheckHasAnAccessKeyOfItsOwn) {
     open(SingleOperation::Convert, {makePicture("a.png")});
