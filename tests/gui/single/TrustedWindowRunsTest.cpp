@@ -13,6 +13,7 @@
 #include <QMenuBar>
 
 #include "SingleModeFixture.h"
+#include "gui/advanced/AdvancedModeWindow.h"
 #include "gui/common/ProgressPanel.h"
 #include "gui/settings/OptionsDialog.h"
 #include "support/TestFiles.h"
@@ -183,30 +184,40 @@ TEST_F(TrustedWindowRuns, ARunWhoseJournalCannotBeKeptSaysSo) {
         << dialogs_->shown[0].text.toStdString();
 }
 
-// In every page of the window, the captions' access keys are distinct, Check among them.
+// The access keys of the captions `window` shows, each with its caption; a clash is a failure.
+QMap<QChar, QString> ShownAccessKeys(QWidget* window) {
+    QMap<QChar, QString> taken;
+    QStringList captions;
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(window)) captions << button->text();
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->isVisibleTo(window)) captions << label->text();
+    for (const QGroupBox* group : window->findChildren<QGroupBox*>())
+        if (group->isVisibleTo(window)) captions << group->title();
+    for (const QString& caption : captions) {
+        const QChar key = AccessKey(caption);
+        if (key.isNull()) continue;
+        if (taken.contains(key))
+            ADD_FAILURE() << window->windowTitle().toStdString() << ": '" << caption.toStdString() << "' and '"
+                          << taken[key].toStdString() << "' share an access key";
+        taken.insert(key, caption);
+    }
+    return taken;
+}
+
+// In every page of both windows, Check has an access key no other caption there uses.
 TEST_F(TrustedWindowRuns, CheckHasAnAccessKeyOfItsOwn) {
     open(SingleOperation::Convert, {makePicture("a.png")});
     for (int code = 0; code < gui::kSingleOperationCount; ++code) {
         window().openFor(static_cast<SingleOperation>(code));
-        QMap<QChar, QString> taken;
-        QStringList captions;
-        for (const QAbstractButton* button : window().findChildren<QAbstractButton*>())
-            if (button->isVisibleTo(&window())) captions << button->text();
-        for (const QLabel* label : window().findChildren<QLabel*>())
-            if (label->isVisibleTo(&window())) captions << label->text();
-        for (const QGroupBox* group : window().findChildren<QGroupBox*>())
-            if (group->isVisibleTo(&window())) captions << group->title();
-        for (const QString& caption : captions) {
-            const QChar key = AccessKey(caption);
-            if (key.isNull()) continue;
-            if (taken.contains(key))
-                ADD_FAILURE() << code << ": '" << caption.toStdString() << "' and '" << taken[key].toStdString()
-                              << "' share an access key";
-            taken.insert(key, caption);
-        }
-        EXPECT_TRUE(taken.contains(QLatin1Char('h'))) << code;  // Check
+        EXPECT_EQ(ShownAccessKeys(&window()).value(QLatin1Char('h')), "C&heck") << code;
     }
     EXPECT_EQ(windowControl<QAbstractButton>("btnCheck")->accessibleName(), "Check");
+    window().close();
+    form().btnAdvancedClick();
+    auto* advanced = form().findChild<gui::AdvancedModeWindow*>();
+    ASSERT_NE(advanced, nullptr);
+    EXPECT_EQ(ShownAccessKeys(advanced).value(QLatin1Char('h')), "C&heck");
 }
 
 }  // namespace
