@@ -124,7 +124,8 @@ ReadJournal ReadJournalFile(const QString& path) {
     return journal;
 }
 
-// Journal names sort in the order the runs were saved.
+// Journal names sort in the order the runs began to change files (a journal is named when
+// its first entry is written).
 QString NewJournalName() {
     static std::atomic<int> counter{0};
     return QStringLiteral("%1-%2-%3.json")
