@@ -29,7 +29,13 @@ QDateTime ExifDateTime(const Exiv2::ExifData& exif, const char* key) {
         const auto tag = exif.findKey(Exiv2::ExifKey(key));
         if (tag == exif.end()) return {};
         const QString text = QString::fromStdString(tag->toString()).trimmed();
-        return QDateTime::fromString(text.left(19), QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy:MM:dd"));
+        const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
+        if (!date.isValid() || !time.isValid()) return {};
+        // Only the reading of the camera's clock is drawn: a time that this machine's zone
+        // skips (a spring-forward hour) is kept as read rather than lost.
+        const QDateTime local(date, time);
+        return local.isValid() ? local : QDateTime(date, time, Qt::UTC);
     } catch (const std::exception&) {
         return {};
     }
