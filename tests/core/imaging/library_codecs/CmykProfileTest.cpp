@@ -91,7 +91,8 @@ TEST(CmykProfile, ConvertsThroughTheEmbeddedProfileLikeImageMagick) {
         const QString reference = dir.filePath(QStringLiteral("%1.ppm").arg(c.name));
         ASSERT_TRUE(SaveCmykProfile(profile, c.gamma));
         // The pixels become CMYK by ImageMagick's formula and the profile is attached as is.
-        ASSERT_TRUE(test::RunImageMagick({picture, "-colorspace", "CMYK", "-profile", profile, "-quality", "95", cmyk}));
+        ASSERT_TRUE(
+            test::RunImageMagick({picture, "-colorspace", "CMYK", "-profile", profile, "-quality", "95", cmyk}));
         ASSERT_TRUE(test::RunImageMagick({cmyk, "-profile", srgb, "-depth", "8", reference}));
 
         const QImage ours = LoadImageByExtension(cmyk);

@@ -31,7 +31,7 @@ public:
 private:
     void release();
 
-    void* transform_ = nullptr;         // cmsHTRANSFORM, kept out of this header
+    void* transform_ = nullptr;          // cmsHTRANSFORM, kept out of this header
     std::vector<std::uint8_t> profile_;  // the bytes transform_ was made from
     bool inverted_ = false;
     // The last profile could not serve: its bytes are in profile_ so it is not tried again.
