@@ -78,10 +78,7 @@ OptionTable StampOptionTable(const QString& prefix) {
     return {
         {{bare + "date"}, "TEXT", "the date text (default: today)", {}},
         {{bare + "time"}, "TEXT", "the time text (default: now)", {}},
-        {{kStampFromExif.mid(2)},
-         {},
-         "for each file, the date and time the photo was taken (EXIF, else the file's time) instead",
-         {}},
+        {{kStampFromExif.mid(2)}, {}, "stamp each file with when its photo was taken (EXIF, else the file's time)", {}},
         {{bare + "font"}, "FAMILY", "the font family", {}},
         {{bare + "size"}, "PT", "the size in points, 1 to 999 (default 12)", {}},
         {{bare + "color"}, "RRGGBB", "the colour (default red)", {}},
