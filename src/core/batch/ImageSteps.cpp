@@ -7,14 +7,25 @@
 
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
+#include "core/imaging/ops/Resample.h"
 
 namespace tolvane::batch {
 
 namespace ops = imaging::ops;
 
 ImageWork ResizeWork(const ops::ResizeParams& params) {
-    return
-        [params](QImage& image) { image = ops::ResizeNearest(image, ops::ComputeResizeTarget(image.size(), params)); };
+    return [params](QImage& image) {
+        image = ops::ResizeImage(image, ops::ComputeResizeTarget(image.size(), params), params.filter);
+    };
+}
+
+void UseResize(RunPlan& plan, const ops::ResizeParams& params) {
+    if (params.filter != ops::ResampleFilter::Smooth) {
+        plan.work = ResizeWork(params);
+        return;
+    }
+    plan.work = {};
+    plan.resizeOnRead = [params](QSize source) { return ops::ComputeResizeTarget(source, params); };
 }
 
 ImageWork RotateWork(const ops::RotateParams& params) {
@@ -76,7 +87,7 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
     }
     if (const auto& resize = steps.resize)
         key << 'S' << static_cast<int>(resize->mode) << resize->width << resize->height << resize->preserveRatio
-            << resize->percentage;
+            << resize->percentage << static_cast<int>(resize->filter);
     if (const auto& stamp = steps.stamp)
         key << 'T' << stamp->date << stamp->time << stamp->fontFamily << stamp->pointSize << stamp->colorRef << stamp->x
             << stamp->y;
@@ -88,7 +99,8 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
                 image = ops::MirrorImage(image, std::get<ops::MirrorDirection>(steps.rotateOrMirror->step));
         }
         if (steps.resize)
-            image = ops::ResizeNearest(image, ops::ComputeAdvancedResizeTarget(image.size(), *steps.resize));
+            image = ops::ResizeImage(image, ops::ComputeAdvancedResizeTarget(image.size(), *steps.resize),
+                                     steps.resize->filter);
         if (steps.stamp) image = ops::DrawDateStamp(std::move(image), *steps.stamp);
     };
     if (steps.watermark) {
@@ -109,7 +121,16 @@ void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps) {
         else
             plan.losslessTurn = TurnOf(std::get<ops::MirrorDirection>(steps.rotateOrMirror->step));
     }
-    plan.work = [pipeline = MakeAdvancedPipeline(steps)](QImage& image) {
+    AdvancedSteps rest = steps;
+    const bool turnsFirst =
+        steps.rotateOrMirror && std::holds_alternative<ops::RotateParams>(steps.rotateOrMirror->step);
+    if (steps.resize && steps.resize->filter == ops::ResampleFilter::Smooth && !turnsFirst) {
+        plan.resizeOnRead = [params = *steps.resize](QSize source) {
+            return ops::ComputeAdvancedResizeTarget(source, params);
+        };
+        rest.resize.reset();
+    }
+    plan.work = [pipeline = MakeAdvancedPipeline(rest)](QImage& image) {
         pipeline.fixedSteps(image);
         if (pipeline.watermark) pipeline.watermark(image);
     };
