@@ -265,9 +265,12 @@ QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize,
 }
 
 std::optional<QSize> ReducedDecodeBox(QSize stored, QSize size) {
-    // A DCT-scaled decode averages its 8x8 blocks down; with twice the final size left over,
-    // the Lanczos reduction that follows decides the result, not the decoder's scaling.
-    constexpr double kMargin = 2.0;
+    // A DCT-scaled decode is a coarser filter than Lanczos, so some of the reduction is left
+    // to the resample. Measured on 4000x3000 photos reduced to 800x600: with a quarter over
+    // the final size (decoded at 1/4) the result differs from a full decode's by about 0.6 per
+    // channel on average; keeping twice the final size (1/2) halved that but was markedly
+    // slower, the decode being most of the work.
+    constexpr double kMargin = 1.25;
     if (size.width() < 1 || size.height() < 1 || std::int64_t(size.width()) * 2 > stored.width() ||
         std::int64_t(size.height()) * 2 > stored.height())
         return std::nullopt;

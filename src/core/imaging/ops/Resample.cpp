@@ -207,7 +207,7 @@ QImage Resample(const QImage& image, QSize size) {
     const bool across = size.width() != image.width();
     const bool down = size.height() != image.height();
     if (across && down) {
-        const bool acrossFirst = size.width() <= image.width() || size.height() >= image.height();
+        const bool acrossFirst = size.height() >= image.height();
         QImage middle = detail::MakeLike(
             image, acrossFirst ? QSize(size.width(), image.height()) : QSize(image.width(), size.height()));
         if (acrossFirst) {

@@ -147,9 +147,9 @@ TEST(ReducedLoad, SmoothReductionDecodesReducedOnlyFromHalfOn) {
         std::optional<QSize> box;
     };
     const Case cases[] = {
-        {{4000, 3000}, {800, 600}, QSize(1600, 1200)},    // twice the final size is kept
-        {{4000, 3000}, {800, 900}, QSize(2400, 1800)},    // the taller demand decides
-        {{4000, 3000}, {2000, 1500}, QSize(4000, 3000)},  // just half: the margin needs it all
+        {{4000, 3000}, {800, 600}, QSize(1000, 750)},     // a quarter over the final size
+        {{4000, 3000}, {800, 900}, QSize(1500, 1125)},    // the taller demand decides
+        {{4000, 3000}, {2000, 1500}, QSize(2500, 1875)},  // just half
         {{4000, 3000}, {2001, 600}, std::nullopt},        // less than half across
         {{4000, 3000}, {800, 1501}, std::nullopt},       {{4000, 3000}, {4000, 3000}, std::nullopt},
     };

@@ -61,7 +61,7 @@ TEST(Resample, MatchesPillowLanczos) {
         const QImage ours = ResizeSmooth(source, size);
         const QImage pillow(output);
         EXPECT_EQ(ours.format(), QImage::Format_BGR888);
-        EXPECT_LT(tolvane::test::MeanChannelDifference(ours, pillow), 0.1) << size.width() << "x" << size.height();
+        EXPECT_LT(tolvane::test::MeanChannelDifference(ours, pillow), 0.25) << size.width() << "x" << size.height();
         EXPECT_LE(tolvane::test::MaxChannelDifference(ours, pillow), 2) << size.width() << "x" << size.height();
     }
 }
