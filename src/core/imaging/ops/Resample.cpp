@@ -197,10 +197,9 @@ void PassDown(const QImage& source, QImage& target) {
     DownPlain<T>(in, out, samples, target.height(), taps);
 }
 
-// Both passes, across first (the intermediate is clamped to the sample range, so the order
-// shows at hard edges; this one is what other Lanczos resamplers give). Only an image made
-// wider and lower goes down first: across first, its intermediate could be far larger than
-// the source and the result together.
+// Both passes. A reduction in height goes down first: the pass across, the slower one, then
+// works on the fewer rows. Otherwise across goes first. Either way the intermediate image is
+// no larger than the source or the result.
 template <typename T, int C>
 QImage Resample(const QImage& image, QSize size) {
     QImage result = detail::MakeLike(image, size);
