@@ -183,5 +183,21 @@ TEST(ReducedLoad, SmoothReductionMatchesTheFullDecode) {
     }
 }
 
+TEST(ReducedLoad, SmoothReductionOfATurnedPhotoCountsUpright) {
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("turned.jpg"));
+    SaveImageByExtension(PhotoLike(640, 480), photo);
+    QByteArray err;
+    if (test::RunProgram("exiftool", {"-n", "-Orientation=6", "-overwrite_original", photo}, nullptr, &err) != 0)
+        GTEST_SKIP() << "exiftool could not tag the photo: " << err.toStdString();
+    QImage image;
+    LoadImageResized(photo, image, [](QSize source) {
+        EXPECT_EQ(source, QSize(480, 640));
+        return QSize(120, 160);
+    });
+    ASSERT_EQ(image.size(), QSize(120, 160));
+    EXPECT_LT(test::MeanChannelDifference(image, ops::ResizeSmooth(LoadImageByExtension(photo), {120, 160})), 1.0);
+}
+
 }  // namespace
 }  // namespace tolvane::imaging
