@@ -24,13 +24,15 @@ double Sinc(double x) {
 
 double Lanczos3(double x) { return std::abs(x) < kLobes ? Sinc(x) * Sinc(x / kLobes) : 0.0; }
 
-// 8-bit samples are filtered with weights in fixed point with this many fraction bits: the
-// weights stay below 2 in magnitude, so they fit 16 bits and a sum of products fits 32.
-constexpr int kFractionBits = 14;
+// 8-bit samples are filtered with weights in fixed point with this many fraction bits. The
+// positive weights of a Lanczos-3 kernel add up to less than 1.3 (after clipping at an edge
+// too), so a sum of products stays below 255 x 1.3 x 2^22 < 2^31; and a weight of a strong
+// reduction (a few hundred taps) still has enough bits to keep the kernel's shape.
+constexpr int kFractionBits = 22;
 
 struct Bytes8 {
     using Sample = std::uint8_t;
-    using Weight = std::int16_t;
+    using Weight = std::int32_t;
     using Sum = std::int32_t;
     static constexpr Sum kStart = Sum(1) << (kFractionBits - 1);  // rounds the final shift
     static Sample Finish(Sum sum) {
