@@ -116,6 +116,16 @@ TEST(Resample, FinePatternsAverageToTheirMean) {
     }
 }
 
+TEST(Resample, StrongReductionsStillAverage) {
+    // Thousands of taps per output pixel: each weight is tiny, and rounded too coarsely the
+    // kernel would collapse onto a single source pixel (black or white here).
+    QImage stripes(30000, 2, QImage::Format_Grayscale8);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < stripes.width(); ++x) stripes.scanLine(y)[x] = x % 3 == 2 ? 255 : 0;
+    const QImage result = ResizeSmooth(stripes, QSize(3, 1));
+    for (int x = 0; x < 3; ++x) EXPECT_NEAR(result.constScanLine(0)[x], 85, 2) << x;
+}
+
 TEST(Resample, TransparentPixelsLendNoColour) {
     // Opaque red on the left, fully transparent green on the right: filtered without
     // premultiplying, the green would tint the edge.
