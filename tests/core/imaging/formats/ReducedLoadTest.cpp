@@ -137,6 +137,13 @@ TEST(ReducedLoad, BadFilesAreAFileErrorNamingTheFile) {
         } catch (const FileError& e) {
             EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
         }
+        try {
+            QImage image;
+            LoadImageResized(file, image, [](QSize) { return QSize(10, 8); });
+            ADD_FAILURE() << "no error from the resizing read";
+        } catch (const FileError& e) {
+            EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
+        }
     }
 }
 
