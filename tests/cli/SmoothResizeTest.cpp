@@ -11,6 +11,7 @@
 #include "core/imaging/library_codecs/PixelCompare.h"
 #include "core/imaging/ops/Mirror.h"
 #include "core/imaging/ops/Resample.h"
+#include "core/imaging/ops/Rotate.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::cli {
@@ -74,6 +75,11 @@ TEST_F(SmoothResize, JpegReductionsCountFromTheStoredSize) {
         {{"process", "--mirror", "horizontal", "--resize-width", "300", "--keep-ratio", "--filter", "smooth",
           "--convert", ".png"},
          ops::ResizeSmooth(ops::MirrorImage(full, ops::MirrorDirection::Horizontal), {300, 225})},
+        // Turned first: the size asked for is the turned picture's.
+        {{"process", "--rotate", "90", "--resize", "300x400", "--filter", "smooth", "--convert", ".png"},
+         ops::ResizeSmooth(ops::RotateImage(full, -90.0), {300, 400})},
+        {{"process", "--rotate", "30", "--resize", "300x400", "--filter", "smooth", "--convert", ".png"},
+         ops::ResizeSmooth(ops::RotateImage(full, -30.0, ops::DefaultButtonFace()), {300, 400})},
     };
     for (const auto& c : cases) {
         const QImage written = imaging::LoadImageByExtension(run(c.arguments, jpeg) + "/photo.png");

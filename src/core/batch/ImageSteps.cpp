@@ -121,12 +121,23 @@ void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps) {
         else
             plan.losslessTurn = TurnOf(std::get<ops::MirrorDirection>(steps.rotateOrMirror->step));
     }
+    // A smooth resize runs as the image is read when what comes before it commutes with it:
+    // a mirror, or a turn by quarters (the size asked for turned with it). A free angle
+    // grows the canvas by its geometry, so that run reads in full.
     AdvancedSteps rest = steps;
-    const bool turnsFirst =
-        steps.rotateOrMirror && std::holds_alternative<ops::RotateParams>(steps.rotateOrMirror->step);
-    if (steps.resize && steps.resize->filter == ops::ResampleFilter::Smooth && !turnsFirst) {
-        plan.resizeOnRead = [params = *steps.resize](QSize source) {
-            return ops::ComputeAdvancedResizeTarget(source, params);
+    bool resizeOnRead = steps.resize && steps.resize->filter == ops::ResampleFilter::Smooth;
+    bool turnsSides = false;
+    if (resizeOnRead && steps.rotateOrMirror) {
+        if (const auto* rotate = std::get_if<ops::RotateParams>(&steps.rotateOrMirror->step)) {
+            const std::optional<imaging::Turn> turn = TurnOf(*rotate);
+            resizeOnRead = turn.has_value();
+            turnsSides = turn == imaging::Turn::Clockwise || turn == imaging::Turn::Anticlockwise;
+        }
+    }
+    if (resizeOnRead) {
+        plan.resizeOnRead = [params = *steps.resize, turnsSides](QSize source) {
+            if (!turnsSides) return ops::ComputeAdvancedResizeTarget(source, params);
+            return ops::ComputeAdvancedResizeTarget(source.transposed(), params).transposed();
         };
         rest.resize.reset();
     }

@@ -92,8 +92,8 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps);
 
 // Fills plan.work, plan.readPoint (read and process first) and plan.fixedExtension (the
 // convert step: no format question is ever asked then), and plan.losslessTurn when a turn
-// or mirror is the only step. A smooth resize that no turn comes before is done as the
-// image is read (plan.resizeOnRead); a mirror may come before it, as the two commute.
+// or mirror is the only step. A smooth resize after nothing but a mirror or a turn by
+// quarters is done as the image is read (plan.resizeOnRead), before that step.
 void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps);
 
 }  // namespace tolvane::batch
