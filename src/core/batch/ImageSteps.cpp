@@ -5,8 +5,10 @@
 #include <QDataStream>
 #include <QFile>
 
+#include "core/batch/WorkSource.h"
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
+#include "core/imaging/PhotoDate.h"
 #include "core/imaging/ops/Resample.h"
 
 namespace tolvane::batch {
@@ -37,7 +39,9 @@ ImageWork MirrorWork(ops::MirrorDirection direction) {
 }
 
 ImageWork DateStampWork(const ops::DateStampParams& params) {
-    return [params](QImage& image) { image = ops::DrawDateStamp(std::move(image), params); };
+    return [params](QImage& image) {
+        image = ops::DrawDateStamp(std::move(image), imaging::StampParamsFor(params, CurrentWorkSource()));
+    };
 }
 
 std::optional<imaging::Turn> TurnOf(const ops::RotateParams& params) {
@@ -90,7 +94,7 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
             << resize->percentage << static_cast<int>(resize->filter);
     if (const auto& stamp = steps.stamp)
         key << 'T' << stamp->date << stamp->time << stamp->fontFamily << stamp->pointSize << stamp->colorRef << stamp->x
-            << stamp->y;
+            << stamp->y << stamp->usePhotoDate;
     pipeline.fixedSteps = [steps](QImage& image) {
         if (steps.rotateOrMirror) {
             if (const auto* rotate = std::get_if<ops::RotateParams>(&steps.rotateOrMirror->step))
@@ -101,7 +105,8 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
         if (steps.resize)
             image = ops::ResizeImage(image, ops::ComputeAdvancedResizeTarget(image.size(), *steps.resize),
                                      steps.resize->filter);
-        if (steps.stamp) image = ops::DrawDateStamp(std::move(image), *steps.stamp);
+        if (steps.stamp)
+            image = ops::DrawDateStamp(std::move(image), imaging::StampParamsFor(*steps.stamp, CurrentWorkSource()));
     };
     if (steps.watermark) {
         auto source = std::make_shared<WatermarkSource>(steps.watermark->file);

@@ -16,6 +16,7 @@
 #include "core/batch/RunErrors.h"
 #include "core/batch/RunJournal.h"
 #include "core/batch/SameFile.h"
+#include "core/batch/WorkSource.h"
 #include "core/batch/WorkerPool.h"
 #include "core/common/AtomicFile.h"
 #include "core/imaging/ImageFiles.h"
@@ -252,6 +253,7 @@ void BatchRun::work(Slot* slot) {
                     imaging::LoadImageResized(source, image, plan_.resizeOnRead, plan_.photo.read);
                 else
                     imaging::LoadImageByExtension(source, image, plan_.photo.read);
+                const WorkSourceScope workSource(source);
                 if (plan_.work) plan_.work(image);
             }
         } catch (...) {
