@@ -245,7 +245,7 @@ std::optional<batch::RunPlan> SingleModeWindow::planFromControls(bool dryRun) {
             plan.fixedExtension = convert_->extension();
             break;
         case SingleOperation::Resize:
-            plan.work = batch::ResizeWork(resize_->params());
+            batch::UseResize(plan, resize_->params());
             break;
         case SingleOperation::Rotate:
             plan.work = rotate_->work();
