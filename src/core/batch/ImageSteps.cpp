@@ -76,10 +76,10 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
     }
     if (const auto& resize = steps.resize)
         key << 'S' << static_cast<int>(resize->mode) << resize->width << resize->height << resize->preserveRatio
-            << resize->percentage;
+            << resize->percentage << static_cast<int>(resize->filter);
     if (const auto& stamp = steps.stamp)
         key << 'T' << stamp->date << stamp->time << stamp->fontFamily << stamp->pointSize << stamp->colorRef << stamp->x
-            << stamp->y;
+            << stamp->y << stamp->usePhotoDate;
     pipeline.fixedSteps = [steps](QImage& image) {
         if (steps.rotateOrMirror) {
             if (const auto* rotate = std::get_if<ops::RotateParams>(&steps.rotateOrMirror->step))

@@ -23,7 +23,9 @@
 #include "core/settings/OutputOptions.h"
 #include "core/settings/SkinFiles.h"
 #include "gui/common/DialogService.h"
+#include "gui/common/PhotoOptionsPanel.h"
 #include "gui/common/PictureFilter.h"
+#include "gui/common/ShownImageReading.h"
 #include "gui/settings/SkinEngine.h"
 
 namespace tolvane::gui {
@@ -73,6 +75,9 @@ OptionsDialog::OptionsDialog(settings::OutputOptions& options, SkinEngine& skins
     pages_->setObjectName(QStringLiteral("pgcOptions"));
     pages_->addTab(buildDefaultPage(), QStringLiteral("Default Setting"));
     pages_->addTab(buildSkinsPage(), QStringLiteral("  Skins  "));
+    photo_ = new PhotoOptionsPanel(PhotoOptionsPanel::Part::Everything);
+    photo_->layout()->setContentsMargins(10, 10, 10, 10);
+    pages_->addTab(photo_, QStringLiteral("Photo"));
 
     auto* btnOk = new QPushButton(QStringLiteral("&OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -176,6 +181,7 @@ QWidget* OptionsDialog::buildDefaultPage() {
 void OptionsDialog::loadOptions() {
     options_.load();
     applySkin(options_.currentSkin());
+    SetShownImageReadOptions(photo_->load(options_.settingsFilePath()).read);
     defaultExtensionLabel_->setText(QStringLiteral("(Current default output format: ") +
                                     options_.defaultOutputExtension() + QStringLiteral(")"));
 }
@@ -233,6 +239,7 @@ void OptionsDialog::btnOkClick() {
     options_.setCurrentSkin(chosen);
     try {
         options_.save();
+        SetShownImageReadOptions(photo_->save(options_.settingsFilePath()).read);
     } catch (const settings::SettingsWriteError& error) {
         Dialogs().error(this, error.message());
         return;  // stays open; the user may Cancel or close it

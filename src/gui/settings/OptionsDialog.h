@@ -3,7 +3,9 @@
 // Its "Default Setting" page edits the store as the user types (so values left behind by
 // Cancel are what a batch window created next copies); every showing reloads Option.ini;
 // OK commits the skin and writes the file; Cancel takes back a skin preview and writes
-// nothing. The "  Skins  " page lists, previews, imports, exports and deletes skins.
+// nothing. The "  Skins  " page lists, previews, imports, exports and deletes skins. The
+// "Photo" page holds the photo options of section Photo: each showing reads them, OK writes
+// them (and the windows show images upright or not by them from then on), Cancel does not.
 //
 // Created once by the main window at start-up (which applies the saved skin), shown without
 // a modal loop while the main window takes no input.
@@ -25,6 +27,7 @@ class OutputOptions;
 
 namespace tolvane::gui {
 
+class PhotoOptionsPanel;
 class SkinEngine;
 
 class OptionsDialog : public QDialog {
@@ -85,6 +88,7 @@ private:
     QCheckBox* neverAskBox_ = nullptr;
     QLabel* defaultExtensionLabel_ = nullptr;
     QListWidget* skinList_ = nullptr;
+    PhotoOptionsPanel* photo_ = nullptr;  // section Photo, read at each showing, written by OK
 };
 
 }  // namespace tolvane::gui

@@ -8,6 +8,7 @@
 #include "core/batch/ImageSteps.h"
 #include "core/batch/RunChecks.h"
 #include "core/settings/OutputOptions.h"
+#include "core/settings/PhotoSettings.h"
 #include "core/settings/Preferences.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/FormatQueryDialog.h"
@@ -220,6 +221,7 @@ void SingleModeWindow::apply() {
     plan.policy = options.policy;
     plan.collisionPattern = options.collisionPattern;
     plan.formatDefaults = {options_.defaultOutputExtension(), options_.neverAsk()};
+    plan.photo = settings::LoadPhotoOptions(settings::IniFile(options_.settingsFilePath()));
     switch (operation_) {
         case SingleOperation::Convert:
             plan.readPoint = batch::ReadPoint::WhenWriting;
@@ -230,6 +232,7 @@ void SingleModeWindow::apply() {
             break;
         case SingleOperation::Rotate:
             plan.work = rotate_->work();
+            plan.losslessTurn = rotate_->turn();
             break;
         case SingleOperation::DateTime:
             plan.work = batch::DateStampWork(dateTime_->params());
