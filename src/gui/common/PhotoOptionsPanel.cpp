@@ -24,7 +24,7 @@ struct TiffChoice {
     const char* caption;
 };
 constexpr TiffChoice kTiffChoices[] = {
-    {TiffCompression::Auto, "Automatic"}, {TiffCompression::None, "None"},         {TiffCompression::Lzw, "LZW"},
+    {TiffCompression::Auto, "Automatic"},  {TiffCompression::None, "None"},         {TiffCompression::Lzw, "LZW"},
     {TiffCompression::Deflate, "Deflate"}, {TiffCompression::PackBits, "PackBits"},
 };
 

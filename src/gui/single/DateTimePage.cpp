@@ -148,8 +148,8 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
 
 void DateTimePage::enableDateFields() {
     const bool typed = !photoDate_->isChecked();
-    for (QWidget* field : {static_cast<QWidget*>(date_), static_cast<QWidget*>(dateButton_),
-                           static_cast<QWidget*>(time_)})
+    for (QWidget* field :
+         {static_cast<QWidget*>(date_), static_cast<QWidget*>(dateButton_), static_cast<QWidget*>(time_)})
         field->setEnabled(typed);
     if (!typed) calendar_->hide();
 }

@@ -40,7 +40,8 @@ protected:
         option<QCheckBox>("chkProgressive")->click();
         option<QSpinBox>("edtPngLevel")->setValue(9);
         option<QComboBox>("cmbTiffCompression")->setCurrentText("PackBits");
-        for (const char* box : {"chkAutoOrient", "chkLosslessTurns", "chkKeepMetadata"}) option<QCheckBox>(box)->click();
+        for (const char* box : {"chkAutoOrient", "chkLosslessTurns", "chkKeepMetadata"})
+            option<QCheckBox>(box)->click();
     }
 };
 
@@ -106,7 +107,8 @@ TEST_F(PhotoOptionsPageTest, OrientationOptionDecidesHowPhotosAreShown) {
     for (const Case& c : {Case{true, "30 * 40", QSize(30, 40)}, Case{false, "40 * 30", QSize(40, 30)}}) {
         SCOPED_TRACE(c.autoOrient);
         openOptions();
-        if (option<QCheckBox>("chkAutoOrient")->isChecked() != c.autoOrient) option<QCheckBox>("chkAutoOrient")->click();
+        if (option<QCheckBox>("chkAutoOrient")->isChecked() != c.autoOrient)
+            option<QCheckBox>("chkAutoOrient")->click();
         press("btnOk");
         const QString photo = makeTurnedPhoto(c.autoOrient ? "upright.jpg" : "stored.jpg");
         gui::TaskList* list = form().taskList();
