@@ -239,7 +239,9 @@ void OptionsDialog::btnOkClick() {
     options_.setCurrentSkin(chosen);
     try {
         options_.save();
+        const imaging::ReadOptions before = ShownImageReadOptions();
         SetShownImageReadOptions(photo_->save(options_.settingsFilePath()).read);
+        if (ShownImageReadOptions() != before) emit shownImageReadingChanged();
     } catch (const settings::SettingsWriteError& error) {
         Dialogs().error(this, error.message());
         return;  // stays open; the user may Cancel or close it

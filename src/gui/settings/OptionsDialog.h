@@ -44,6 +44,10 @@ public:
     // is reported and leaves the list as it was.
     void fillSkinList();
 
+signals:
+    // OK changed how the windows read the images they show (upright or as stored).
+    void shownImageReadingChanged();
+
 public slots:
     void btnOkClick();
     void btnCancelClick();

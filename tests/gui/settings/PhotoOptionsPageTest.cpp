@@ -13,6 +13,7 @@
 #include "core/imaging/ImageFiles.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/PhotoSettings.h"
+#include "gui/app/PreviewImage.h"
 #include "gui/app/TaskList.h"
 #include "gui/app/ThumbnailBuilder.h"
 
@@ -78,8 +79,8 @@ TEST_F(PhotoOptionsPageTest, OkWritesThePageAndCancelDoesNot) {
     EXPECT_TRUE(edited.keepMetadata);
 }
 
-// Sizes in the task list and thumbnails are upright while the option is on, as stored after
-// OK turns it off.
+// Sizes in the task list, thumbnails and the preview are upright while the option is on, as
+// stored after OK turns it off; the preview shown then reads its file again.
 TEST_F(PhotoOptionsPageTest, OrientationOptionDecidesHowPhotosAreShown) {
     const auto makeTurnedPhoto = [this](const QString& name) {
         const QString path = pictures() + "/" + name;
@@ -104,6 +105,8 @@ TEST_F(PhotoOptionsPageTest, OrientationOptionDecidesHowPhotosAreShown) {
         const char* sizeText;
         QSize thumbnail;
     };
+    const QString previewed = makeTurnedPhoto("previewed.jpg");
+    form().preview()->loadFile(previewed);
     for (const Case& c : {Case{true, "30 * 40", QSize(30, 40)}, Case{false, "40 * 30", QSize(40, 30)}}) {
         SCOPED_TRACE(c.autoOrient);
         openOptions();
@@ -115,6 +118,7 @@ TEST_F(PhotoOptionsPageTest, OrientationOptionDecidesHowPhotosAreShown) {
         ASSERT_TRUE(list->AddFileToTaskList(photo));
         EXPECT_EQ(list->cellText(list->entryCount() - 1, gui::TaskList::kSize), c.sizeText);
         EXPECT_EQ(thumbnailSize(photo), c.thumbnail);
+        EXPECT_TRUE(WaitUntil([&] { return form().preview()->image().size() == c.thumbnail; }));
     }
 }
 
