@@ -61,6 +61,7 @@ TEST_F(AdvancedModePhotoTest, OutputQualityIsTheStoredPhotoSectionSharedWithTheO
 
 TEST_F(AdvancedModePhotoTest, FilterAndPhotoDateReachTheStepsAndThePreviewKey) {
     open({makePicture("a.png")});
+    ExpectDistinctShownAccessKeys(&window());
     tick("gpbResize");
     tick("gpbDateTime");
     const batch::AdvancedSteps nearest = steps();

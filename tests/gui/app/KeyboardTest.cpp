@@ -19,16 +19,6 @@
 namespace tolvane::test {
 namespace {
 
-// The access key of a caption ("&&" is a plain ampersand), lower-cased; null when none.
-QChar AccessKey(const QString& caption) {
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&')) continue;
-        if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toLower();
-        ++i;
-    }
-    return {};
-}
-
 // Every item of `menu` and its submenus has an access key of its own within its menu.
 void ExpectDistinctAccessKeys(const QMenu* menu) {
     QMap<QChar, QString> taken;

@@ -56,7 +56,12 @@ TEST_F(PhotoOptionsPageTest, OkWritesThePageAndCancelDoesNot) {
     ASSERT_EQ(stored(), fromFile);
 
     openOptions();
-    EXPECT_EQ(option<QTabWidget>("pgcOptions")->tabText(2), "Photo");
+    auto* pages = option<QTabWidget>("pgcOptions");
+    EXPECT_EQ(pages->tabText(2), "Photo");
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        ExpectDistinctShownAccessKeys(&dialog());
+    }
     EXPECT_EQ(shown(), fromFile);
     // The dialog still fits a 1024 x 768 screen with its frame.
     EXPECT_LE(dialog().sizeHint().width(), 1000);

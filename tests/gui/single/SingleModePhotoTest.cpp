@@ -44,6 +44,7 @@ protected:
 TEST_F(SingleModePhotoTest, FilterAndPhotoDateReachTheParametersAndAreRemembered) {
     const QString picture = makePicture("a.png");
     open(SingleOperation::Resize, {picture});
+    ExpectDistinctShownAccessKeys(&window());
     auto* filter = windowControl<QComboBox>("cmbFilter");
     ASSERT_EQ(filter->count(), 2);
     EXPECT_EQ(filter->itemText(0), "Nearest");
@@ -53,6 +54,7 @@ TEST_F(SingleModePhotoTest, FilterAndPhotoDateReachTheParametersAndAreRemembered
     EXPECT_EQ(resizePage()->params().filter, ResampleFilter::Smooth);
 
     form().OpenSingleMode(SingleOperation::DateTime);
+    ExpectDistinctShownAccessKeys(&window());
     auto* photoDate = windowControl<QCheckBox>("chkPhotoDate");
     EXPECT_EQ(photoDate->text(), "Use the &date the photo was taken");
     EXPECT_FALSE(datePage()->params().usePhotoDate);
