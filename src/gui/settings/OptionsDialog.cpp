@@ -76,6 +76,7 @@ OptionsDialog::OptionsDialog(settings::OutputOptions& options, SkinEngine& skins
     pages_->addTab(buildDefaultPage(), QStringLiteral("Default Setting"));
     pages_->addTab(buildSkinsPage(), QStringLiteral("  Skins  "));
     photo_ = new PhotoOptionsPanel(PhotoOptionsPanel::Part::Everything);
+    photo_->setObjectName(QStringLiteral("tbsPhoto"));
     photo_->layout()->setContentsMargins(10, 10, 10, 10);
     pages_->addTab(photo_, QStringLiteral("Photo"));
 
