@@ -1,7 +1,9 @@
-// Feeds arbitrary bytes to the Png reader and its header probe: every input must end in an
-// image or a CodecError, never in a crash, a hang or a read outside the buffer.
+// Feeds arbitrary bytes to the Png reader, its header probe and its orientation reading: every
+// input must end in an image or a CodecError, never in a crash, a hang or a read outside the
+// buffer.
 
 #include "ImageReaderFuzz.h"
+#include "core/imaging/Orientation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tolvane::imaging;
@@ -9,5 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes bytes(data, size);
     FuzzDecode(bytes, DecodePng);
     FuzzProbe(bytes, ProbePng);
+    ReadOrientation(bytes);  // the orientation tag, read before the pixels are
     return 0;
 }

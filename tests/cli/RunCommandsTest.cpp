@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/imaging/ImageFiles.h"
+#include "core/imaging/PhotoDate.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::cli {
@@ -212,6 +213,32 @@ TEST_F(RunCommands, EachOperationReachesItsFile) {
         if (c.arguments.first() == "watermark") {  // weight 255 puts the watermark's pixels in place
             EXPECT_EQ(result.pixel(1, 2), tolvane::test::MakeTestPicture(8, 4, 5).pixel(0, 0));
         }
+    }
+}
+
+// --stamp-from-exif reaches the stamp command and the process command's stamp step (where it
+// turns the step on by itself): the photo's date is drawn, whatever --date says.
+TEST_F(RunCommands, StampFromExifDrawsThePhotoDate) {
+    imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(160, 30, 4), in("p.png"));
+    ASSERT_EQ(tolvane::test::RunProgram("exiftool",
+                                        {"-DateTimeOriginal=2011:02:03 16:05:06", "-overwrite_original", in("p.png")}),
+              0);
+    imaging::ops::DateStampParams drawn;
+    drawn.date = imaging::StampDateText(QDate(2011, 2, 3));
+    drawn.time = imaging::StampTimeText(QTime(16, 5, 6));
+    const QImage read = imaging::LoadImageByExtension(in("p.png"));
+    const QImage expected = imaging::ops::DrawDateStamp(read, drawn);
+    for (const QStringList& command : {QStringList{"stamp", "--stamp-from-exif", "--date", "1999-01-01"},
+                                       QStringList{"process", "--stamp-from-exif"}}) {
+        SCOPED_TRACE(command.first().toStdString());
+        QDir(out()).removeRecursively();
+        int status = -1;
+        QByteArray err;
+        run(command + QStringList{"-o", out(), in("p.png")}, &status, &err);
+        ASSERT_EQ(status, 0) << err.toStdString();
+        const QImage written = imaging::LoadImageByExtension(out("p.png"));
+        EXPECT_NE(written, read);
+        EXPECT_EQ(written, expected.convertToFormat(written.format()));
     }
 }
 

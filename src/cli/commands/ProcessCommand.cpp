@@ -71,7 +71,7 @@ int RunProcessCommand(const Arguments& arguments) {
     batch::AdvancedSteps steps;
     steps.rotateOrMirror = ReadRotateOrMirror(arguments);
     steps.resize = ReadResize(arguments);
-    const bool stamp = arguments.flag(QStringLiteral("--stamp-date"));
+    const bool stamp = arguments.flag(QStringLiteral("--stamp-date")) || arguments.flag(kStampFromExif);
     const ops::DateStampParams stampParams = ReadStampParams(arguments, QStringLiteral("--stamp-"));
     if (stamp) steps.stamp = stampParams;
     if (const std::optional<QString> file = arguments.value(QStringLiteral("--watermark")))
@@ -106,7 +106,8 @@ OptionTable ProcessOptionTable() {
 const CliRegistration kProcess({"process", "rotate or mirror, resize, stamp, watermark and convert in one pass", true,
                                 RunProcessCommand, "[steps] [options] FILE...",
                                 "Each step is on when its first option is given; the steps run in this order\n"
-                                "whatever the order given: rotate or mirror, resize, stamp, watermark, convert.\n\n" +
+                                "whatever the order given: rotate or mirror, resize, stamp, watermark, convert.\n"
+                                "--stamp-from-exif turns the stamp on as --stamp-date does.\n\n" +
                                     RunOutputHelp(),
                                 ProcessOptionTable});
 

@@ -21,7 +21,7 @@ int RunStampCommand(const Arguments& arguments) {
 
 const CliRegistration kStamp(
     {"stamp", "draw a date and time text on every file", true, RunStampCommand,
-     "--date TEXT --time TEXT [--font FAMILY] [--size PT] [--color RRGGBB] [--x N] [--y N] "
+     "--date TEXT --time TEXT [--stamp-from-exif] [--font FAMILY] [--size PT] [--color RRGGBB] [--x N] [--y N] "
      "[options] FILE...",
      "Draws the date, five spaces and the time at (x, y), in red 12 point text by default.\n\n" + RunOutputHelp(),
      [] { return Joined(StampOptionTable(QStringLiteral("--")), RunOptionTable()); }});

@@ -1,10 +1,10 @@
 #include "cli/run/OperationOptions.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <cmath>
 
 #include "cli/CliCommand.h"
+#include "core/imaging/PhotoDate.h"
 
 namespace tolvane::cli {
 
@@ -36,11 +36,9 @@ std::uint32_t ParseColor(const QString& option, const QString& text) {
 imaging::ops::DateStampParams ReadStampParams(const Arguments& arguments, const QString& prefix) {
     imaging::ops::DateStampParams params;
     const QDateTime now = QDateTime::currentDateTime();
-    const QLocale locale;
-    params.date =
-        arguments.value(prefix + QStringLiteral("date")).value_or(locale.toString(now.date(), QLocale::ShortFormat));
-    params.time =
-        arguments.value(prefix + QStringLiteral("time")).value_or(locale.toString(now.time(), QLocale::LongFormat));
+    params.date = arguments.value(prefix + QStringLiteral("date")).value_or(imaging::StampDateText(now.date()));
+    params.time = arguments.value(prefix + QStringLiteral("time")).value_or(imaging::StampTimeText(now.time()));
+    params.usePhotoDate = arguments.flag(kStampFromExif);
     params.fontFamily = arguments.value(prefix + QStringLiteral("font")).value_or(QString());
     if (const std::optional<int> size = WholeOption(arguments, prefix + QStringLiteral("size"))) {
         if (*size < 1 || *size > 999)
@@ -80,6 +78,7 @@ OptionTable StampOptionTable(const QString& prefix) {
     return {
         {{bare + "date"}, "TEXT", "the date text (default: today)", {}},
         {{bare + "time"}, "TEXT", "the time text (default: now)", {}},
+        {{kStampFromExif.mid(2)}, {}, "stamp each file with when its photo was taken (EXIF, else the file's time)", {}},
         {{bare + "font"}, "FAMILY", "the font family", {}},
         {{bare + "size"}, "PT", "the size in points, 1 to 999 (default 12)", {}},
         {{bare + "color"}, "RRGGBB", "the colour (default red)", {}},

@@ -5,8 +5,10 @@
 #include <QDataStream>
 #include <QFile>
 
+#include "core/batch/WorkSource.h"
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
+#include "core/imaging/PhotoDate.h"
 
 namespace tolvane::batch {
 
@@ -26,7 +28,9 @@ ImageWork MirrorWork(ops::MirrorDirection direction) {
 }
 
 ImageWork DateStampWork(const ops::DateStampParams& params) {
-    return [params](QImage& image) { image = ops::DrawDateStamp(std::move(image), params); };
+    return [params](QImage& image) {
+        image = ops::DrawDateStamp(std::move(image), imaging::StampParamsFor(params, CurrentWorkSource()));
+    };
 }
 
 std::optional<imaging::Turn> TurnOf(const ops::RotateParams& params) {
@@ -89,7 +93,8 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
         }
         if (steps.resize)
             image = ops::ResizeNearest(image, ops::ComputeAdvancedResizeTarget(image.size(), *steps.resize));
-        if (steps.stamp) image = ops::DrawDateStamp(std::move(image), *steps.stamp);
+        if (steps.stamp)
+            image = ops::DrawDateStamp(std::move(image), imaging::StampParamsFor(*steps.stamp, CurrentWorkSource()));
     };
     if (steps.watermark) {
         auto source = std::make_shared<WatermarkSource>(steps.watermark->file);

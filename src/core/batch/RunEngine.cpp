@@ -16,6 +16,7 @@
 #include "core/batch/RunErrors.h"
 #include "core/batch/RunJournal.h"
 #include "core/batch/SameFile.h"
+#include "core/batch/WorkSource.h"
 #include "core/batch/WorkerPool.h"
 #include "core/common/AtomicFile.h"
 #include "core/imaging/ImageFiles.h"
@@ -249,6 +250,7 @@ void BatchRun::work(Slot* slot) {
                 turned = imaging::LoadJpegTurned(source, *plan_.losslessTurn, plan_.photo.read);
             if (!turned) {
                 imaging::LoadImageByExtension(source, image, plan_.photo.read);
+                const WorkSourceScope workSource(source);
                 if (plan_.work) plan_.work(image);
             }
         } catch (...) {

@@ -223,10 +223,18 @@ void DecodeByExtension(const QString& extension, Bytes data, QImage& target, con
 
 namespace {
 
-// The orientation a read turns by: the JPEG's own when the options ask for it, else 1.
+// The orientation a read turns by: the photo's own when the options ask for it, else 1.
+// JPEG's EXIF, PNG's eXIf chunk and TIFF's own Orientation tag record one.
 int OrientationToApply(const FormatEntry* format, Bytes data, const ReadOptions& options) {
-    if (!options.autoOrient || ReaderOf(format) != ReaderKind::Jpeg) return 1;
-    return ReadJpegOrientation(data);
+    if (!options.autoOrient) return 1;
+    switch (ReaderOf(format)) {
+        case ReaderKind::Jpeg:
+        case ReaderKind::Png:
+        case ReaderKind::Tiff:
+            return ReadOrientation(data);
+        default:
+            return 1;
+    }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace tolvane::imaging {
 
 // Reads `fileName` into `target`, replacing its image (its buffer is reused when the new
 // image has the same shape). On failure `target` is left empty. With options.autoOrient (the
-// default) a JPEG whose EXIF orientation is not 1 is turned upright.
+// default) a JPEG, PNG or TIFF whose EXIF orientation is not 1 is turned upright.
 void LoadImageByExtension(const QString& fileName, QImage& target, const ReadOptions& options = {});
 QImage LoadImageByExtension(const QString& fileName, const ReadOptions& options = {});
 

@@ -10,9 +10,12 @@
 
 namespace tolvane::imaging {
 
-// The EXIF orientation (1..8) recorded in a JPEG's bytes; 1 (as stored) when there is none,
-// it is out of range, or the metadata cannot be read. A file cut short after its headers is
-// read as far as the metadata goes.
+// The EXIF orientation (1..8) recorded in a JPEG's, PNG's (eXIf) or TIFF's bytes; 1 (as
+// stored) when there is none, it is out of range, the file is of another kind or the
+// metadata cannot be read. A file cut short after its headers is read as far as the
+// metadata goes.
+int ReadOrientation(Bytes data);
+// The same for bytes that must be a JPEG's: 1 for any other kind.
 int ReadJpegOrientation(Bytes data);
 
 // True for the orientations that swap width and height (5..8).

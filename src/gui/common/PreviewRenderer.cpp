@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "core/batch/WorkSource.h"
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 #include "gui/common/ShownImageReading.h"
@@ -68,6 +69,8 @@ void PreviewRenderer::start(Request request) {
                 decoded->read = request.read;
             }
             result.image = decoded->image;
+            // The effect may depend on the file (a stamp of the photo's own date).
+            const batch::WorkSourceScope source(request.file);
             if (request.effect) request.effect(result.image);
         } catch (const Error& e) {
             result.error = e.message();

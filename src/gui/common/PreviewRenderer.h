@@ -21,7 +21,8 @@ public:
     explicit PreviewRenderer(QObject* parent = nullptr);
     ~PreviewRenderer() override;
 
-    // `effect` runs on a worker thread on a copy of the decoded file; it may be empty.
+    // `effect` runs on a worker thread on a copy of the decoded file, with `file` as its work
+    // source (see core/batch/WorkSource.h); it may be empty.
     void render(const QString& file, batch::ImageWork effect);
     // A request is being computed or waits.
     bool isBusy() const { return busy_; }

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTime>
@@ -20,6 +19,7 @@
 #include <algorithm>
 
 #include "core/batch/ImageSteps.h"
+#include "core/imaging/PhotoDate.h"
 #include "gui/common/Controls.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/PreviewGroup.h"
@@ -30,14 +30,9 @@ namespace {
 
 const QString kClassicFamily = QStringLiteral("MS Sans Serif");
 
-QString TodayText() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
+QString TodayText() { return imaging::StampDateText(QDate::currentDate()); }
 
-// The long time format without a time-zone part, which this platform's locales add.
-QString NowText() {
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return QTime::currentTime().toString(format.trimmed());
-}
+QString NowText() { return imaging::StampTimeText(QTime::currentTime()); }
 
 }  // namespace
 
@@ -132,7 +127,7 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
 
     connect(dateButton, &QToolButton::clicked, this, &DateTimePage::showCalendar);
     connect(calendar_, &QCalendarWidget::clicked, this, [this](QDate picked) {
-        date_->setText(QLocale::system().toString(picked, QLocale::ShortFormat));
+        date_->setText(imaging::StampDateText(picked));
         calendar_->hide();
     });
     connect(colorButton, &QToolButton::clicked, this, &DateTimePage::chooseColor);

@@ -1,16 +1,18 @@
-// The advanced pipeline's steps and its watermark, and the single-mode watermark that is
-// read once before the first file.
+// The advanced pipeline's steps and its watermark, the single-mode watermark that is read
+// once before the first file, and stamps of each photo's own date.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "ScriptedHost.h"
 #include "core/batch/ImageSteps.h"
 #include "core/batch/RunEngine.h"
 #include "core/imaging/ImageFiles.h"
+#include "core/imaging/PhotoDate.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::batch {
@@ -82,6 +84,61 @@ TEST(SingleWatermark, AnUnreadablePictureEndsTheRunBeforeTheFirstFile) {
         EXPECT_TRUE(host.statuses.isEmpty());
         ASSERT_EQ(host.messages.size(), 1);
         EXPECT_EQ(tolvane::test::FilesIn(dir.path()), QStringList({"in.png"}));
+    }
+}
+
+// With the photo's date on, every file gets its own date: the single-mode stamp and the
+// advanced pipeline's stamp step both draw exactly what a stamp of that date's texts draws.
+TEST(PhotoDateStamp, EachFileIsStampedWithItsOwnDate) {
+    QTemporaryDir dir;
+    const QString sources = dir.filePath("in"), outputs = dir.filePath("out");
+    ASSERT_TRUE(QDir().mkpath(sources));
+    const QString taken = sources + "/taken.png", plain = sources + "/plain.png";
+    imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(120, 40, 2), taken);
+    imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(120, 40, 3), plain);
+    ASSERT_EQ(
+        tolvane::test::RunProgram("exiftool", {"-DateTimeOriginal=2011:02:03 16:05:06", "-overwrite_original", taken}),
+        0);
+    const QDateTime fileTime(QDate(2020, 7, 8), QTime(9, 10, 11));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(fileTime, QFileDevice::FileModificationTime));
+    }
+    ops::DateStampParams params;
+    params.date = QStringLiteral("typed");
+    params.time = QStringLiteral("typed");
+    params.pointSize = 9;
+    params.usePhotoDate = true;
+
+    for (const bool advanced : {false, true}) {
+        SCOPED_TRACE(advanced ? "advanced" : "single");
+        QDir(outputs).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(outputs));
+        RunPlan plan;
+        plan.sources = QStringList{taken, plain};
+        plan.outputFolder = outputs;
+        if (advanced) {
+            AdvancedSteps steps;
+            steps.stamp = params;
+            UseAdvancedSteps(plan, steps);
+        } else {
+            plan.work = DateStampWork(params);
+        }
+        RunControl control;
+        test::ScriptedHost host(dir.path());
+        EXPECT_EQ(RunBatch(plan, control, host).done, 2);
+        const std::pair<QString, QDateTime> expected[] = {{taken, QDateTime(QDate(2011, 2, 3), QTime(16, 5, 6))},
+                                                          {plain, fileTime}};
+        for (const auto& [source, date] : expected) {
+            ops::DateStampParams drawn = params;
+            drawn.date = imaging::StampDateText(date.date());
+            drawn.time = imaging::StampTimeText(date.time());
+            const QImage read = imaging::LoadImageByExtension(source);
+            const QImage written = imaging::LoadImageByExtension(outputs + "/" + QFileInfo(source).fileName());
+            EXPECT_NE(written, read);  // a stamp was drawn
+            EXPECT_EQ(written, ops::DrawDateStamp(read, drawn).convertToFormat(written.format()));
+        }
     }
 }
 

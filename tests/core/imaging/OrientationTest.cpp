@@ -1,6 +1,6 @@
 // Photos turned upright by their EXIF orientation on reading, with the tag written by
 // exiftool: every orientation against the tag's own definition, the reduced read and the
-// header size, and the option that keeps the stored pixels.
+// header size, and the option that keeps the stored pixels; JPEG, PNG and TIFF.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +92,40 @@ TEST(Orientation, OddOrDamagedTagsStillRead) {
     bytes.replace(tiff + 14, 2, QByteArray("\xFF\xFF", 2));  // IFD0 claims 65535 entries
     tolvane::test::WriteBytes(path, bytes);
     EXPECT_FALSE(LoadImageByExtension(path).isNull());  // whichever way up, never a failure
+}
+
+// PNG records the orientation in its eXIf chunk, TIFF in its own Orientation tag (exiftool
+// writes both). A CMYK TIFF goes through libtiff's RGBA reader, which must deliver the rows
+// as stored like the other paths, or the turn is done twice.
+TEST(Orientation, PngAndTiffReadUpright) {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("picture.ppm");
+    ASSERT_TRUE(tolvane::test::MakeTestPicture(48, 32, 7).save(picture, "PPM"));
+    struct Case {
+        const char* file;
+        QStringList convertOptions;
+    };
+    const Case cases[] = {{"o.png", {}}, {"o.tif", {}}, {"cmyk.tif", {"-colorspace", "CMYK"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(c.file);
+        ASSERT_EQ(RunProgram("convert", QStringList{picture} + c.convertOptions + QStringList{path}), 0);
+        const QImage plain = LoadImageByExtension(path);
+        ASSERT_EQ(RunProgram("exiftool", {"-n", "-Orientation=6", "-overwrite_original", path}), 0);
+        const QImage stored = LoadImageByExtension(path, ReadOptions{false});
+        EXPECT_EQ(stored, plain);  // without the option, the pixels as stored
+        const QImage upright = LoadImageByExtension(path);
+        ASSERT_EQ(upright.size(), QSize(32, 48));
+        bool same = true;
+        for (int y = 0; y < upright.height() && same; ++y)
+            for (int x = 0; x < upright.width() && same; ++x)
+                same = upright.pixel(x, y) == stored.pixel(StoredPoint(6, x, y, stored.width(), stored.height()));
+        EXPECT_TRUE(same);
+        const ImageInfo info = ReadImageInfo(path);
+        EXPECT_EQ(QSize(info.width, info.height), QSize(32, 48));
+        const ImageInfo asStored = ReadImageInfo(path, ReadOptions{false});
+        EXPECT_EQ(QSize(asStored.width, asStored.height), QSize(48, 32));
+    }
 }
 
 }  // namespace

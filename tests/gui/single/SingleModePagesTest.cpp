@@ -15,7 +15,9 @@
 #include <QToolButton>
 
 #include "SingleModeFixture.h"
+#include "core/batch/ImageSteps.h"
 #include "core/imaging/ImageFiles.h"
+#include "core/imaging/PhotoDate.h"
 #include "gui/common/FormatQueryDialog.h"
 #include "gui/common/PreviewGroup.h"
 #include "gui/common/PreviewRenderer.h"
@@ -269,6 +271,23 @@ TEST_F(SingleModePagesTest, PreviewRereadsAFileThatChanged) {
     MakeTestPicture(30, 20, 9).save(first, "PNG");  // same name and size, new content
     EXPECT_EQ(show(first), MakeTestPicture(30, 20, 9).convertToFormat(QImage::Format_RGB888));
     EXPECT_EQ(show(other).size(), QSize(12, 12));
+}
+
+// A stamp of the photo's own date shows that date in the preview too, as the run draws it.
+TEST_F(SingleModePagesTest, PreviewStampsThePhotosOwnDate) {
+    const QString photo = makePicture("photo.png", 120, 30);
+    ASSERT_EQ(RunProgram("exiftool", {"-DateTimeOriginal=2011:02:03 16:05:06", "-overwrite_original", photo}), 0);
+    imaging::ops::DateStampParams params;
+    params.date = QStringLiteral("typed");
+    params.usePhotoDate = true;
+    gui::PreviewRenderer renderer;
+    QImage shown;
+    QObject::connect(&renderer, &gui::PreviewRenderer::rendered, [&shown](const QImage& image) { shown = image; });
+    renderer.render(photo, batch::DateStampWork(params));
+    ASSERT_TRUE(WaitUntil([&] { return !renderer.isBusy(); }));
+    params.date = imaging::StampDateText(QDate(2011, 2, 3));
+    params.time = imaging::StampTimeText(QTime(16, 5, 6));
+    EXPECT_EQ(shown, imaging::ops::DrawDateStamp(imaging::LoadImageByExtension(photo), params));
 }
 
 TEST_F(SingleModePagesTest, UntickedPreviewWaitsAndTickingRedraws) {

@@ -1,5 +1,6 @@
 #include "core/imaging/codecs/Codec.h"
 
+#include <QColorSpace>
 #include <string>
 
 namespace tolvane::imaging {
@@ -17,6 +18,7 @@ void PrepareImage(QImage& target, int width, int height, QImage::Format format, 
     if (target.width() == width && target.height() == height && target.format() == format && !target.isNull() &&
         target.isDetached()) {
         if (format != QImage::Format_Indexed8 && format != QImage::Format_Mono) target.setColorTable({});
+        target.setColorSpace(QColorSpace());  // a reader that knows the colour space sets it again
         return;
     }
     target = QImage();  // release the old buffer before asking for a new one

@@ -13,8 +13,9 @@
 
 namespace tolvane::imaging {
 
-// JPEG (libjpeg-turbo): baseline, progressive, greyscale, CMYK/YCCK. Written at the given
-// quality (1..100, clamped), baseline or progressive.
+// JPEG (libjpeg-turbo): baseline, progressive, greyscale, CMYK/YCCK (through its embedded
+// ICC profile into sRGB when it has one, and the image's colour space then says sRGB).
+// Written at the given quality (1..100, clamped), baseline or progressive.
 void DecodeJpeg(Bytes data, QImage& target, const DecodeLimits& limits);
 // A preview decode: the DCT scaled down by the most (1/8 .. 1/1) that still leaves the
 // image at least as large as it is when fitted into minWidth x minHeight. `fullSize`, when

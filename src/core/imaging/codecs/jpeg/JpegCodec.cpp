@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 // libjpeg's headers need <cstdio> first.
@@ -16,7 +17,11 @@
 #include <jerror.h>
 // clang-format on
 
+#include <QColorSpace>
+#include <cstdlib>
+
 #include "core/imaging/codecs/Codecs.h"
+#include "core/imaging/codecs/jpeg/CmykToRgb.h"
 
 namespace tolvane::imaging {
 
@@ -76,30 +81,18 @@ struct DecodeJob {
     QImage* target = nullptr;
     const DecodeLimits* limits = nullptr;
     std::vector<std::uint8_t>* cmykRow = nullptr;
+    CmykToRgb* cmykToRgb = nullptr;
     bool cmyk = false;
-    bool invertedCmyk = false;
+    bool invertedCmyk = false;  // Adobe applications store CMYK inverted (0 = full ink)
+    // The embedded ICC profile of a CMYK file (malloc'd by libjpeg; the caller frees it).
+    JOCTET* profile = nullptr;
+    unsigned int profileSize = 0;
     // A preview decode: the output need only cover the image fitted into this box.
     bool reduced = false;
     int minWidth = 0;
     int minHeight = 0;
     QSize* fullSize = nullptr;  // receives the stored size when set
 };
-
-// Adobe applications store CMYK inverted (0 = full ink); others store it plainly.
-void CmykRowToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inverted) {
-    for (int x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
-        int c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
-        if (!inverted) {
-            c = 255 - c;
-            m = 255 - m;
-            y = 255 - y;
-            k = 255 - k;
-        }
-        bgr[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
-        bgr[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
-        bgr[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
-    }
-}
 
 // The size of a width x height image fitted into box (boxWidth x boxHeight), keeping its
 // aspect ratio; it may be larger than the image when the box is. Plain integers only: it
@@ -136,6 +129,9 @@ void ChooseReducedScale(Decompressor& d, const DecodeJob& job) {
 bool ReadHeader(Decompressor& d, DecodeJob& job) {
     if (setjmp(d.errors.jump)) return false;
     jpeg_mem_src(&d.info, job.data.data(), static_cast<unsigned long>(job.data.size()));
+    // The ICC profile travels in APP2 segments; only a CMYK file's is used, but which kind
+    // the file is shows only once the header is read.
+    jpeg_save_markers(&d.info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&d.info, TRUE);
     switch (d.info.jpeg_color_space) {
         case JCS_GRAYSCALE:
@@ -150,6 +146,7 @@ bool ReadHeader(Decompressor& d, DecodeJob& job) {
             d.info.out_color_space = JCS_CMYK;
             job.cmyk = true;
             job.invertedCmyk = d.info.saw_Adobe_marker;
+            jpeg_read_icc_profile(&d.info, &job.profile, &job.profileSize);
             break;
         default:
             ERREXIT(&d.info, JERR_CONVERSION_NOTIMPL);
@@ -176,7 +173,7 @@ bool DecodePixels(Decompressor& d, DecodeJob& job) {
         if (job.cmyk) {
             JSAMPROW row = job.cmykRow->data();
             jpeg_read_scanlines(&d.info, &row, 1);
-            CmykRowToBgr(job.cmykRow->data(), target.scanLine(y), width, job.invertedCmyk);
+            job.cmykToRgb->convertRow(job.cmykRow->data(), target.scanLine(y), width);
             continue;
         }
         JSAMPROW rows[16];
@@ -198,11 +195,15 @@ struct AbortOnExit {
 void Decode(DecodeJob& job) {
     thread_local Decompressor d;
     thread_local std::vector<std::uint8_t> cmykRow;
+    thread_local CmykToRgb cmykToRgb;
     AbortOnExit reset{d.info};
     job.cmykRow = &cmykRow;
+    job.cmykToRgb = &cmykToRgb;
     QImage& target = *job.target;
     const DecodeLimits& limits = *job.limits;
-    if (!ReadHeader(d, job))
+    const bool headerRead = ReadHeader(d, job);
+    const std::unique_ptr<JOCTET, decltype(&std::free)> profile(job.profile, &std::free);
+    if (!headerRead)
         throw CodecError(std::string("the JPEG data is damaged or cut short (libjpeg: ") + d.errors.message + ")");
     // The stored size is checked, not the output's, even for a preview: libjpeg's working
     // memory follows it (a progressive file keeps every coefficient), and a file too large
@@ -214,7 +215,13 @@ void Decode(DecodeJob& job) {
     const int height = static_cast<int>(d.info.output_height);
     PrepareImage(target, width, height,
                  d.info.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_BGR888, limits);
-    if (job.cmyk) cmykRow.resize(static_cast<size_t>(width) * 4);
+    if (job.cmyk) {
+        cmykRow.resize(static_cast<size_t>(width) * 4);
+        cmykToRgb.prepare({job.profile, job.profile ? job.profileSize : 0u}, job.invertedCmyk);
+        // Pixels converted through the file's profile are sRGB now, and say so, so that
+        // nothing downstream pairs them with the CMYK profile again.
+        if (cmykToRgb.throughProfile()) target.setColorSpace(QColorSpace::SRgb);
+    }
     if (!DecodePixels(d, job)) {
         target = QImage();
         throw CodecError(std::string("the JPEG data is damaged or cut short (libjpeg: ") + d.errors.message + ")");

@@ -158,8 +158,13 @@ void ReadThroughRgba(Handle& h, QImage& target) {
     if (!TIFFRGBAImageOK(t, reason)) throw CodecError(std::string("unsupported TIFF layout: ") + reason);
     const int width = target.width(), height = target.height();
     std::vector<std::uint32_t> raster(static_cast<size_t>(width) * static_cast<size_t>(height));
-    if (!TIFFReadRGBAImageOriented(t, std::uint32_t(width), std::uint32_t(height), raster.data(), ORIENTATION_TOPLEFT,
-                                   0))
+    // The rows come as stored, as the other paths give them: asking for the file's own
+    // orientation keeps libtiff from flipping some orientations itself (and not others);
+    // turning a photo upright is done once, by the caller, for every format alike.
+    std::uint16_t stored = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &stored);
+    if (stored < ORIENTATION_TOPLEFT || stored > ORIENTATION_LEFTBOT) stored = ORIENTATION_TOPLEFT;
+    if (!TIFFReadRGBAImageOriented(t, std::uint32_t(width), std::uint32_t(height), raster.data(), stored, 0))
         throw CodecError(h.Reason("corrupt TIFF image data"));
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* in = raster.data() + static_cast<size_t>(y) * width;

@@ -1,0 +1,87 @@
+#include "core/imaging/ExifReading.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace tolvane::imaging {
+
+namespace {
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// The body of a PNG's eXIf chunk when one comes before the first IDAT; empty otherwise.
+// The walk stops where the bytes end, so a head of the file is enough.
+Bytes PngExifBody(Bytes png) {
+    size_t at = sizeof kPngSignature;
+    while (at + 8 <= png.size()) {
+        const std::uint32_t length = BigEndian32(png.data() + at);
+        const std::uint8_t* type = png.data() + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) break;
+        const size_t body = at + 8;
+        if (length > png.size() - body) break;  // cut short or a length no file has
+        if (std::memcmp(type, "eXIf", 4) == 0) {
+            Bytes exif = png.subspan(body, length);
+            // A few writers put the JPEG segment's "Exif\0\0" in front of the TIFF data.
+            if (exif.size() >= 6 && std::memcmp(exif.data(), "Exif\0\0", 6) == 0) exif = exif.subspan(6);
+            return exif;
+        }
+        at = body + length + 4;  // and the CRC
+    }
+    return {};
+}
+
+bool StartsWith(Bytes data, const void* prefix, size_t size) {
+    return data.size() >= size && std::memcmp(data.data(), prefix, size) == 0;
+}
+
+}  // namespace
+
+void PrepareExiv2() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::XmpParser::initialize();
+        // Warnings about odd maker notes are no concern of a batch run's user.
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    });
+}
+
+Exiv2::ExifData ReadExif(Bytes data) {
+    const bool jpeg = data.size() >= 4 && data[0] == 0xFF && data[1] == 0xD8;
+    const bool tiff = StartsWith(data, "II*\0", 4) || StartsWith(data, "MM\0*", 4);
+    const bool png = StartsWith(data, kPngSignature, sizeof kPngSignature);
+    if (!jpeg && !tiff && !png) return {};
+    PrepareExiv2();
+    try {
+        if (png) {
+            Exiv2::ExifData exif;
+            const Bytes body = PngExifBody(data);
+            if (!body.empty())
+                Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(body.data()),
+                                          static_cast<std::uint32_t>(body.size()));
+            return exif;
+        }
+        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(data.data()),
+                                               static_cast<long>(data.size()));
+        if (image.get() == nullptr) return {};
+        image->readMetadata();
+        return image->exifData();
+    } catch (const std::exception&) {
+        return {};  // damaged metadata counts as none
+    }
+}
+
+long ExifNumber(const Exiv2::ExifData& exif, const char* key, long fallback) {
+    try {
+        const auto tag = exif.findKey(Exiv2::ExifKey(key));
+        if (tag == exif.end() || tag->count() < 1) return fallback;
+        return tag->toLong();
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+}  // namespace tolvane::imaging

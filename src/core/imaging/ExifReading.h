@@ -1,0 +1,28 @@
+#pragma once
+// Reading a photo's EXIF with Exiv2, for the few values a read or a stamp needs. Internal to
+// the imaging area: it hands out Exiv2's own types.
+
+// Exiv2 0.27 still hands out std::auto_ptr, which C++17 deprecated.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#pragma GCC diagnostic pop
+
+#include "core/imaging/codecs/Codec.h"
+
+namespace tolvane::imaging {
+
+// Exiv2's XMP toolkit must be set up once before threads use it; every caller of Exiv2
+// goes through here first.
+void PrepareExiv2();
+
+// The EXIF of a JPEG, PNG or TIFF file held in memory (the kind told by its signature),
+// possibly cut short after its headers. A PNG's EXIF is its eXIf chunk, honoured only
+// before the image data as that chunk's definition asks. Empty when the file has none, is
+// of another kind or its metadata is damaged.
+Exiv2::ExifData ReadExif(Bytes data);
+
+// The value of `key` as a whole number, or `fallback` when it is missing or not a number.
+long ExifNumber(const Exiv2::ExifData& exif, const char* key, long fallback);
+
+}  // namespace tolvane::imaging
