@@ -12,6 +12,7 @@
 
 #include "SingleModeFixture.h"
 #include "core/imaging/ImageFiles.h"
+#include "core/imaging/PhotoDate.h"
 #include "gui/single/DateTimePage.h"
 #include "gui/single/ResizePage.h"
 #include "support/TestFiles.h"
@@ -42,7 +43,8 @@ protected:
 };
 
 TEST_F(SingleModePhotoTest, FilterAndPhotoDateReachTheParametersAndAreRemembered) {
-    const QString picture = makePicture("a.png");
+    const QString picture = makePicture("a.png", 160, 40);
+    ASSERT_EQ(RunProgram("exiftool", {"-DateTimeOriginal=2011:02:03 16:05:06", "-overwrite_original", picture}), 0);
     open(SingleOperation::Resize, {picture});
     ExpectDistinctShownAccessKeys(&window());
     auto* filter = windowControl<QComboBox>("cmbFilter");
@@ -63,7 +65,13 @@ TEST_F(SingleModePhotoTest, FilterAndPhotoDateReachTheParametersAndAreRemembered
     for (const char* typed : {"edtDate", "edtTime", "btnDate"})
         EXPECT_FALSE(windowControl<QWidget>(typed)->isEnabled()) << typed;
     setOutput(outputFolder(), "rdbOverwrite");
+    imaging::ops::DateStampParams expected = datePage()->params();
     runToEnd();  // Apply stores every page's settings
+    // The run stamped the photo's own date, not the typed one.
+    expected.date = imaging::StampDateText(QDate(2011, 2, 3));
+    expected.time = imaging::StampTimeText(QTime(16, 5, 6));
+    EXPECT_EQ(imaging::LoadImageByExtension(QDir(outputFolder()).filePath("a.png")),
+              imaging::ops::DrawDateStamp(imaging::LoadImageByExtension(picture), expected));
     EXPECT_EQ(readSetting("Preference", "ResizeFilter"), "smooth");
     EXPECT_EQ(readSetting("Preference", "DateTimeFromPhoto"), "1");
 
