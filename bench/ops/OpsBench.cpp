@@ -12,6 +12,7 @@
 
 #include "core/imaging/ops/DateStamp.h"
 #include "core/imaging/ops/Mirror.h"
+#include "core/imaging/ops/Resample.h"
 #include "core/imaging/ops/Resize.h"
 #include "core/imaging/ops/Rotate.h"
 #include "core/imaging/ops/Thumbnail.h"
@@ -69,6 +70,15 @@ void ResizeHalf(benchmark::State& s) {
 void ResizeUp(benchmark::State& s) {
     Run(s, [](const QImage& i) { return ops::ResizeNearest(i, {5000, 3750}); });
 }
+void SmoothTo800(benchmark::State& s) {
+    Run(s, [](const QImage& i) { return ops::ResizeSmooth(i, {800, 600}); });
+}
+void SmoothHalf(benchmark::State& s) {
+    Run(s, [](const QImage& i) { return ops::ResizeSmooth(i, {2000, 1500}); });
+}
+void SmoothUp(benchmark::State& s) {
+    Run(s, [](const QImage& i) { return ops::ResizeSmooth(i, {5000, 3750}); });
+}
 void Rotate90(benchmark::State& s) {
     Run(s, [](const QImage& i) { return ops::RotateImage(i, 90.0); });
 }
@@ -122,6 +132,9 @@ void BlendFullSize(benchmark::State& state) {
 BENCHMARK(Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResizeHalf)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResizeUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(SmoothTo800)->Unit(benchmark::kMillisecond);
+BENCHMARK(SmoothHalf)->Unit(benchmark::kMillisecond);
+BENCHMARK(SmoothUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(Rotate90)->Unit(benchmark::kMillisecond);
 BENCHMARK(Rotate180)->Unit(benchmark::kMillisecond);
 BENCHMARK(Rotate270)->Unit(benchmark::kMillisecond);

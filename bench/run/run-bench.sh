@@ -6,6 +6,8 @@
 # 2. summary.py: tolvane against the fastest peer of each workload, the table on top.
 # 3. advanced.sh: the one-pass pipeline (rotate + resize + stamp + watermark + convert)
 #    against the same chain in one ImageMagick mogrify, and peak memory on 10 vs 1000 files.
+# 4. smooth.sh: smooth reduction against vipsthumbnail, and its difference to Pillow's
+#    Lanczos (skipped with a note when vipsthumbnail or Pillow is missing).
 #
 # Env: TOLVANE_BIN (default build-engine/src/cli/tolvane-cli in the repository), PEERS (path
 # of peers.sh), BENCH_RESULTS (default bench/results.md), and every BENCH_* knob of peers.sh
@@ -26,6 +28,7 @@ PEER_TABLE=$(mktemp)
 trap 'rm -f "$PEER_TABLE"' EXIT
 BENCH_RESULTS=$PEER_TABLE bash "$PEERS" "$CORPUS"
 ADVANCED=$(bash "$HERE/advanced.sh" "$CORPUS")
+SMOOTH=$(bash "$HERE/smooth.sh" "$CORPUS" 2>/dev/null) || SMOOTH="(smooth.sh did not run: it needs vipsthumbnail and python3-pil)"
 {
   echo "# tolvane-cli against the peers"
   echo
@@ -35,6 +38,8 @@ ADVANCED=$(bash "$HERE/advanced.sh" "$CORPUS")
   python3 "$HERE/summary.py" "$PEER_TABLE"
   echo
   echo "$ADVANCED"
+  echo
+  echo "$SMOOTH"
   echo
   cat "$PEER_TABLE"
 } > "$RESULTS"

@@ -5,6 +5,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/run/ExecuteRun.h"
+#include "cli/run/FilterOption.h"
 #include "cli/run/OperationOptions.h"
 #include "core/batch/ImageSteps.h"
 
@@ -41,6 +42,7 @@ std::optional<ops::AdvancedResizeParams> ReadResize(const Arguments& arguments) 
     if (int(bool(size)) + int(bool(width)) + int(bool(percent)) > 1)
         throw UsageError("give one of --resize WxH, --resize-width W --keep-ratio, --resize-percent P");
     ops::AdvancedResizeParams params;
+    params.filter = ReadResampleFilter(arguments);
     if (size) {
         const QStringList parts = size->split(QLatin1Char('x'));
         if (parts.size() != 2) throw UsageError("--resize takes WIDTHxHEIGHT, e.g. 800x600");
@@ -63,6 +65,7 @@ std::optional<ops::AdvancedResizeParams> ReadResize(const Arguments& arguments) 
         return params;
     }
     if (keepRatio) throw UsageError("--keep-ratio goes with --resize-width or --resize");
+    if (arguments.value(QStringLiteral("--filter"))) throw UsageError("--filter goes with a resize step");
     return std::nullopt;
 }
 
@@ -94,6 +97,7 @@ OptionTable ProcessOptionTable() {
         {{"resize-width"}, "W", "resize to W pixels wide, with --keep-ratio", {}},
         {{"resize-percent"}, "P", "resize to P percent", {}},
         {{"keep-ratio"}, {}, "keep the aspect ratio when resizing", {}},
+        FilterOption(),
     };
     table = Joined(table, StampOptionTable(QStringLiteral("--stamp-")));
     table.push_back(

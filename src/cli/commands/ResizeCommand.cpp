@@ -1,9 +1,11 @@
-// resize --width W --height H [--keep-ratio] | --percent P: nearest-neighbour resizing.
+// resize --width W --height H [--keep-ratio] | --percent P [--filter F]: resizing, by nearest
+// neighbour unless --filter smooth.
 
 #include <QTextStream>
 
 #include "cli/CliCommand.h"
 #include "cli/run/ExecuteRun.h"
+#include "cli/run/FilterOption.h"
 #include "core/batch/ImageSteps.h"
 
 namespace tolvane::cli {
@@ -17,6 +19,7 @@ int RunResizeCommand(const Arguments& arguments) {
     const std::optional<int> width = arguments.integer(QStringLiteral("--width"));
     const std::optional<int> height = arguments.integer(QStringLiteral("--height"));
     params.preserveRatio = arguments.flag(QStringLiteral("--keep-ratio"));
+    params.filter = ReadResampleFilter(arguments);
     if (percent && (width || height)) throw UsageError("give either --percent or --width and --height");
     if (percent) {
         params.mode = imaging::ops::ResizeMode::Percentage;
@@ -29,21 +32,23 @@ int RunResizeCommand(const Arguments& arguments) {
         params.height = height.value_or(0);
     }
     batch::RunPlan plan;
-    plan.work = batch::ResizeWork(params);
+    batch::UseResize(plan, params);
     plan.sources = arguments.files();
     return ExecuteRun(QStringLiteral("resize"), std::move(plan), options);
 }
 
 const CliRegistration kResize({"resize", "resize every file", false, RunResizeCommand,
-                               "(--width W --height H [--keep-ratio] | --percent P) [options] FILE...",
-                               "Resizes by nearest neighbour; with --keep-ratio the height follows the width.\n"
+                               "(--width W --height H [--keep-ratio] | --percent P) [--filter F] [options] FILE...",
+                               "Resizes by nearest neighbour, or smoothly with --filter smooth; with --keep-ratio\n"
+                               "the height follows the width.\n"
                                "A size of 0 keeps that dimension.\n\n" +
                                    RunOutputHelp(),
                                [] {
                                    return Joined({{{"width"}, "W", "the new width in pixels", {}},
                                                   {{"height"}, "H", "the new height in pixels", {}},
                                                   {{"keep-ratio"}, {}, "the height follows the width", {}},
-                                                  {{"percent"}, "P", "the new size in percent of the old", {}}},
+                                                  {{"percent"}, "P", "the new size in percent of the old", {}},
+                                                  FilterOption()},
                                                  RunOptionTable());
                                }});
 

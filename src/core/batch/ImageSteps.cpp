@@ -9,14 +9,25 @@
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/PhotoDate.h"
+#include "core/imaging/ops/Resample.h"
 
 namespace tolvane::batch {
 
 namespace ops = imaging::ops;
 
 ImageWork ResizeWork(const ops::ResizeParams& params) {
-    return
-        [params](QImage& image) { image = ops::ResizeNearest(image, ops::ComputeResizeTarget(image.size(), params)); };
+    return [params](QImage& image) {
+        image = ops::ResizeImage(image, ops::ComputeResizeTarget(image.size(), params), params.filter);
+    };
+}
+
+void UseResize(RunPlan& plan, const ops::ResizeParams& params) {
+    if (params.filter != ops::ResampleFilter::Smooth) {
+        plan.work = ResizeWork(params);
+        return;
+    }
+    plan.work = {};
+    plan.resizeOnRead = [params](QSize source) { return ops::ComputeResizeTarget(source, params); };
 }
 
 ImageWork RotateWork(const ops::RotateParams& params) {
@@ -92,7 +103,8 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
                 image = ops::MirrorImage(image, std::get<ops::MirrorDirection>(steps.rotateOrMirror->step));
         }
         if (steps.resize)
-            image = ops::ResizeNearest(image, ops::ComputeAdvancedResizeTarget(image.size(), *steps.resize));
+            image = ops::ResizeImage(image, ops::ComputeAdvancedResizeTarget(image.size(), *steps.resize),
+                                     steps.resize->filter);
         if (steps.stamp)
             image = ops::DrawDateStamp(std::move(image), imaging::StampParamsFor(*steps.stamp, CurrentWorkSource()));
     };
@@ -114,7 +126,27 @@ void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps) {
         else
             plan.losslessTurn = TurnOf(std::get<ops::MirrorDirection>(steps.rotateOrMirror->step));
     }
-    plan.work = [pipeline = MakeAdvancedPipeline(steps)](QImage& image) {
+    // A smooth resize runs as the image is read when what comes before it commutes with it:
+    // a mirror, or a turn by quarters (the size asked for turned with it). A free angle
+    // grows the canvas by its geometry, so that run reads in full.
+    AdvancedSteps rest = steps;
+    bool resizeOnRead = steps.resize && steps.resize->filter == ops::ResampleFilter::Smooth;
+    bool turnsSides = false;
+    if (resizeOnRead && steps.rotateOrMirror) {
+        if (const auto* rotate = std::get_if<ops::RotateParams>(&steps.rotateOrMirror->step)) {
+            const std::optional<imaging::Turn> turn = TurnOf(*rotate);
+            resizeOnRead = turn.has_value();
+            turnsSides = turn == imaging::Turn::Clockwise || turn == imaging::Turn::Anticlockwise;
+        }
+    }
+    if (resizeOnRead) {
+        plan.resizeOnRead = [params = *steps.resize, turnsSides](QSize source) {
+            if (!turnsSides) return ops::ComputeAdvancedResizeTarget(source, params);
+            return ops::ComputeAdvancedResizeTarget(source.transposed(), params).transposed();
+        };
+        rest.resize.reset();
+    }
+    plan.work = [pipeline = MakeAdvancedPipeline(rest)](QImage& image) {
         pipeline.fixedSteps(image);
         if (pipeline.watermark) pipeline.watermark(image);
     };

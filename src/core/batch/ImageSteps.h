@@ -21,6 +21,9 @@
 namespace tolvane::batch {
 
 ImageWork ResizeWork(const imaging::ops::ResizeParams& params);
+// The resize as a run's whole work: plan.work, or for a smooth resize plan.resizeOnRead, so
+// that a large JPEG reduction decodes at a reduced scale.
+void UseResize(RunPlan& plan, const imaging::ops::ResizeParams& params);
 ImageWork RotateWork(const imaging::ops::RotateParams& params);
 ImageWork MirrorWork(imaging::ops::MirrorDirection direction);
 ImageWork DateStampWork(const imaging::ops::DateStampParams& params);
@@ -89,7 +92,8 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps);
 
 // Fills plan.work, plan.readPoint (read and process first) and plan.fixedExtension (the
 // convert step: no format question is ever asked then), and plan.losslessTurn when a turn
-// or mirror is the only step.
+// or mirror is the only step. A smooth resize after nothing but a mirror or a turn by
+// quarters is done as the image is read (plan.resizeOnRead), before that step.
 void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps);
 
 }  // namespace tolvane::batch

@@ -249,7 +249,10 @@ void BatchRun::work(Slot* slot) {
             if (turnsLosslessly(source))
                 turned = imaging::LoadJpegTurned(source, *plan_.losslessTurn, plan_.photo.read);
             if (!turned) {
-                imaging::LoadImageByExtension(source, image, plan_.photo.read);
+                if (plan_.resizeOnRead)
+                    imaging::LoadImageResized(source, image, plan_.resizeOnRead, plan_.photo.read);
+                else
+                    imaging::LoadImageByExtension(source, image, plan_.photo.read);
                 const WorkSourceScope workSource(source);
                 if (plan_.work) plan_.work(image);
             }

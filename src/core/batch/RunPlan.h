@@ -2,6 +2,7 @@
 // Everything a batch run needs to know before it starts.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -40,6 +41,10 @@ struct RunPlan {
     std::optional<QString> fixedExtension;
     FormatDefaults formatDefaults;
     ImageWork work;  // may be empty: the file is written as read
+    // Set: each image is smoothly resized as it is read, before `work`, to the size this
+    // gives for the image's (upright) size, so that a large JPEG reduction can decode at a
+    // reduced scale (see LoadImageResized).
+    std::function<QSize(QSize source)> resizeOnRead;
     // Runs once before the first file (e.g. loads the single-mode watermark); an Error
     // thrown here ends the run before any file.
     std::function<void()> setUp;

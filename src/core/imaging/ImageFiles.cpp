@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "core/imaging/FormatTable.h"
 #include "core/imaging/Orientation.h"
 #include "core/imaging/codecs/Codecs.h"
+#include "core/imaging/ops/Resample.h"
 
 namespace tolvane::imaging {
 
@@ -267,6 +270,46 @@ QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize,
     LoadImageByExtension(fileName, image, options);
     if (fullSize) *fullSize = image.size();
     return image;
+}
+
+std::optional<QSize> ReducedDecodeBox(QSize stored, QSize size) {
+    // A DCT-scaled decode is a coarser filter than Lanczos, so some of the reduction is left
+    // to the resample. Measured on 4000x3000 photos reduced to 800x600: with a quarter over
+    // the final size (decoded at 1/4) the result differs from a full decode's by about 0.6 per
+    // channel on average; keeping twice the final size (1/2) halved that but was markedly
+    // slower, the decode being most of the work.
+    constexpr double kMargin = 1.25;
+    if (size.width() < 1 || size.height() < 1 || std::int64_t(size.width()) * 2 > stored.width() ||
+        std::int64_t(size.height()) * 2 > stored.height())
+        return std::nullopt;
+    const double scale = std::max(kMargin * size.width() / stored.width(), kMargin * size.height() / stored.height());
+    return QSize(int(std::ceil(stored.width() * scale)), int(std::ceil(stored.height() * scale)));
+}
+
+void LoadImageResized(const QString& fileName, QImage& target, const std::function<QSize(QSize)>& sizeFor,
+                      const ReadOptions& options) {
+    const FormatEntry* format = FormatOfFile(fileName);
+    QSize size;
+    if (ReaderOf(format) == ReaderKind::Jpeg) {
+        DecodeFile(fileName, target, [&](Bytes data, const DecodeLimits& limits) {
+            const int orientation = OrientationToApply(format, data, options);
+            const ImageInfo info = ProbeJpeg(data);
+            const QSize stored(info.width, info.height);
+            const QSize upright = SwapsSides(orientation) ? stored.transposed() : stored;
+            size = ops::ResolveResampleSize(upright, sizeFor(upright));
+            if (const std::optional<QSize> box = ReducedDecodeBox(upright, size)) {
+                const QSize storedBox = SwapsSides(orientation) ? box->transposed() : *box;
+                DecodeJpegScaled(data, target, limits, storedBox.width(), storedBox.height());
+            } else {
+                Decode(format, data, target, limits);
+            }
+            if (orientation != 1) target = TurnUpright(target, orientation);
+        });
+    } else {
+        LoadImageByExtension(fileName, target, options);
+        size = ops::ResolveResampleSize(target.size(), sizeFor(target.size()));
+    }
+    target = ops::ResizeSmooth(target, size);
 }
 
 void WriteEncoded(const QByteArray& bytes, const QString& fileName, std::FILE* out) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include "core/imaging/LosslessTurn.h"
 #include "core/imaging/PhotoOptions.h"
@@ -33,6 +35,19 @@ void DecodeByExtension(const QString& extension, Bytes data, QImage& target, con
 // LoadImageByExtension. Photos come upright as there, and `fullSize` is then the upright size.
 QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize = nullptr,
                         const ReadOptions& options = {});
+
+// Reads `fileName` and resizes it smoothly to the size that `sizeFor` gives for the image's
+// size (upright, as a read delivers it; the answer is resolved as ResolveResampleSize does).
+// A JPEG reduced to half or less both ways is decoded at a reduced DCT scale first, keeping
+// enough pixels over the final size that the result hardly differs from a full decode's.
+// Fails like LoadImageByExtension, or with tolvane::Error when the size is over the limit.
+void LoadImageResized(const QString& fileName, QImage& target, const std::function<QSize(QSize)>& sizeFor,
+                      const ReadOptions& options = {});
+
+// The box a reduced JPEG decode of an image of `stored` pixels must still cover so that a
+// smooth resize to `size` keeps its quality; nullopt when the reduction is less than half in
+// either direction (the full decode is then read).
+std::optional<QSize> ReducedDecodeBox(QSize stored, QSize size);
 
 // True when `source` is read as JPEG and `targetName` written as JPEG: the case where a
 // quarter turn or mirror can be done without loss.

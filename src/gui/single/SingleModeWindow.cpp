@@ -228,7 +228,7 @@ void SingleModeWindow::apply() {
             plan.fixedExtension = convert_->extension();
             break;
         case SingleOperation::Resize:
-            plan.work = batch::ResizeWork(resize_->params());
+            batch::UseResize(plan, resize_->params());
             break;
         case SingleOperation::Rotate:
             plan.work = rotate_->work();

@@ -1,13 +1,16 @@
 // Loading for a preview: JPEG decoded at a reduced DCT scale that still covers the box,
 // matching a full decode scaled down; other formats read in full; bad files a FileError.
+// Loading for a smooth reduction: a reduced decode only from half on, close to a full one.
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <optional>
 
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/library_codecs/PixelCompare.h"
+#include "core/imaging/ops/Resample.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::imaging {
@@ -134,7 +137,73 @@ TEST(ReducedLoad, BadFilesAreAFileErrorNamingTheFile) {
         } catch (const FileError& e) {
             EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
         }
+        try {
+            QImage image;
+            LoadImageResized(file, image, [](QSize) { return QSize(10, 8); });
+            ADD_FAILURE() << "no error from the resizing read";
+        } catch (const FileError& e) {
+            EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
+        }
     }
+}
+
+TEST(ReducedLoad, SmoothReductionDecodesReducedOnlyFromHalfOn) {
+    struct Case {
+        QSize stored;
+        QSize size;
+        std::optional<QSize> box;
+    };
+    const Case cases[] = {
+        {{4000, 3000}, {800, 600}, QSize(1000, 750)},     // a quarter over the final size
+        {{4000, 3000}, {800, 900}, QSize(1500, 1125)},    // the taller demand decides
+        {{4000, 3000}, {2000, 1500}, QSize(2500, 1875)},  // just half
+        {{4000, 3000}, {2001, 600}, std::nullopt},        // less than half across
+        {{4000, 3000}, {800, 1501}, std::nullopt},       {{4000, 3000}, {4000, 3000}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReducedDecodeBox(c.stored, c.size), c.box) << c.size.width() << "x" << c.size.height();
+}
+
+TEST(ReducedLoad, SmoothReductionMatchesTheFullDecode) {
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+    SaveImageByExtension(PhotoLike(4000, 3000), photo);
+    const QImage full = LoadImageByExtension(photo);
+    struct Case {
+        QSize size;
+        bool reduced;
+    };
+    // The size is asked for with the image's own size, so a percentage counts from the
+    // stored image whatever scale the decoder takes.
+    const Case cases[] = {{{800, 600}, true}, {{1000, 700}, true}, {{2500, 1875}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height());
+        QImage image;
+        LoadImageResized(photo, image, [&](QSize source) {
+            EXPECT_EQ(source, QSize(4000, 3000));
+            return c.size;
+        });
+        const QImage expected = ops::ResizeSmooth(full, c.size);
+        ASSERT_EQ(image.size(), c.size);
+        EXPECT_LT(test::MeanChannelDifference(image, expected), 1.0);
+        EXPECT_EQ(image == expected, !c.reduced);  // only a full decode gives the same pixels
+    }
+}
+
+TEST(ReducedLoad, SmoothReductionOfATurnedPhotoCountsUpright) {
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("turned.jpg"));
+    SaveImageByExtension(PhotoLike(640, 480), photo);
+    QByteArray err;
+    if (test::RunProgram("exiftool", {"-n", "-Orientation=6", "-overwrite_original", photo}, nullptr, &err) != 0)
+        GTEST_SKIP() << "exiftool could not tag the photo: " << err.toStdString();
+    QImage image;
+    LoadImageResized(photo, image, [](QSize source) {
+        EXPECT_EQ(source, QSize(480, 640));
+        return QSize(120, 160);
+    });
+    ASSERT_EQ(image.size(), QSize(120, 160));
+    EXPECT_LT(test::MeanChannelDifference(image, ops::ResizeSmooth(LoadImageByExtension(photo), {120, 160})), 1.0);
 }
 
 }  // namespace
