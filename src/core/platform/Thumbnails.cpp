@@ -20,11 +20,11 @@ QImage ReduceToFit(const QImage& image, QSize box) {
     return source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-Thumbnail LoadThumbnail(const QString& path, QSize box) {
+Thumbnail LoadThumbnail(const QString& path, QSize box, const imaging::ReadOptions& options) {
     // JPEG photos are decoded at a reduced scale (down to 1/8 per side) that still covers
     // the box, which skips most of the decoding work; other formats are read in full.
     QSize fullSize;
-    const QImage reduced = imaging::LoadImageReduced(path, box, &fullSize);
+    const QImage reduced = imaging::LoadImageReduced(path, box, &fullSize, options);
     Thumbnail result;
     result.width = fullSize.width();
     result.height = fullSize.height();

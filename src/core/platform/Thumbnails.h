@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include "core/imaging/PhotoOptions.h"
+
 namespace tolvane::platform {
 
 struct Thumbnail {
@@ -16,8 +18,9 @@ struct Thumbnail {
 };
 
 // Reads `path` by its extension and reduces it to fit `box`, keeping the aspect ratio.
-// Throws FileError (naming the file) when the file cannot be read or decoded.
-Thumbnail LoadThumbnail(const QString& path, QSize box);
+// Photos come upright as `options` says, and the size is then the upright one. Throws
+// FileError (naming the file) when the file cannot be read or decoded.
+Thumbnail LoadThumbnail(const QString& path, QSize box, const imaging::ReadOptions& options = {});
 
 // Reduces an image already in memory the same way.
 QImage ReduceToFit(const QImage& image, QSize box);

@@ -23,6 +23,8 @@ const SettingField<P> kSinglePreferenceFields[] = {
     {"Preference", "DateTimeSize", &P::dateTimeSize},
     {"Preference", "WatermarkTransparency", &P::watermarkTransparency},
     {"Preference", "WatermarkCenter", &P::watermarkCenter},
+    {"Preference", "ResizeFilter", &P::resizeFilter},
+    {"Preference", "DateTimeFromPhoto", &P::dateTimeFromPhoto},
 };
 
 // The advanced window's: the same without RenamePattern.
@@ -41,6 +43,8 @@ const SettingField<P> kAdvancedPreferenceFields[] = {
     {"Preference", "DateTimeSize", &P::dateTimeSize},
     {"Preference", "WatermarkTransparency", &P::watermarkTransparency},
     {"Preference", "WatermarkCenter", &P::watermarkCenter},
+    {"Preference", "ResizeFilter", &P::resizeFilter},
+    {"Preference", "DateTimeFromPhoto", &P::dateTimeFromPhoto},
 };
 
 }  // namespace

@@ -27,13 +27,16 @@ struct OperationPreferences {
     QString dateTimeSize = QStringLiteral("12");                     // DateTimeSize, points
     int watermarkTransparency = 30;                                  // WatermarkTransparency: slider 0..255
     bool watermarkCenter = true;                                     // WatermarkCenter: false = custom position
+    // Written after the keys above, by both windows.
+    QString resizeFilter = QStringLiteral("nearest");  // ResizeFilter: nearest | smooth
+    bool dateTimeFromPhoto = false;                    // DateTimeFromPhoto: stamp the photo's own date
 
     friend bool operator==(const OperationPreferences&, const OperationPreferences&) = default;
 };
 
-// The 15 keys of the single-mode window, in read and write order.
+// The 17 keys of the single-mode window, in read and write order.
 std::span<const SettingField<OperationPreferences>> SinglePreferenceFields();
-// The 14 keys of the advanced window: the same without RenamePattern.
+// The 16 keys of the advanced window: the same without RenamePattern.
 std::span<const SettingField<OperationPreferences>> AdvancedPreferenceFields();
 
 OperationPreferences LoadSinglePreferences(const IniFile& file);

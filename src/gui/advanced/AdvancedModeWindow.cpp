@@ -8,10 +8,12 @@
 #include "core/batch/RunSafety.h"
 #include "core/common/Error.h"
 #include "core/settings/OutputOptions.h"
+#include "core/settings/PhotoSettings.h"
 #include "core/settings/Preferences.h"
 #include "gui/advanced/AdvancedSettingsPage.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/OutputPanel.h"
+#include "gui/common/PhotoOptionsPanel.h"
 #include "gui/common/PreviewGroup.h"
 #include "gui/common/PreviewRenderer.h"
 #include "gui/common/ProgressPanel.h"
@@ -101,6 +103,7 @@ bool AdvancedModeWindow::saveSettings() {
         settings_->storePreferences(preferences);
         settings::IniFile file(options_.settingsFilePath());
         settings::SaveAdvancedPreferences(file, preferences);
+        settings_->quality()->save(options_.settingsFilePath());
     } catch (const Error& e) {
         Dialogs().error(this, e.message());
         return false;
@@ -111,6 +114,8 @@ bool AdvancedModeWindow::saveSettings() {
 void AdvancedModeWindow::openWindow() {
     if (!isRunning()) {
         settings_->untickAll();
+        // The output quality is the Options dialog's too: show what is stored now.
+        settings_->quality()->load(options_.settingsFilePath());
         // The first file as it is, whether or not "Preview" is ticked.
         if (const QString file = firstTaskFile(); !file.isEmpty()) settings_->preview()->render(file, {});
         showSettingsPage();
@@ -195,6 +200,7 @@ std::optional<batch::RunPlan> AdvancedModeWindow::planFromControls(bool dryRun) 
     plan.policy = output.policy;
     plan.collisionPattern = output.collisionPattern;
     plan.formatDefaults = {options_.defaultOutputExtension(), options_.neverAsk()};
+    plan.photo = settings::LoadPhotoOptions(settings::IniFile(options_.settingsFilePath()));
     return plan;
 }
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "gui/common/OutputPanel.h"
+#include "gui/common/PhotoOptionsPanel.h"
 #include "gui/common/PreviewGroup.h"
 #include "gui/common/PreviewView.h"
 #include "gui/single/ConvertPage.h"
@@ -57,6 +58,8 @@ AdvancedSettingsPage::AdvancedSettingsPage(QWidget* parent) : QWidget(parent) {
     dateColumn->addStretch(1);
     auto* outputColumn = new QVBoxLayout;
     outputColumn->addWidget(outputGroup);
+    quality_ = new PhotoOptionsPanel(PhotoOptionsPanel::Part::Encoding, this);
+    outputColumn->addWidget(quality_);
     outputColumn->addStretch(1);
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(dateColumn, 5);
@@ -109,8 +112,9 @@ batch::AdvancedSteps AdvancedSettingsPage::steps() const {
     if (rotateGroup_->isChecked()) steps.rotateOrMirror = rotate_->step();
     if (resizeGroup_->isChecked()) {
         const imaging::ops::ResizeParams whole = resize_->params();
-        steps.resize = imaging::ops::AdvancedResizeParams{whole.mode, double(whole.width), double(whole.height),
-                                                          whole.preserveRatio, double(whole.percentage)};
+        steps.resize =
+            imaging::ops::AdvancedResizeParams{whole.mode,          double(whole.width),      double(whole.height),
+                                               whole.preserveRatio, double(whole.percentage), whole.filter};
     }
     if (dateTimeGroup_->isChecked()) steps.stamp = dateTime_->params();
     if (watermarkGroup_->isChecked()) {

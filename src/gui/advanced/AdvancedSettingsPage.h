@@ -1,7 +1,7 @@
 #pragma once
 // The settings page of the advanced window: the preview of the first file, the five
 // operation groups (each a single-mode page inside a group box whose tick switches its
-// step on), and the output options with Apply and Cancel.
+// step on), and the output options with Apply and Cancel and the output quality.
 
 #include <QWidget>
 
@@ -15,6 +15,7 @@ namespace tolvane::gui {
 class ConvertPage;
 class DateTimePage;
 class OutputPanel;
+class PhotoOptionsPanel;
 class PreviewGroup;
 class ResizePage;
 class RotatePage;
@@ -37,6 +38,8 @@ public:
     void untickAll();
 
     OutputPanel* output() const { return output_; }
+    // How outputs are encoded: the stored photo options, shared with the Options dialog.
+    PhotoOptionsPanel* quality() const { return quality_; }
     PreviewGroup* preview() const { return preview_; }
     WatermarkPage* watermark() const { return watermark_; }
 
@@ -59,6 +62,7 @@ private:
     QGroupBox* convertGroup_ = nullptr;
     PreviewGroup* preview_ = nullptr;
     OutputPanel* output_ = nullptr;
+    PhotoOptionsPanel* quality_ = nullptr;
 };
 
 }  // namespace tolvane::gui

@@ -167,6 +167,9 @@ private:
     void thumbnailBuildFinished();
     void previewImageChanged();
     void previewFailed(const QString& message);
+    // The thumbnails and the preview read again, after the photo orientation option changed.
+    // Sizes in the task list stay as measured when their rows were added.
+    void showImagesAgain();
 
     QString programFolder_;
     QString productName_;

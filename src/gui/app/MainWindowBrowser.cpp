@@ -105,6 +105,14 @@ void MainWindow::showViewButtons() {
     detailViewButton_->setChecked(!thumbnailView_);
 }
 
+void MainWindow::showImagesAgain() {
+    if (thumbnailViewActive()) {
+        ClearThumbnails();
+        BuildThumbnails();
+    }
+    if (!previewImage_->path().isEmpty()) previewImage_->loadFile(previewImage_->path());
+}
+
 void MainWindow::btnThumbClick() {
     // The current view's button does nothing (it only looks pressed).
     const bool wasActive = thumbnailView_;

@@ -119,6 +119,7 @@ void MainWindow::FormCreate() {
     outputOptions_ = new settings::OutputOptions(platform::SettingsFilePath(), this);
     skinEngine_ = new SkinEngine(this);
     optionsDialog_ = new OptionsDialog(*outputOptions_, *skinEngine_, this);
+    connect(optionsDialog_, &OptionsDialog::shownImageReadingChanged, this, &MainWindow::showImagesAgain);
 
     fileList_->setMasks(FormatFilterMasks(kAllSupportFilesIndex));
     formatFilterBox_->setToolTip(QLatin1String(FormatFilterAt(kAllSupportFilesIndex).caption));

@@ -6,6 +6,7 @@
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/platform/Thumbnails.h"
+#include "gui/common/ShownImageReading.h"
 
 namespace tolvane::gui {
 
@@ -32,10 +33,10 @@ void PreviewImage::startLoad(const QString& path) {
     loading_ = true;
     loadingPath_ = path;
     const QSize box = size();
-    watcher_.setFuture(QtConcurrent::run([path, box]() {
+    watcher_.setFuture(QtConcurrent::run([path, box, read = ShownImageReadOptions()]() {
         LoadResult result;
         try {
-            result.image = imaging::LoadImageByExtension(path);
+            result.image = imaging::LoadImageByExtension(path, read);
             result.fitted = platform::ReduceToFit(result.image, box);
             result.box = box;
         } catch (const Error& e) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/imaging/ImageFiles.h"
+#include "gui/common/ShownImageReading.h"
 
 namespace tolvane::gui {
 
@@ -23,7 +24,7 @@ QString ImageSizeText(int width, int height) { return QStringLiteral("%1 * %2").
 QString ImageSizeText(const QString& fullPath) {
     if (!QFileInfo(fullPath).isFile()) return {};
     try {
-        const imaging::ImageInfo info = imaging::ReadImageInfo(fullPath);
+        const imaging::ImageInfo info = imaging::ReadImageInfo(fullPath, ShownImageReadOptions());
         return ImageSizeText(info.width, info.height);
     } catch (const std::exception&) {
         return {};  // not an image we can read: the cell stays empty

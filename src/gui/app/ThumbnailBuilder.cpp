@@ -4,6 +4,8 @@
 #include <atomic>
 #include <memory>
 
+#include "gui/common/ShownImageReading.h"
+
 namespace tolvane::gui {
 
 ThumbnailBuilder::ThumbnailBuilder(QObject* parent)
@@ -39,9 +41,10 @@ void ThumbnailBuilder::start(const QStringList& fullPaths, QSize box) {
         return;
     }
     QPointer<ThumbnailBuilder> self(this);
+    const imaging::ReadOptions read = ShownImageReadOptions();
     for (int i = 0; i < total_; ++i) {
         const QString path = fullPaths[i];
-        pool_.start([self, generation, i, path, box, budget = budget_, largest = largestDecode_]() {
+        pool_.start([self, generation, i, path, box, read, budget = budget_, largest = largestDecode_]() {
             ThumbnailResult result;
             result.fileIndex = i;
             // A decode is as large as the largest seen so far; until one is known, decodes
@@ -50,7 +53,7 @@ void ThumbnailBuilder::start(const QStringList& fullPaths, QSize box) {
             const qint64 held = known > 0 ? known : budget->limit();
             budget->acquire(held);
             try {
-                result.thumbnail = platform::LoadThumbnail(path, box);
+                result.thumbnail = platform::LoadThumbnail(path, box, read);
                 result.loaded = true;
                 const qint64 bytes = batch::DecodedBytes(result.thumbnail.width, result.thumbnail.height);
                 qint64 seen = largest->load();

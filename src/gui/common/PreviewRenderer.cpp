@@ -8,6 +8,7 @@
 #include "core/batch/WorkSource.h"
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
+#include "gui/common/ShownImageReading.h"
 
 namespace tolvane::gui {
 
@@ -33,6 +34,7 @@ FileStamp StampOf(const QString& file) {
 struct PreviewRenderer::Decoded {
     QString file;
     FileStamp stamp;
+    imaging::ReadOptions read;
     QImage image;
 };
 
@@ -43,7 +45,7 @@ PreviewRenderer::PreviewRenderer(QObject* parent) : QObject(parent), decoded_(st
 PreviewRenderer::~PreviewRenderer() { watcher_.waitForFinished(); }
 
 void PreviewRenderer::render(const QString& file, batch::ImageWork effect) {
-    Request request{file, std::move(effect)};
+    Request request{file, std::move(effect), ShownImageReadOptions()};
     if (busy_) {
         pending_ = std::move(request);
         return;
@@ -57,12 +59,14 @@ void PreviewRenderer::start(Request request) {
         Result result;
         try {
             const FileStamp stamp = StampOf(request.file);
-            if (decoded->file != request.file || decoded->stamp != stamp || decoded->image.isNull()) {
+            if (decoded->file != request.file || decoded->stamp != stamp || decoded->read != request.read ||
+                decoded->image.isNull()) {
                 decoded->image = QImage();
                 decoded->file.clear();
-                decoded->image = imaging::LoadImageByExtension(request.file);
+                decoded->image = imaging::LoadImageByExtension(request.file, request.read);
                 decoded->file = request.file;
                 decoded->stamp = stamp;
+                decoded->read = request.read;
             }
             result.image = decoded->image;
             // The effect may depend on the file (a stamp of the photo's own date).

@@ -35,6 +35,7 @@ private:
     struct Request {
         QString file;
         batch::ImageWork effect;
+        imaging::ReadOptions read;  // as the windows show images when the request was made
     };
     struct Result {
         QImage image;

@@ -23,7 +23,9 @@
 #include "core/settings/OutputOptions.h"
 #include "core/settings/SkinFiles.h"
 #include "gui/common/DialogService.h"
+#include "gui/common/PhotoOptionsPanel.h"
 #include "gui/common/PictureFilter.h"
+#include "gui/common/ShownImageReading.h"
 #include "gui/settings/SafetyOptionsPage.h"
 #include "gui/settings/SkinEngine.h"
 
@@ -74,6 +76,10 @@ OptionsDialog::OptionsDialog(settings::OutputOptions& options, SkinEngine& skins
     pages_->setObjectName(QStringLiteral("pgcOptions"));
     pages_->addTab(buildDefaultPage(), QStringLiteral("Default Setting"));
     pages_->addTab(buildSkinsPage(), QStringLiteral("  Skins  "));
+    photo_ = new PhotoOptionsPanel(PhotoOptionsPanel::Part::Everything);
+    photo_->setObjectName(QStringLiteral("tbsPhoto"));
+    photo_->layout()->setContentsMargins(10, 10, 10, 10);
+    pages_->addTab(photo_, QStringLiteral("Photo"));
     safety_ = new SafetyOptionsPage;
     pages_->addTab(safety_, QStringLiteral("Safety"));
 
@@ -180,6 +186,7 @@ void OptionsDialog::loadOptions() {
     options_.load();
     safety_->load(options_.settingsFilePath());
     applySkin(options_.currentSkin());
+    SetShownImageReadOptions(photo_->load(options_.settingsFilePath()).read);
     defaultExtensionLabel_->setText(QStringLiteral("(Current default output format: ") +
                                     options_.defaultOutputExtension() + QStringLiteral(")"));
 }
@@ -238,6 +245,9 @@ void OptionsDialog::btnOkClick() {
     try {
         options_.save();
         safety_->save(options_.settingsFilePath());
+        const imaging::ReadOptions before = ShownImageReadOptions();
+        SetShownImageReadOptions(photo_->save(options_.settingsFilePath()).read);
+        if (ShownImageReadOptions() != before) emit shownImageReadingChanged();
     } catch (const settings::SettingsWriteError& error) {
         Dialogs().error(this, error.message());
         return;  // stays open; the user may Cancel or close it

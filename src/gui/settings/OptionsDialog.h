@@ -3,7 +3,9 @@
 // Its "Default Setting" page edits the store as the user types (so values left behind by
 // Cancel are what a batch window created next copies); every showing reloads Option.ini;
 // OK commits the skin and writes the file; Cancel takes back a skin preview and writes
-// nothing. The "  Skins  " page lists, previews, imports, exports and deletes skins.
+// nothing. The "  Skins  " page lists, previews, imports, exports and deletes skins. The
+// "Photo" page holds the photo options of section Photo: each showing reads them, OK writes
+// them (and the windows show images upright or not by them from then on), Cancel does not.
 //
 // Created once by the main window at start-up (which applies the saved skin), shown without
 // a modal loop while the main window takes no input. The "Safety" page is SafetyOptionsPage.
@@ -25,6 +27,7 @@ class OutputOptions;
 
 namespace tolvane::gui {
 
+class PhotoOptionsPanel;
 class SafetyOptionsPage;
 class SkinEngine;
 
@@ -41,6 +44,10 @@ public:
     // The skin list from the Skins folder, with the current skin selected. A missing folder
     // is reported and leaves the list as it was.
     void fillSkinList();
+
+signals:
+    // OK changed how the windows read the images they show (upright or as stored).
+    void shownImageReadingChanged();
 
 public slots:
     void btnOkClick();
@@ -87,6 +94,7 @@ private:
     QLabel* defaultExtensionLabel_ = nullptr;
     QListWidget* skinList_ = nullptr;
     SafetyOptionsPage* safety_ = nullptr;
+    PhotoOptionsPanel* photo_ = nullptr;  // section Photo, read at each showing, written by OK
 };
 
 }  // namespace tolvane::gui

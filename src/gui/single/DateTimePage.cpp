@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QFontDatabase>
@@ -40,7 +41,7 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
 
     date_ = new QLineEdit(TodayText(), this);
     date_->setObjectName(QStringLiteral("edtDate"));
-    auto* dateButton =
+    auto* dateButton = dateButton_ =
         MakeSmallButton(this, "btnDate", QStringLiteral("..."), QStringLiteral("Pick a date from the calendar"));
     calendar_ = new QCalendarWidget(this);
     calendar_->setObjectName(QStringLiteral("calDate"));
@@ -52,6 +53,10 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
     // field's end sits against its button, so it keeps a wider margin.
     date_->setMinimumWidth(date_->fontMetrics().horizontalAdvance(date_->text()) + 24);
     time_->setMinimumWidth(time_->fontMetrics().horizontalAdvance(time_->text()) + 12);
+    photoDate_ = new QCheckBox(QStringLiteral("Use the &date the photo was taken"), this);
+    photoDate_->setObjectName(QStringLiteral("chkPhotoDate"));
+    photoDate_->setToolTip(
+        QStringLiteral("The date and time the camera recorded, else the time the file was last changed"));
 
     font_ = new QComboBox(this);
     font_->setObjectName(QStringLiteral("cmbFont"));
@@ -94,16 +99,17 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
     grid->addLayout(dateRow, 0, 1);
     grid->addWidget(MakeCaption(this, QStringLiteral("Time:"), time_), 0, 2);
     grid->addWidget(time_, 0, 3);
-    grid->addWidget(MakeCaption(this, QStringLiteral("Font:"), font_), 1, 0);
-    grid->addWidget(font_, 1, 1, 1, 3);
-    grid->addWidget(MakeCaption(this, QStringLiteral("Color:"), colorField_), 2, 0);
+    grid->addWidget(photoDate_, 1, 1, 1, 3);
+    grid->addWidget(MakeCaption(this, QStringLiteral("Font:"), font_), 2, 0);
+    grid->addWidget(font_, 2, 1, 1, 3);
+    grid->addWidget(MakeCaption(this, QStringLiteral("Color:"), colorField_), 3, 0);
     auto* colorRow = new QHBoxLayout;
     colorRow->addWidget(colorField_);
     colorRow->addWidget(colorButton);
     colorRow->addStretch(1);
-    grid->addLayout(colorRow, 2, 1);
-    grid->addWidget(MakeCaption(this, QStringLiteral("Size:"), size_), 2, 2);
-    grid->addWidget(size_, 2, 3);
+    grid->addLayout(colorRow, 3, 1);
+    grid->addWidget(MakeCaption(this, QStringLiteral("Size:"), size_), 3, 2);
+    grid->addWidget(size_, 3, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 0);  // the time field keeps its width; the date takes what is left
 
@@ -127,8 +133,20 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
     connect(colorButton, &QToolButton::clicked, this, &DateTimePage::chooseColor);
     for (QLineEdit* field : {date_, time_}) connect(field, &QLineEdit::textChanged, this, &DateTimePage::edited);
     connect(font_, &QComboBox::currentIndexChanged, this, &DateTimePage::edited);
+    connect(photoDate_, &QCheckBox::toggled, this, [this] {
+        enableDateFields();
+        edited();
+    });
     for (QSpinBox* field : {size_, offsetX_, offsetY_})
         connect(field, &QSpinBox::valueChanged, this, &DateTimePage::edited);
+}
+
+void DateTimePage::enableDateFields() {
+    const bool typed = !photoDate_->isChecked();
+    for (QWidget* field :
+         {static_cast<QWidget*>(date_), static_cast<QWidget*>(dateButton_), static_cast<QWidget*>(time_)})
+        field->setEnabled(typed);
+    if (!typed) calendar_->hide();
 }
 
 void DateTimePage::edited() {
@@ -146,7 +164,9 @@ int DateTimePage::RestoredFontIndex(const QStringList& families, int stored, con
 }
 
 void DateTimePage::loadPreferences(const settings::OperationPreferences& preferences) {
-    const QSignalBlocker blockFont(font_), blockSize(size_);
+    const QSignalBlocker blockFont(font_), blockSize(size_), blockPhotoDate(photoDate_);
+    photoDate_->setChecked(preferences.dateTimeFromPhoto);
+    enableDateFields();
     QStringList families;
     for (int i = 0; i < font_->count(); ++i) families << font_->itemText(i);
     font_->setCurrentIndex(RestoredFontIndex(families, preferences.dateTimeFont, QApplication::font().family()));
@@ -158,6 +178,7 @@ void DateTimePage::storePreferences(settings::OperationPreferences& preferences)
     preferences.dateTimeFont = font_->currentIndex();
     preferences.dateTimeColor = static_cast<int>(imaging::ops::ColorRefFromColor(color_));
     preferences.dateTimeSize = QString::number(size_->value());
+    preferences.dateTimeFromPhoto = photoDate_->isChecked();
 }
 
 imaging::ops::DateStampParams DateTimePage::params() const {
@@ -169,6 +190,7 @@ imaging::ops::DateStampParams DateTimePage::params() const {
     params.colorRef = imaging::ops::ColorRefFromColor(color_);
     params.x = offsetX_->value();
     params.y = offsetY_->value();
+    params.usePhotoDate = photoDate_->isChecked();
     return params;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Date and time: a line of text (the date field, five spaces, the time field) drawn on
 // every image in a chosen font, size and colour at an offset from the top-left corner,
+// or the date each photo was taken in the place of the two fields,
 // with a preview of the first file.
 
 #include <functional>
@@ -9,9 +10,11 @@
 #include "gui/single/OperationPage.h"
 
 class QCalendarWidget;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
+class QToolButton;
 
 namespace tolvane::gui {
 
@@ -46,10 +49,14 @@ private:
     void chooseColor();
     void setColor(const QColor& color);
     void edited();
+    // The date and time fields give way to the photo's own date.
+    void enableDateFields();
 
     QLineEdit* date_ = nullptr;
     QCalendarWidget* calendar_ = nullptr;
     QLineEdit* time_ = nullptr;
+    QToolButton* dateButton_ = nullptr;
+    QCheckBox* photoDate_ = nullptr;
     QComboBox* font_ = nullptr;
     QLineEdit* colorField_ = nullptr;
     QColor color_ = Qt::red;

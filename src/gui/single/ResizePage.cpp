@@ -1,17 +1,32 @@
 #include "gui/single/ResizePage.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <iterator>
 
 #include "gui/common/Controls.h"
 
 namespace tolvane::gui {
 
 namespace {
+
+using imaging::ops::ResampleFilter;
+
+// The filter choices in list order, with the names the settings file stores.
+struct FilterChoice {
+    ResampleFilter filter;
+    const char* caption;
+    const char* stored;
+};
+constexpr FilterChoice kFilterChoices[] = {
+    {ResampleFilter::Nearest, "Nearest", "nearest"},
+    {ResampleFilter::Smooth, "Smooth", "smooth"},
+};
 
 QLabel* Named(QWidget* parent, const char* name, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -49,6 +64,12 @@ ResizePage::ResizePage(QWidget* parent) : OperationPage(parent) {
     bracket->setFont(big);
     auto* percent = Named(this, "labPercentage", QStringLiteral("%"));
     percent->setBuddy(percentage_);
+    filter_ = new QComboBox(this);
+    filter_->setObjectName(QStringLiteral("cmbFilter"));
+    for (const FilterChoice& choice : kFilterChoices) filter_->addItem(QLatin1String(choice.caption));
+    filter_->setToolTip(QStringLiteral("Nearest keeps hard pixel edges; Smooth filters, for photos"));
+    auto* filterLabel = MakeCaption(this, QStringLiteral("&Filter:"), filter_);
+    filterLabel->setObjectName(QStringLiteral("labFilter"));
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(12, 10, 12, 10);
@@ -66,6 +87,8 @@ ResizePage::ResizePage(QWidget* parent) : OperationPage(parent) {
     grid->addWidget(byPercentage_, 4, 0, 1, 2);
     grid->addWidget(percentage_, 4, 2);
     grid->addWidget(percent, 4, 3);
+    grid->addWidget(filterLabel, 5, 0, 1, 2);
+    grid->addWidget(filter_, 5, 2, 1, 2);
     grid->setColumnStretch(5, 1);
 
     // A user's edit picks the mode it belongs to.
@@ -78,6 +101,7 @@ ResizePage::ResizePage(QWidget* parent) : OperationPage(parent) {
     });
     for (QSpinBox* field : {width_, height_, percentage_})
         connect(field, &QSpinBox::valueChanged, this, &OperationPage::parametersChanged);
+    connect(filter_, &QComboBox::activated, this, &OperationPage::parametersChanged);
     for (QAbstractButton* choice :
          {static_cast<QAbstractButton*>(byWidthHeight_), static_cast<QAbstractButton*>(byPercentage_),
           static_cast<QAbstractButton*>(preserveRatio_)})
@@ -99,6 +123,11 @@ void ResizePage::loadPreferences(const settings::OperationPreferences& preferenc
     percentage_->setValue(preferences.resizePercentage.trimmed().toInt());
     preserveRatio_->setChecked(preferences.resizePreserveRatio);
     (preferences.resizeByWidthAndHeight ? byWidthHeight_ : byPercentage_)->setChecked(true);
+    const QString storedFilter = preferences.resizeFilter.trimmed();
+    int filterIndex = 0;  // an unknown name gives the first, Nearest
+    for (int i = 0; i < static_cast<int>(std::size(kFilterChoices)); ++i)
+        if (storedFilter.compare(QLatin1String(kFilterChoices[i].stored), Qt::CaseInsensitive) == 0) filterIndex = i;
+    filter_->setCurrentIndex(filterIndex);
     showHeightRow();
 }
 
@@ -108,6 +137,7 @@ void ResizePage::storePreferences(settings::OperationPreferences& preferences) c
     preferences.resizePreserveRatio = preserveRatio_->isChecked();
     preferences.resizePercentage = QString::number(percentage_->value());
     preferences.resizeByWidthAndHeight = byWidthHeight_->isChecked();
+    preferences.resizeFilter = QLatin1String(kFilterChoices[filter_->currentIndex()].stored);
 }
 
 imaging::ops::ResizeParams ResizePage::params() const {
@@ -118,6 +148,7 @@ imaging::ops::ResizeParams ResizePage::params() const {
     params.height = height_->value();
     params.preserveRatio = preserveRatio_->isChecked();
     params.percentage = percentage_->value();
+    params.filter = kFilterChoices[filter_->currentIndex()].filter;
     return params;
 }
 

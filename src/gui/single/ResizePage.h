@@ -1,11 +1,12 @@
 #pragma once
 // Resize: by width and height (the height optionally following from the width) or by a
-// percentage of each image's own size.
+// percentage of each image's own size, with nearest-pixel or smooth resampling.
 
 #include "core/imaging/ops/Resize.h"
 #include "gui/single/OperationPage.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QRadioButton;
 class QSpinBox;
@@ -35,6 +36,7 @@ private:
     QLabel* heightLabel_ = nullptr;
     QLabel* heightPixels_ = nullptr;
     QLabel* ratioNote_ = nullptr;
+    QComboBox* filter_ = nullptr;
 };
 
 }  // namespace tolvane::gui

@@ -110,6 +110,12 @@ batch::RotateOrMirror RotatePage::step() const {
     return {params};
 }
 
+std::optional<imaging::Turn> RotatePage::turn() const {
+    const batch::RotateOrMirror chosen = step();
+    if (const auto* rotate = std::get_if<imaging::ops::RotateParams>(&chosen.step)) return batch::TurnOf(*rotate);
+    return batch::TurnOf(std::get<imaging::ops::MirrorDirection>(chosen.step));
+}
+
 batch::ImageWork RotatePage::work() const {
     const batch::RotateOrMirror chosen = step();
     if (const auto* rotate = std::get_if<imaging::ops::RotateParams>(&chosen.step)) return batch::RotateWork(*rotate);

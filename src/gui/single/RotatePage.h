@@ -27,6 +27,9 @@ public:
     batch::ImageWork work() const;
     // The same as a step of the one-pass pipeline.
     batch::RotateOrMirror step() const;
+    // The quarter turn or mirror the page describes, for a lossless JPEG turn (nullopt for
+    // an angle that is not a multiple of 90 degrees).
+    std::optional<imaging::Turn> turn() const;
 
 private:
     double angle() const;

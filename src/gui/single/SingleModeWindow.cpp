@@ -10,6 +10,7 @@
 #include "core/batch/RunForecast.h"
 #include "core/batch/RunSafety.h"
 #include "core/settings/OutputOptions.h"
+#include "core/settings/PhotoSettings.h"
 #include "core/settings/Preferences.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/FormatQueryDialog.h"
@@ -239,6 +240,7 @@ std::optional<batch::RunPlan> SingleModeWindow::planFromControls(bool dryRun) {
     plan.policy = options.policy;
     plan.collisionPattern = options.collisionPattern;
     plan.formatDefaults = {options_.defaultOutputExtension(), options_.neverAsk()};
+    plan.photo = settings::LoadPhotoOptions(settings::IniFile(options_.settingsFilePath()));
     switch (operation_) {
         case SingleOperation::Convert:
             plan.readPoint = batch::ReadPoint::WhenWriting;
@@ -249,6 +251,7 @@ std::optional<batch::RunPlan> SingleModeWindow::planFromControls(bool dryRun) {
             break;
         case SingleOperation::Rotate:
             plan.work = rotate_->work();
+            plan.losslessTurn = rotate_->turn();
             break;
         case SingleOperation::DateTime:
             plan.work = batch::DateStampWork(dateTime_->params());

@@ -140,7 +140,9 @@ TEST(Preferences, SavedInOrderWithTheirStoredSpelling) {
                                                  "DateTimeColor=16711680\n"
                                                  "DateTimeSize=12\n"
                                                  "WatermarkTransparency=300\n"
-                                                 "WatermarkCenter=1\n"));
+                                                 "WatermarkCenter=1\n"
+                                                 "ResizeFilter=nearest\n"
+                                                 "DateTimeFromPhoto=0\n"));
     EXPECT_EQ(LoadSinglePreferences(file), preferences);
 
     // The advanced window shares the same keys but never touches RenamePattern.
@@ -152,8 +154,8 @@ TEST(Preferences, SavedInOrderWithTheirStoredSpelling) {
     SaveAdvancedPreferences(file, advanced);
     EXPECT_EQ(LoadSinglePreferences(file).renamePattern, "Trip(*)");
     EXPECT_EQ(LoadSinglePreferences(file).dateTimeSize, "20");
-    EXPECT_EQ(AdvancedPreferenceFields().size(), 14u);
-    EXPECT_EQ(SinglePreferenceFields().size(), 15u);
+    EXPECT_EQ(AdvancedPreferenceFields().size(), 16u);
+    EXPECT_EQ(SinglePreferenceFields().size(), 17u);
 }
 
 TEST(Preferences, HexColourAndNonNumbersRead) {

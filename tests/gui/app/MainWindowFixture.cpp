@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMap>
 #include <QMimeData>
 
 #include "gui/app/TaskList.h"
@@ -94,6 +97,22 @@ void MainWindowTest::click(const char* buttonName) {
     auto* button = form().findChild<QAbstractButton*>(QLatin1String(buttonName));
     ASSERT_NE(button, nullptr) << buttonName;
     button->click();
+}
+
+void ExpectDistinctShownAccessKeys(QWidget* top) {
+    QMap<QChar, QString> taken;
+    const auto claim = [&](QWidget* control, const QString& caption) {
+        const QChar key = AccessKey(caption);
+        if (key.isNull() || !control->isVisibleTo(top)) return;
+        if (taken.contains(key))
+            ADD_FAILURE() << "'" << caption.toStdString() << "' and '" << taken[key].toStdString()
+                          << "' share an access key";
+        taken.insert(key, caption);
+    };
+    for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) claim(button, button->text());
+    for (QGroupBox* group : top->findChildren<QGroupBox*>()) claim(group, group->title());
+    for (QLabel* label : top->findChildren<QLabel*>())
+        if (label->buddy()) claim(label, label->text());
 }
 
 }  // namespace tolvane::test

@@ -55,6 +55,9 @@ void DropOnTaskList(gui::MainWindow& form, QMimeData& data);
 
 // The access key of a caption ("&&" is a plain ampersand), lower-cased; null when none.
 QChar AccessKey(const QString& caption);
+// The buttons, group boxes and labels with a buddy that `top` shows now have an access key
+// each of their own.
+void ExpectDistinctShownAccessKeys(QWidget* top);
 
 // Processes events until `done` holds or `timeoutMs` passes; returns whether it held.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000);

@@ -1,4 +1,4 @@
-// Saves pictures of the main window (with files in its task list), both pages of the Options
+// Saves pictures of the main window (with files in its task list), every page of the Options
 // dialog and a message box in every shipped skin and in the plain look, so that a person can
 // check each skin for clashes and clipping:  skin_screenshots OUTPUT_FOLDER
 // Runs with any Qt platform (offscreen, or xvfb-run for the desktop's fonts).
@@ -92,6 +92,9 @@ int main(int argc, char** argv) {
         Wait(200);
         ok &= Save(options, QStringLiteral("%1/%2-options-skins.png").arg(out, name));
         pages->setCurrentIndex(2);
+        Wait(200);
+        ok &= Save(options, QStringLiteral("%1/%2-options-photo.png").arg(out, name));
+        pages->setCurrentIndex(3);
         Wait(200);
         ok &= Save(options, QStringLiteral("%1/%2-options-safety.png").arg(out, name));
         options->close();
