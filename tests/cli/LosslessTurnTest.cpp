@@ -112,7 +112,7 @@ TEST_F(LosslessTurn, TheExifOrientationIsFoldedIn) {
     EXPECT_EQ(Stored(output), Stored(jpegtran(source, {"-rotate", "180"})));
     QByteArray tag;
     RunProgram("exiftool", {"-s3", "-n", "-Orientation", output}, &tag);
-    EXPECT_TRUE(tag.trimmed().isEmpty()) << tag.toStdString();
+    EXPECT_EQ(tag.trimmed(), "1");
 
     output = runInto({"rotate", "--angle", "90", "--no-auto-orient", source}, "tagged.jpg");
     EXPECT_EQ(Stored(output), Stored(jpegtran(source, {"-rotate", "90"})));

@@ -90,7 +90,8 @@ TEST_F(PhotoOutput, SettingsFileGivesTheDefaultsAndFlagsWin) {
 }
 
 // A photo tagged "turn 90 degrees clockwise to view": written upright with no turn left in
-// its tag, unless the run keeps the stored pixels; info follows the same choice.
+// its tag, unless the run keeps the stored pixels (and with them the tag that says how to
+// show them); info follows the same choice.
 TEST_F(PhotoOutput, TaggedPhotosAreWrittenUpright) {
     source_ = root_ + "/photo.jpg";
     imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(48, 32, 3), source_);
@@ -98,13 +99,14 @@ TEST_F(PhotoOutput, TaggedPhotosAreWrittenUpright) {
     const struct {
         QStringList flags;
         const char* size;
-    } cases[] = {{{}, "32x48"}, {{"--no-auto-orient"}, "48x32"}};
+        const char* tag;
+    } cases[] = {{{}, "32x48", "1"}, {{"--no-auto-orient"}, "48x32", "6"}};
     for (const auto& c : cases) {
         const QString output = convert(".jpg", c.flags);
         EXPECT_EQ(Identify("%wx%h", output), c.size) << c.flags.join(' ').toStdString();
         QByteArray tag;
         tolvane::test::RunProgram("exiftool", {"-s3", "-n", "-Orientation", output}, &tag);
-        EXPECT_TRUE(tag.trimmed().isEmpty() || tag.trimmed() == "1") << tag.toStdString();
+        EXPECT_EQ(tag.trimmed(), c.tag);
 
         QByteArray info;
         EXPECT_EQ(RunCli(QStringList{"info"} + c.flags + QStringList{source_}, &info), 0);

@@ -35,6 +35,7 @@ imaging::PhotoOptions ReadPhotoFlags(const Arguments& arguments, const QString& 
     }
     if (arguments.flag(QStringLiteral("--no-auto-orient"))) options.read.autoOrient = false;
     if (arguments.flag(QStringLiteral("--no-lossless-turns"))) options.losslessTurns = false;
+    if (arguments.flag(QStringLiteral("--strip"))) options.keepMetadata = false;
     return options;
 }
 
@@ -52,6 +53,11 @@ OptionTable PhotoOptionTable() {
          {},
          "re-encode JPEGs that are only quarter-turned or mirrored (default: turned "
          "without loss where exact for their size)",
+         {}},
+        {{"strip"},
+         {},
+         "write no metadata (default: a photo's EXIF, XMP, IPTC and colour profile are kept in JPEG, PNG and TIFF "
+         "outputs)",
          {}},
     };
 }

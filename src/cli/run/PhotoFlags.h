@@ -9,8 +9,8 @@
 
 namespace tolvane::cli {
 
-// Takes --quality, --progressive, --png-level, --tiff-compression, --no-auto-orient and
-// --no-lossless-turns out of `arguments`, over the defaults of the settings
+// Takes --quality, --progressive, --png-level, --tiff-compression, --no-auto-orient,
+// --no-lossless-turns and --strip out of `arguments`, over the defaults of the settings
 // file at `settingsPath`. UsageError for a bad value.
 imaging::PhotoOptions ReadPhotoFlags(const Arguments& arguments, const QString& settingsPath);
 

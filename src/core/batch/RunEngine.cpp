@@ -54,7 +54,8 @@ struct Slot {
     bool encoded = false;
     QString error;  // not empty: this file failed
     QImage image;
-    QByteArray turnedJpeg;  // instead of `image`: the output, turned without re-encoding
+    QByteArray turnedJpeg;             // instead of `image`: the output, turned without re-encoding
+    imaging::SourceMetadata metadata;  // what the source carried, when the plan keeps it
     std::unique_ptr<AtomicFile> output;
 };
 
@@ -232,6 +233,7 @@ void BatchRun::dropImage(Slot& slot) {
     keepSpareImage(std::move(slot.image));
     slot.image = QImage();
     slot.turnedJpeg = QByteArray();
+    slot.metadata.reset();
 }
 
 // One worker step for a slot: read and process it unless that is done, then encode it into
@@ -245,14 +247,16 @@ void BatchRun::work(Slot* slot) {
         lock.unlock();
         QString error;
         std::optional<QByteArray> turned;
+        imaging::SourceMetadata metadata;
+        imaging::SourceMetadata* keep = plan_.photo.keepMetadata ? &metadata : nullptr;
         try {
             if (turnsLosslessly(source))
-                turned = imaging::LoadJpegTurned(source, *plan_.losslessTurn, plan_.photo.read);
+                turned = imaging::LoadJpegTurned(source, *plan_.losslessTurn, plan_.photo.read, keep);
             if (!turned) {
                 if (plan_.resizeOnRead)
-                    imaging::LoadImageResized(source, image, plan_.resizeOnRead, plan_.photo.read);
+                    imaging::LoadImageResized(source, image, plan_.resizeOnRead, plan_.photo.read, keep);
                 else
-                    imaging::LoadImageByExtension(source, image, plan_.photo.read);
+                    imaging::LoadImageByExtension(source, image, plan_.photo.read, keep);
                 const WorkSourceScope workSource(source);
                 if (plan_.work) plan_.work(image);
             }
@@ -260,11 +264,13 @@ void BatchRun::work(Slot* slot) {
             error = CurrentErrorText(source);
             image = QImage();
             turned.reset();
+            metadata.reset();
         }
         lock.lock();
         slot->prepared = true;
         slot->image = std::move(image);
         slot->turnedJpeg = turned.value_or(QByteArray());
+        slot->metadata = std::move(metadata);
         slot->bytes = slot->image.sizeInBytes() + slot->turnedJpeg.size();
         heldBytes_ += slot->bytes;
         peakBytes_ = std::max(peakBytes_, heldBytes_);
@@ -274,6 +280,7 @@ void BatchRun::work(Slot* slot) {
     if (!cancelled_ && slot->write && slot->error.isEmpty() && !slot->encoded) {
         QImage image = slot->image;
         const QByteArray turned = slot->turnedJpeg;
+        const imaging::SourceMetadata metadata = slot->metadata;
         const QString target = slot->target;
         lock.unlock();
         std::unique_ptr<AtomicFile> file;
@@ -281,9 +288,9 @@ void BatchRun::work(Slot* slot) {
         try {
             file = std::make_unique<AtomicFile>(target);
             if (!turned.isEmpty())
-                imaging::WriteEncoded(turned, target, file->stream());
+                imaging::WriteEncoded(turned, target, file->stream(), metadata);
             else
-                imaging::EncodeImageByExtension(image, target, file->stream(), plan_.photo.encode);
+                imaging::EncodeImageByExtension(image, target, file->stream(), plan_.photo.encode, metadata);
             if (plan_.afterEncode) plan_.afterEncode(file->stream());
             if (plan_.verify) imaging::CheckWrittenImage(image, target, file->stream());
         } catch (...) {

@@ -43,7 +43,15 @@ bool StartsWith(Bytes data, const void* prefix, size_t size) {
 void PrepareExiv2() {
     static std::once_flag once;
     std::call_once(once, [] {
-        Exiv2::XmpParser::initialize();
+        // The XMP toolkit shares state between threads; with a lock given here, Exiv2 takes
+        // it around every use of the toolkit.
+        static std::recursive_mutex xmpLock;
+        Exiv2::XmpParser::initialize(
+            [](void* lock, bool take) {
+                auto* mutex = static_cast<std::recursive_mutex*>(lock);
+                take ? mutex->lock() : mutex->unlock();
+            },
+            &xmpLock);
         // Warnings about odd maker notes are no concern of a batch run's user.
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
     });

@@ -1,6 +1,7 @@
 #include "core/imaging/ImageFiles.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -242,10 +243,12 @@ int OrientationToApply(const FormatEntry* format, Bytes data, const ReadOptions&
 
 }  // namespace
 
-void LoadImageByExtension(const QString& fileName, QImage& target, const ReadOptions& options) {
+void LoadImageByExtension(const QString& fileName, QImage& target, const ReadOptions& options,
+                          SourceMetadata* metadata) {
     const FormatEntry* format = FormatOfFile(fileName);
     DecodeFile(fileName, target, [&](Bytes data, const DecodeLimits& limits) {
         Decode(format, data, target, limits);
+        if (metadata) *metadata = ReadMetadata(data, options.autoOrient);
         if (const int orientation = OrientationToApply(format, data, options); orientation != 1)
             target = TurnUpright(target, orientation);
     });
@@ -287,7 +290,7 @@ std::optional<QSize> ReducedDecodeBox(QSize stored, QSize size) {
 }
 
 void LoadImageResized(const QString& fileName, QImage& target, const std::function<QSize(QSize)>& sizeFor,
-                      const ReadOptions& options) {
+                      const ReadOptions& options, SourceMetadata* metadata) {
     const FormatEntry* format = FormatOfFile(fileName);
     QSize size;
     if (ReaderOf(format) == ReaderKind::Jpeg) {
@@ -304,29 +307,112 @@ void LoadImageResized(const QString& fileName, QImage& target, const std::functi
                 Decode(format, data, target, limits);
             }
             if (orientation != 1) target = TurnUpright(target, orientation);
+            if (metadata) *metadata = ReadMetadata(data, options.autoOrient);
         });
     } else {
-        LoadImageByExtension(fileName, target, options);
+        LoadImageByExtension(fileName, target, options, metadata);
         size = ops::ResolveResampleSize(target.size(), sizeFor(target.size()));
     }
     target = ops::ResizeSmooth(target, size);
 }
 
-void WriteEncoded(const QByteArray& bytes, const QString& fileName, std::FILE* out) {
+namespace {
+
+void WriteBytes(const QByteArray& bytes, const QString& fileName, std::FILE* out) {
     if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out) != static_cast<size_t>(bytes.size()))
         throw FileError(fileName, SystemReason(errno));
 }
+
+std::optional<MetadataHolder> HolderOf(WriterKind writer) {
+    switch (writer) {
+        case WriterKind::Jpeg:
+            return MetadataHolder::Jpeg;
+        case WriterKind::Png:
+            return MetadataHolder::Png;
+        case WriterKind::Tiff:
+            return MetadataHolder::Tiff;
+        default:
+            return std::nullopt;
+    }
+}
+
+// A file of memory with a descriptor, so that writers which seek and read back (libtiff)
+// can write into it as into a file.
+class MemoryFile {
+public:
+    MemoryFile() {
+        const int fd = ::memfd_create("tolvane-encode", MFD_CLOEXEC);
+        if (fd >= 0) stream_ = ::fdopen(fd, "w+b");
+        if (!stream_) {
+            if (fd >= 0) ::close(fd);
+            throw CodecError("no memory for the encoded file");
+        }
+    }
+    ~MemoryFile() { std::fclose(stream_); }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    std::FILE* stream() const { return stream_; }
+    QByteArray contents() const {
+        if (std::fflush(stream_) != 0) throw CodecError("the encoded file could not be kept in memory");
+        const int fd = ::fileno(stream_);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) throw CodecError("the encoded file could not be kept in memory");
+        QByteArray bytes(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::pread(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done), done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) throw CodecError("the encoded file could not be kept in memory");
+            done += got;
+        }
+        return bytes;
+    }
+
+private:
+    std::FILE* stream_ = nullptr;
+};
+
+bool IsGrey(const QImage& image) {
+    switch (image.format()) {
+        case QImage::Format_Grayscale8:
+        case QImage::Format_Grayscale16:
+        case QImage::Format_Mono:
+        case QImage::Format_MonoLSB:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
 
 bool IsJpegToJpeg(const QString& source, const QString& targetName) {
     return ReaderOf(FormatOfFile(source)) == ReaderKind::Jpeg && WriterForFile(targetName) == WriterKind::Jpeg;
 }
 
-std::optional<QByteArray> LoadJpegTurned(const QString& fileName, Turn turn, const ReadOptions& options) {
+void WriteEncoded(const QByteArray& bytes, const QString& fileName, std::FILE* out, const SourceMetadata& metadata) {
+    if (!metadata || WriterForFile(fileName) != WriterKind::Jpeg) return WriteBytes(bytes, fileName, out);
+    WrittenImage written;
+    try {
+        const ImageInfo info = ProbeJpeg(
+            Bytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));
+        written.size = QSize(info.width, info.height);
+        written.grey = info.bitsPerPixel == 8;
+    } catch (const CodecError& e) {
+        throw FileError(fileName, Reason(e));
+    }
+    WriteBytes(EmbedMetadata(bytes, MetadataHolder::Jpeg, *metadata, written), fileName, out);
+}
+
+std::optional<QByteArray> LoadJpegTurned(const QString& fileName, Turn turn, const ReadOptions& options,
+                                         SourceMetadata* metadata) {
     std::optional<QByteArray> turned;
     QImage unused;
     DecodeFile(fileName, unused, [&](Bytes data, const DecodeLimits& limits) {
         const int orientation = options.autoOrient ? ReadJpegOrientation(data) : 1;
         turned = TurnJpegLosslessly(data, Compose(UprightTurn(orientation), turn), limits);
+        if (turned && metadata) *metadata = ReadMetadata(data, options.autoOrient);
     });
     return turned;
 }
@@ -337,12 +423,19 @@ QImage LoadImageByExtension(const QString& fileName, const ReadOptions& options)
     return image;
 }
 
-void EncodeImageByExtension(const QImage& source, const QString& fileName, std::FILE* out,
-                            const EncodeOptions& options) {
+void EncodeImageByExtension(const QImage& source, const QString& fileName, std::FILE* out, const EncodeOptions& options,
+                            const SourceMetadata& metadata) {
     if (source.isNull()) throw FileError(fileName, QStringLiteral("there is no image to write"));
     const QString ext = ExtensionWithoutDot(fileName);
+    const WriterKind writer = WriterForFile(fileName);
+    const std::optional<MetadataHolder> holder = HolderOf(writer);
     try {
-        Encode(WriterForFile(fileName), ext, source, out, options);
+        if (!metadata || !holder) return Encode(writer, ext, source, out, options);
+        // Encoded in memory first: the metadata is written into the complete file.
+        MemoryFile encoded;
+        Encode(writer, ext, source, encoded.stream(), options);
+        const WrittenImage written{source.size(), writer != WriterKind::Jpeg && IsGrey(source), source};
+        WriteBytes(EmbedMetadata(encoded.contents(), *holder, *metadata, written), fileName, out);
     } catch (const CodecError& e) {
         throw FileError(fileName, Reason(e));
     } catch (const std::bad_alloc&) {

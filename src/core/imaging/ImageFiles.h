@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/imaging/LosslessTurn.h"
+#include "core/imaging/Metadata.h"
 #include "core/imaging/PhotoOptions.h"
 #include "core/imaging/codecs/Codec.h"
 
@@ -19,8 +20,10 @@ namespace tolvane::imaging {
 
 // Reads `fileName` into `target`, replacing its image (its buffer is reused when the new
 // image has the same shape). On failure `target` is left empty. With options.autoOrient (the
-// default) a JPEG, PNG or TIFF whose EXIF orientation is not 1 is turned upright.
-void LoadImageByExtension(const QString& fileName, QImage& target, const ReadOptions& options = {});
+// default) a JPEG, PNG or TIFF whose EXIF orientation is not 1 is turned upright. `metadata`,
+// when given, receives what the file carries for an output to keep (see Metadata.h).
+void LoadImageByExtension(const QString& fileName, QImage& target, const ReadOptions& options = {},
+                          SourceMetadata* metadata = nullptr);
 QImage LoadImageByExtension(const QString& fileName, const ReadOptions& options = {});
 
 // Decodes a file's bytes with the reader its extension (with its dot, any case) names in the
@@ -42,7 +45,7 @@ QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize 
 // enough pixels over the final size that the result hardly differs from a full decode's.
 // Fails like LoadImageByExtension, or with tolvane::Error when the size is over the limit.
 void LoadImageResized(const QString& fileName, QImage& target, const std::function<QSize(QSize)>& sizeFor,
-                      const ReadOptions& options = {});
+                      const ReadOptions& options = {}, SourceMetadata* metadata = nullptr);
 
 // The box a reduced JPEG decode of an image of `stored` pixels must still cover so that a
 // smooth resize to `size` keeps its quality; nullopt when the reduction is less than half in
@@ -56,10 +59,13 @@ bool IsJpegToJpeg(const QString& source, const QString& targetName);
 // Reads a JPEG and turns it in the DCT domain: by `turn`, after the turn that stands it
 // upright when options.autoOrient. nullopt where that cannot be done exactly (see
 // TurnJpegLosslessly); the caller then takes the pixel path. FileError when it cannot be read.
-std::optional<QByteArray> LoadJpegTurned(const QString& fileName, Turn turn, const ReadOptions& options);
+std::optional<QByteArray> LoadJpegTurned(const QString& fileName, Turn turn, const ReadOptions& options,
+                                         SourceMetadata* metadata = nullptr);
 
-// Writes bytes already encoded for `fileName` into `out`; FileError naming it on failure.
-void WriteEncoded(const QByteArray& bytes, const QString& fileName, std::FILE* out);
+// Writes bytes already encoded for `fileName` into `out`; FileError naming it on failure. A
+// JPEG gets `metadata` written in when there is any.
+void WriteEncoded(const QByteArray& bytes, const QString& fileName, std::FILE* out,
+                  const SourceMetadata& metadata = nullptr);
 
 // Writes `source` to `fileName`, creating or replacing the file. `options` set the quality
 // and compression of the writers that have any.
@@ -67,9 +73,10 @@ void SaveImageByExtension(const QImage& source, const QString& fileName, const E
 
 // Encodes `source` into `out` with the writer that `fileName`'s extension chooses, for
 // callers that write into a temporary of their own (the run engine). Failures are a
-// FileError naming `fileName`.
+// FileError naming `fileName`. `metadata` is written in when the format can hold it (JPEG,
+// PNG, TIFF); other formats leave it out.
 void EncodeImageByExtension(const QImage& source, const QString& fileName, std::FILE* out,
-                            const EncodeOptions& options = {});
+                            const EncodeOptions& options = {}, const SourceMetadata& metadata = nullptr);
 
 // Width, height and bits per pixel from the file's header, without decoding the pixels
 // (formats without a header we understand are decoded). With options.autoOrient, the
