@@ -54,23 +54,23 @@ protected:
         qputenv("TOLVANE_HOME", root_.toLocal8Bit());
     }
 
-    // A 64 x 48 JPEG tagged "turn clockwise to view", with a camera's EXIF and thumbnail,
-    // XMP, IPTC and an ICC profile.
-    QString makePhoto(const QByteArray& profile = SrgbProfile()) {
-        const QString photo = root_ + "/photo.jpg";
+    // A 64 x 48 JPEG (or `name`'s kind) tagged "turn clockwise to view", with a camera's EXIF
+    // and thumbnail, XMP, IPTC and an ICC profile.
+    QString makePhoto(const QByteArray& profile = SrgbProfile(), const QString& name = "photo.jpg") {
+        const QString photo = root_ + "/" + name;
         imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(64, 48, 5), photo);
         const QString thumbnail = root_ + "/thumbnail.jpg";
         imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(160, 120, 6), thumbnail);
         const QString icc = root_ + "/profile.icc";
         tolvane::test::WriteBytes(icc, profile);
         QByteArray err;
-        EXPECT_EQ(RunProgram("exiftool",
-                             {"-n", "-Orientation=6", "-Make=Harbour Optics", "-ExifImageWidth=64",
-                              "-ExifImageHeight=48", "-XMP-tiff:Orientation=6", "-XMP-xmp:Rating=4",
-                              "-IPTC:Keywords=harbour", "-ThumbnailImage<=" + thumbnail, "-ICC_Profile<=" + icc,
-                              "-overwrite_original", photo},
-                             nullptr, &err),
-                  0)
+        EXPECT_EQ(
+            RunProgram("exiftool",
+                       {"-n", "-Orientation=6", "-Make=Harbour Optics", "-ExifImageWidth=64", "-ExifImageHeight=48",
+                        "-XMP-tiff:Orientation=6", "-XMP-xmp:Rating=4", "-IPTC:Keywords=harbour",
+                        "-ThumbnailImage<=" + thumbnail, "-ICC_Profile<=" + icc, "-overwrite_original", photo},
+                       nullptr, &err),
+            0)
             << err.toStdString();
         return photo;
     }
@@ -156,6 +156,18 @@ TEST_F(Metadata, TheThumbnailIsDrawnFromTheOutput) {
             difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
         }
     EXPECT_LT(double(difference) / (thumbnail.width() * thumbnail.height() * 3), 12.0);
+}
+
+// A PNG keeps its EXIF in an eXIf chunk and its profile in iCCP: both reach a JPEG.
+TEST_F(Metadata, APngSourceCarriesItsMetadata) {
+    const QString photo = makePhoto(SrgbProfile(), "photo.png");
+    const QString output = run({"convert", "--format", ".jpg"}, photo, "photo.jpg");
+    EXPECT_EQ(imaging::LoadImageByExtension(output).size(), QSize(48, 64));
+    const QJsonObject tags = TagsOf(output);
+    EXPECT_EQ(tags["EXIF:Make"].toString(), "Harbour Optics");
+    EXPECT_EQ(tags["EXIF:Orientation"].toInt(), 1);
+    EXPECT_EQ(tags["XMP:Rating"].toInt(), 4);
+    EXPECT_TRUE(tags.contains("ICC_Profile:ProfileDescription"));
 }
 
 // A CMYK profile describes pixels the reader has turned into sRGB: it is not carried over.

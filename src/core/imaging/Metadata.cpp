@@ -43,8 +43,7 @@ const std::set<std::uint16_t>& StorageTags() {
 // Directories of further pictures in a TIFF or raw file (reduced images, previews): they
 // point at data an output does not have.
 bool IsFurtherPicture(const std::string& group) {
-    return group.rfind("SubImage", 0) == 0 || group.rfind("SubThumb", 0) == 0 || group == "Image2" ||
-           group == "Image3";
+    return group.rfind("SubImage", 0) == 0 || group.rfind("SubThumb", 0) == 0 || group == "Image2" || group == "Image3";
 }
 
 void DropStorageTags(Exiv2::ExifData& exif) {
@@ -129,7 +128,7 @@ Exiv2::ExifData MendedExif(const MetadataParts& source, const WrittenImage& writ
     const bool hadThumbnail = thumb.copy().size_ > 0;
     thumb.erase();
     if (hadThumbnail && withThumbnail) {
-        const QImage picture = !written.picture.isNull()         ? written.picture
+        const QImage picture = !written.picture.isNull()        ? written.picture
                                : holder == MetadataHolder::Jpeg ? PictureOfJpeg(encoded)
                                                                 : QImage();
         const QByteArray jpeg = ThumbnailOf(picture);
@@ -192,8 +191,8 @@ QByteArray Embed(const QByteArray& encoded, MetadataHolder holder, const Metadat
 SourceMetadata ReadMetadata(Bytes file, bool readUpright) {
     const bool png = IsPng(file);
     const bool jpeg = file.size() >= 2 && file[0] == 0xFF && file[1] == 0xD8;
-    const bool tiff = file.size() >= 4 && (std::memcmp(file.data(), "II*\0", 4) == 0 ||
-                                           std::memcmp(file.data(), "MM\0*", 4) == 0);
+    const bool tiff =
+        file.size() >= 4 && (std::memcmp(file.data(), "II*\0", 4) == 0 || std::memcmp(file.data(), "MM\0*", 4) == 0);
     if (!png && !jpeg && !tiff) return nullptr;
     PrepareExiv2();
     auto parts = std::make_shared<MetadataParts>();

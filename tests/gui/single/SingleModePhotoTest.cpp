@@ -110,6 +110,24 @@ TEST_F(SingleModePhotoTest, EachRunEncodesAsSectionPhotoSaysWhenItStarts) {
     }
 }
 
+// Keep metadata, as section Photo says: the camera's tags reach the output or do not.
+TEST_F(SingleModePhotoTest, RunsKeepTheMetadataWhenSectionPhotoSaysSo) {
+    const QString source = makeJpeg("tagged.jpg", 64, 48);
+    ASSERT_EQ(RunProgram("exiftool", {"-Make=Harbour Optics", "-overwrite_original", source}), 0);
+    open(SingleOperation::Resize, {source});
+    windowControl<QSpinBox>("edtPercentage")->setValue(50);
+    setOutput(outputFolder(), "rdbOverwrite");
+    for (const bool keep : {true, false}) {
+        writeSettings(QStringLiteral("[Photo]\nKeepMetadata=%1\n").arg(int(keep)).toLatin1());
+        runToEnd();
+        clickInWindow("btnCancel2");
+        form().OpenSingleMode(SingleOperation::Resize);
+        QByteArray make;
+        RunProgram("exiftool", {"-s3", "-Make", QDir(outputFolder()).filePath("tagged.jpg")}, &make);
+        EXPECT_EQ(make.trimmed(), keep ? "Harbour Optics" : "") << keep;
+    }
+}
+
 // A quarter turn of a JPEG whose size fits its blocks keeps the file's own quality and gives
 // jpegtran's pixels when lossless turns are on; with them off it is decoded and encoded anew.
 TEST_F(SingleModePhotoTest, RotateOfAJpegIsLosslessWhenTheOptionIsOn) {
