@@ -8,6 +8,7 @@
 #    against the same chain in one ImageMagick mogrify, and peak memory on 10 vs 1000 files.
 # 4. smooth.sh: smooth reduction against vipsthumbnail, and its difference to Pillow's
 #    Lanczos (skipped with a note when vipsthumbnail or Pillow is missing).
+# 5. photo.sh: lossless quarter turns against jpegtran, and what keeping metadata costs.
 #
 # Env: TOLVANE_BIN (default build-engine/src/cli/tolvane-cli in the repository), PEERS (path
 # of peers.sh), BENCH_RESULTS (default bench/results.md), and every BENCH_* knob of peers.sh
@@ -29,6 +30,7 @@ trap 'rm -f "$PEER_TABLE"' EXIT
 BENCH_RESULTS=$PEER_TABLE bash "$PEERS" "$CORPUS"
 ADVANCED=$(bash "$HERE/advanced.sh" "$CORPUS")
 SMOOTH=$(bash "$HERE/smooth.sh" "$CORPUS" 2>/dev/null) || SMOOTH="(smooth.sh did not run: it needs vipsthumbnail and python3-pil)"
+PHOTO=$(bash "$HERE/photo.sh" "$CORPUS" 2>/dev/null) || PHOTO="(photo.sh did not run: it needs jpegtran, exiftool and python3-pil)"
 {
   echo "# tolvane-cli against the peers"
   echo
@@ -40,6 +42,8 @@ SMOOTH=$(bash "$HERE/smooth.sh" "$CORPUS" 2>/dev/null) || SMOOTH="(smooth.sh did
   echo "$ADVANCED"
   echo
   echo "$SMOOTH"
+  echo
+  echo "$PHOTO"
   echo
   cat "$PEER_TABLE"
 } > "$RESULTS"

@@ -411,8 +411,9 @@ std::optional<QByteArray> LoadJpegTurned(const QString& fileName, Turn turn, con
     QImage unused;
     DecodeFile(fileName, unused, [&](Bytes data, const DecodeLimits& limits) {
         const int orientation = options.autoOrient ? ReadJpegOrientation(data) : 1;
-        turned = TurnJpegLosslessly(data, Compose(UprightTurn(orientation), turn), limits);
-        if (turned && metadata) *metadata = ReadMetadata(data, options.autoOrient);
+        const Turn whole = Compose(UprightTurn(orientation), turn);
+        turned = TurnJpegLosslessly(data, whole, limits);
+        if (turned && metadata) *metadata = ReadMetadata(data, options.autoOrient, whole);
     });
     return turned;
 }

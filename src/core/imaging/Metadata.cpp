@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/imaging/ExifReading.h"
+#include "core/imaging/Orientation.h"
 #include "core/imaging/codecs/Codecs.h"
 #include "core/imaging/ops/Resample.h"
 
@@ -17,6 +18,7 @@ struct MetadataParts {
     Exiv2::IptcData iptc;
     QByteArray icc;
     bool readUpright = false;
+    std::optional<Turn> turnedLosslessly;
 };
 
 namespace {
@@ -114,6 +116,20 @@ QImage PictureOfJpeg(const QByteArray& jpeg) {
     return picture;
 }
 
+// The source's own thumbnail turned by `turn`; null when it cannot be read.
+QImage TurnedThumbnail(const Exiv2::ExifData& exif, Turn turn) {
+    const Exiv2::DataBuf stored = Exiv2::ExifThumbC(exif).copy();
+    QImage thumbnail;
+    try {
+        DecodeJpeg(Bytes(stored.pData_, static_cast<size_t>(stored.size_)), thumbnail, DecodeLimits{});
+    } catch (const CodecError&) {
+        return {};
+    }
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        if (UprightTurn(orientation) == turn) return TurnUpright(thumbnail, orientation);
+    return thumbnail;
+}
+
 // The source's EXIF made true for the written image.
 Exiv2::ExifData MendedExif(const MetadataParts& source, const WrittenImage& written, bool withThumbnail,
                            const QByteArray& encoded, MetadataHolder holder) {
@@ -126,15 +142,17 @@ Exiv2::ExifData MendedExif(const MetadataParts& source, const WrittenImage& writ
     }
     Exiv2::ExifThumb thumb(exif);
     const bool hadThumbnail = thumb.copy().size_ > 0;
-    thumb.erase();
+    QImage picture;
     if (hadThumbnail && withThumbnail) {
-        const QImage picture = !written.picture.isNull()        ? written.picture
-                               : holder == MetadataHolder::Jpeg ? PictureOfJpeg(encoded)
-                                                                : QImage();
-        const QByteArray jpeg = ThumbnailOf(picture);
-        if (!jpeg.isEmpty())
-            thumb.setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(jpeg.constData()), jpeg.size());
+        // A turned source's own thumbnail, turned alike, costs far less than a decode of the
+        // output; it is drawn from the output where that is not possible.
+        picture = written.picture;
+        if (picture.isNull() && source.turnedLosslessly) picture = TurnedThumbnail(exif, *source.turnedLosslessly);
+        if (picture.isNull() && holder == MetadataHolder::Jpeg) picture = PictureOfJpeg(encoded);
     }
+    thumb.erase();
+    if (const QByteArray jpeg = ThumbnailOf(picture); !jpeg.isEmpty())
+        thumb.setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(jpeg.constData()), jpeg.size());
     return exif;
 }
 
@@ -156,7 +174,8 @@ QByteArray Embed(const QByteArray& encoded, MetadataHolder holder, const Metadat
     auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encoded.constData()),
                                            static_cast<long>(encoded.size()));
     if (image.get() == nullptr) return {};
-    image->readMetadata();  // the writer's own (TIFF's tags describe its pixels)
+    // A TIFF's own tags describe its pixels and are kept; JPEG and PNG writers write none.
+    if (holder == MetadataHolder::Tiff) image->readMetadata();
     if (extent != Extent::NoExif && !metadata.exif.empty()) {
         // A TIFF's thumbnail directory would be a second page.
         const bool thumbnail = extent == Extent::Everything && holder != MetadataHolder::Tiff;
@@ -188,7 +207,7 @@ QByteArray Embed(const QByteArray& encoded, MetadataHolder holder, const Metadat
 
 }  // namespace
 
-SourceMetadata ReadMetadata(Bytes file, bool readUpright) {
+SourceMetadata ReadMetadata(Bytes file, bool readUpright, std::optional<Turn> turnedLosslessly) {
     const bool png = IsPng(file);
     const bool jpeg = file.size() >= 2 && file[0] == 0xFF && file[1] == 0xD8;
     const bool tiff =
@@ -197,6 +216,7 @@ SourceMetadata ReadMetadata(Bytes file, bool readUpright) {
     PrepareExiv2();
     auto parts = std::make_shared<MetadataParts>();
     parts->readUpright = readUpright;
+    parts->turnedLosslessly = turnedLosslessly;
     try {
         auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(file.data()),
                                                static_cast<long>(file.size()));

@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QSize>
 #include <memory>
+#include <optional>
 
+#include "core/imaging/LosslessTurn.h"
 #include "core/imaging/codecs/Codec.h"
 
 namespace tolvane::imaging {
@@ -22,8 +24,10 @@ using SourceMetadata = std::shared_ptr<const MetadataParts>;
 // The metadata of a JPEG, PNG or TIFF file held in memory (told by its signature). Null for
 // other kinds, for none, and where the metadata is too damaged to read (a photo's pixels
 // never fail for their metadata's sake). `readUpright`: the read that goes with it turns the
-// photo upright by its orientation, which outputs then record as 1.
-SourceMetadata ReadMetadata(Bytes file, bool readUpright);
+// photo upright by its orientation, which outputs then record as 1. `turnedLosslessly`: the
+// output is this JPEG turned in its compressed form (orientation included), so its EXIF
+// thumbnail is the source's turned the same way rather than drawn from a decode of it.
+SourceMetadata ReadMetadata(Bytes file, bool readUpright, std::optional<Turn> turnedLosslessly = std::nullopt);
 
 // The file types that can hold what a source carried.
 enum class MetadataHolder { Jpeg, Png, Tiff };
