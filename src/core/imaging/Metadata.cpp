@@ -110,20 +110,23 @@ QImage PictureOfJpeg(const QByteArray& jpeg) {
     QImage picture;
     try {
         DecodeJpegScaled(BytesOf(jpeg), picture, DecodeLimits{}, 160, 160);
-    } catch (const CodecError&) {
+    } catch (const std::exception&) {
         return {};
     }
     return picture;
 }
+
+// A thumbnail is small; one that claims more is not decoded.
+constexpr DecodeLimits kThumbnailLimits{std::int64_t(1) << 20};
 
 // The source's own thumbnail turned by `turn`; null when it cannot be read.
 QImage TurnedThumbnail(const Exiv2::ExifData& exif, Turn turn) {
     const Exiv2::DataBuf stored = Exiv2::ExifThumbC(exif).copy();
     QImage thumbnail;
     try {
-        DecodeJpeg(Bytes(stored.pData_, static_cast<size_t>(stored.size_)), thumbnail, DecodeLimits{});
-    } catch (const CodecError&) {
-        return {};
+        DecodeJpeg(Bytes(stored.pData_, static_cast<size_t>(stored.size_)), thumbnail, kThumbnailLimits);
+    } catch (const std::exception&) {
+        return {};  // damaged, or claiming a size no thumbnail has
     }
     for (int orientation = 1; orientation <= 8; ++orientation)
         if (UprightTurn(orientation) == turn) return TurnUpright(thumbnail, orientation);
