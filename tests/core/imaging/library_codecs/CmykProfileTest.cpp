@@ -8,6 +8,11 @@
 #include <QColorSpace>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdio>
+#include <vector>
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
 
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/library_codecs/PixelCompare.h"
@@ -69,6 +74,53 @@ bool SaveCmykProfile(const QString& path, double gamma) {
     return saved;
 }
 
+// Re-encodes the CMYK JPEG at `from` as YCCK (the colour transform Adobe applications use for
+// CMYK) at `to`, keeping its ink values and embedding `profile`. No common tool writes YCCK,
+// so libjpeg does it here.
+bool SaveAsYcck(const QString& from, const QString& to, const QByteArray& profile) {
+    const QByteArray source = test::ReadBytes(from);
+    jpeg_error_mgr error;
+    jpeg_decompress_struct in{};
+    in.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&in);
+    jpeg_mem_src(&in, reinterpret_cast<const unsigned char*>(source.constData()), source.size());
+    jpeg_read_header(&in, TRUE);
+    in.out_color_space = JCS_CMYK;
+    jpeg_start_decompress(&in);
+    const int width = static_cast<int>(in.output_width), height = static_cast<int>(in.output_height);
+    std::vector<unsigned char> inks(static_cast<size_t>(width) * height * 4);
+    while (in.output_scanline < in.output_height) {
+        unsigned char* row = inks.data() + static_cast<size_t>(in.output_scanline) * width * 4;
+        jpeg_read_scanlines(&in, &row, 1);
+    }
+    jpeg_finish_decompress(&in);
+    jpeg_destroy_decompress(&in);
+
+    std::FILE* file = std::fopen(to.toLocal8Bit().constData(), "wb");
+    if (!file) return false;
+    jpeg_compress_struct out{};
+    out.err = jpeg_std_error(&error);
+    jpeg_create_compress(&out);
+    jpeg_stdio_dest(&out, file);
+    out.image_width = static_cast<JDIMENSION>(width);
+    out.image_height = static_cast<JDIMENSION>(height);
+    out.input_components = 4;
+    out.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&out);
+    jpeg_set_colorspace(&out, JCS_YCCK);  // writes the Adobe marker that names the transform
+    jpeg_set_quality(&out, 95, TRUE);
+    jpeg_start_compress(&out, TRUE);
+    jpeg_write_icc_profile(&out, reinterpret_cast<const JOCTET*>(profile.constData()),
+                           static_cast<unsigned int>(profile.size()));
+    while (out.next_scanline < out.image_height) {
+        unsigned char* row = inks.data() + static_cast<size_t>(out.next_scanline) * width * 4;
+        jpeg_write_scanlines(&out, &row, 1);
+    }
+    jpeg_finish_compress(&out);
+    jpeg_destroy_compress(&out);
+    return std::fclose(file) == 0;
+}
+
 TEST(CmykProfile, ConvertsThroughTheEmbeddedProfileLikeImageMagick) {
     QTemporaryDir dir;
     const QString picture = dir.filePath("picture.ppm"), srgb = dir.filePath("srgb.icc");
@@ -107,6 +159,17 @@ TEST(CmykProfile, ConvertsThroughTheEmbeddedProfileLikeImageMagick) {
         // ignored them.
         EXPECT_GT(MeanChannelDifference(test::DecodeWithGmAsRgb(cmyk), expected), 10.0);
     }
+    // Inks stored as YCCK convert through the profile as ImageMagick converts them.
+    const QString ycck = dir.filePath("ycck.jpg");
+    ASSERT_TRUE(SaveAsYcck(dir.filePath("b.jpg"), ycck, test::ReadBytes(dir.filePath("b.icc"))));
+    const QString ycckReference = dir.filePath("ycck.ppm");
+    ASSERT_TRUE(test::RunImageMagick({ycck, "-profile", srgb, "-depth", "8", ycckReference}));
+    const QImage fromYcck = LoadImageByExtension(ycck);
+    const QImage expected = QImage(ycckReference).convertToFormat(QImage::Format_BGR888);
+    EXPECT_EQ(fromYcck.colorSpace(), QColorSpace(QColorSpace::SRgb));
+    EXPECT_LE(MaxChannelDifference(fromYcck, expected), 10);
+    EXPECT_LT(MeanChannelDifference(fromYcck, expected), 1.0);
+
     // A file without a profile claims no colour space, even when read into the same frame.
     const QString plain = dir.filePath("plain.jpg");
     ASSERT_TRUE(test::RunImageMagick({picture, "-colorspace", "CMYK", plain}));
