@@ -57,11 +57,17 @@ void PrepareExiv2() {
     });
 }
 
+MetadataFile MetadataFileOf(Bytes data) {
+    if (data.size() >= 4 && data[0] == 0xFF && data[1] == 0xD8) return MetadataFile::Jpeg;
+    if (StartsWith(data, "II*\0", 4) || StartsWith(data, "MM\0*", 4)) return MetadataFile::Tiff;
+    if (StartsWith(data, kPngSignature, sizeof kPngSignature)) return MetadataFile::Png;
+    return MetadataFile::Other;
+}
+
 Exiv2::ExifData ReadExif(Bytes data) {
-    const bool jpeg = data.size() >= 4 && data[0] == 0xFF && data[1] == 0xD8;
-    const bool tiff = StartsWith(data, "II*\0", 4) || StartsWith(data, "MM\0*", 4);
-    const bool png = StartsWith(data, kPngSignature, sizeof kPngSignature);
-    if (!jpeg && !tiff && !png) return {};
+    const MetadataFile kind = MetadataFileOf(data);
+    if (kind == MetadataFile::Other) return {};
+    const bool png = kind == MetadataFile::Png;
     PrepareExiv2();
     try {
         if (png) {

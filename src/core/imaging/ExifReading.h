@@ -16,6 +16,10 @@ namespace tolvane::imaging {
 // goes through here first.
 void PrepareExiv2();
 
+// The kinds of file whose metadata we read, told by their signature.
+enum class MetadataFile { Other, Jpeg, Png, Tiff };
+MetadataFile MetadataFileOf(Bytes data);
+
 // The EXIF of a JPEG, PNG or TIFF file held in memory (the kind told by its signature),
 // possibly cut short after its headers. A PNG's EXIF is its eXIf chunk, honoured only
 // before the image data as that chunk's definition asks. Empty when the file has none, is

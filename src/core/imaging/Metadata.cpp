@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <set>
 
 #include "core/imaging/ExifReading.h"
@@ -22,12 +21,6 @@ struct MetadataParts {
 };
 
 namespace {
-
-constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-bool IsPng(Bytes data) {
-    return data.size() >= sizeof kPngSignature && std::memcmp(data.data(), kPngSignature, sizeof kPngSignature) == 0;
-}
 
 // Tags of a TIFF's first directory that describe how that file stores its own pixels, or
 // hold what is carried separately (XMP, IPTC, Photoshop resources, the ICC profile).
@@ -211,11 +204,8 @@ QByteArray Embed(const QByteArray& encoded, MetadataHolder holder, const Metadat
 }  // namespace
 
 SourceMetadata ReadMetadata(Bytes file, bool readUpright, std::optional<Turn> turnedLosslessly) {
-    const bool png = IsPng(file);
-    const bool jpeg = file.size() >= 2 && file[0] == 0xFF && file[1] == 0xD8;
-    const bool tiff =
-        file.size() >= 4 && (std::memcmp(file.data(), "II*\0", 4) == 0 || std::memcmp(file.data(), "MM\0*", 4) == 0);
-    if (!png && !jpeg && !tiff) return nullptr;
+    const MetadataFile kind = MetadataFileOf(file);
+    if (kind == MetadataFile::Other) return nullptr;
     PrepareExiv2();
     auto parts = std::make_shared<MetadataParts>();
     parts->readUpright = readUpright;
@@ -226,7 +216,7 @@ SourceMetadata ReadMetadata(Bytes file, bool readUpright, std::optional<Turn> tu
         if (image.get() == nullptr) return nullptr;
         image->readMetadata();
         // A PNG's EXIF is its eXIf chunk, which this version of the library does not read.
-        parts->exif = png ? ReadExif(file) : image->exifData();
+        parts->exif = kind == MetadataFile::Png ? ReadExif(file) : image->exifData();
         DropStorageTags(parts->exif);
         parts->xmp = image->xmpData();
         parts->iptc = image->iptcData();
