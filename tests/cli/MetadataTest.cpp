@@ -118,6 +118,10 @@ TEST_F(Metadata, KeptAndMendedWhereTheFormatHoldsIt) {
         const QString output = run(c.arguments, photo, c.output);
         const QImage written = imaging::LoadImageByExtension(output, imaging::ReadOptions{false});
         EXPECT_EQ(written.size(), c.size);
+        // Writing the metadata into a lossless file leaves its pixels as they were.
+        if (output.endsWith(".png") || output.endsWith(".tif")) {
+            EXPECT_EQ(written, imaging::LoadImageByExtension(photo));
+        }
         const QJsonObject tags = TagsOf(output);
         if (!c.kept) {
             for (const char* tag : {"EXIF:Make", "XMP:Rating", "IPTC:Keywords", "ICC_Profile:ProfileDescription"})
