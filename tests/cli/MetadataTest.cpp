@@ -139,6 +139,11 @@ TEST_F(Metadata, KeptAndMendedWhereTheFormatHoldsIt) {
         if (output.endsWith(".jpg")) {
             EXPECT_EQ(ThumbnailSize(output), c.thumbnail);
         }
+        if (output.endsWith(".png")) {  // in an eXIf chunk ahead of the pixels, where readers look
+            const QByteArray bytes = tolvane::test::ReadBytes(output);
+            EXPECT_GE(bytes.indexOf("eXIf"), 0);
+            EXPECT_LT(bytes.indexOf("eXIf"), bytes.indexOf("IDAT"));
+        }
     }
 }
 

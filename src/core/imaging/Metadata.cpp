@@ -1,7 +1,10 @@
 #include "core/imaging/Metadata.h"
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "core/imaging/ExifReading.h"
@@ -162,6 +165,36 @@ Exiv2::XmpData MendedXmp(const MetadataParts& source, const WrittenImage& writte
     return xmp;
 }
 
+std::uint32_t BigEndian32(const char* p) {
+    const auto* u = reinterpret_cast<const std::uint8_t*>(p);
+    return (std::uint32_t(u[0]) << 24) | (std::uint32_t(u[1]) << 16) | (std::uint32_t(u[2]) << 8) | u[3];
+}
+
+void AppendBigEndian32(QByteArray& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.append(static_cast<char>((value >> shift) & 0xFF));
+}
+
+// `png` with `exif` in an eXIf chunk before its first IDAT, where readers look for it (this
+// Exiv2 would write it as a text chunk that few readers know). Empty when the PNG has no IDAT.
+QByteArray WithPngExifChunk(const QByteArray& png, const Exiv2::ExifData& exif) {
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
+    if (blob.empty() || blob.size() > 0x7FFFFFFF) return {};
+    qsizetype at = 8;  // after the signature
+    while (at + 8 <= png.size() && std::memcmp(png.constData() + at + 4, "IDAT", 4) != 0)
+        at += 12 + static_cast<qsizetype>(BigEndian32(png.constData() + at));
+    if (at + 8 > png.size()) return {};
+    QByteArray chunk;
+    AppendBigEndian32(chunk, static_cast<std::uint32_t>(blob.size()));
+    chunk.append("eXIf", 4);
+    chunk.append(reinterpret_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.size()));
+    const auto* typeAndData = reinterpret_cast<const Bytef*>(chunk.constData() + 4);
+    AppendBigEndian32(chunk, static_cast<std::uint32_t>(crc32(0, typeAndData, static_cast<uInt>(chunk.size() - 4))));
+    QByteArray result = png;
+    result.insert(at, chunk);
+    return result;
+}
+
 // How much of the metadata one attempt writes: each step leaves out what most often fails.
 enum class Extent { Everything, NoThumbnail, NoExif };
 
@@ -170,6 +203,7 @@ QByteArray Embed(const QByteArray& encoded, MetadataHolder holder, const Metadat
     auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encoded.constData()),
                                            static_cast<long>(encoded.size()));
     if (image.get() == nullptr) return {};
+    Exiv2::ExifData pngExif;
     // A TIFF's own tags describe its pixels and are kept; JPEG and PNG writers write none.
     if (holder == MetadataHolder::Tiff) image->readMetadata();
     if (extent != Extent::NoExif && !metadata.exif.empty()) {
@@ -182,7 +216,10 @@ QByteArray Embed(const QByteArray& encoded, MetadataHolder holder, const Metadat
             for (const auto& tag : exif) merged[tag.key()].setValue(&tag.value());
             exif = merged;
         }
-        image->setExifData(exif);
+        if (holder == MetadataHolder::Png)
+            pngExif = exif;  // written as an eXIf chunk below
+        else
+            image->setExifData(exif);
     }
     if (!metadata.xmp.empty()) image->setXmpData(MendedXmp(metadata, written));
     if (!metadata.iptc.empty()) image->setIptcData(metadata.iptc);
@@ -198,7 +235,7 @@ QByteArray Embed(const QByteArray& encoded, MetadataHolder holder, const Metadat
     const long read = io.read(reinterpret_cast<Exiv2::byte*>(result.data()), static_cast<long>(result.size()));
     io.close();
     if (read != static_cast<long>(result.size())) return {};
-    return result;
+    return pngExif.empty() ? result : WithPngExifChunk(result, pngExif);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "ScriptedHost.h"
 #include "core/batch/ImageSteps.h"
@@ -96,9 +97,12 @@ TEST(PhotoDateStamp, EachFileIsStampedWithItsOwnDate) {
     const QString taken = sources + "/taken.png", plain = sources + "/plain.png";
     imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(120, 40, 2), taken);
     imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(120, 40, 3), plain);
-    ASSERT_EQ(
-        tolvane::test::RunProgram("exiftool", {"-DateTimeOriginal=2011:02:03 16:05:06", "-overwrite_original", taken}),
-        0);
+    // exiftool is started through system(): after a process started by QProcess, whose
+    // fork ThreadSanitizer does not see, it loses track of this thread's locks in the run
+    // that follows and reports every one of them.
+    const QByteArray tag =
+        "exiftool -q '-DateTimeOriginal=2011:02:03 16:05:06' -overwrite_original '" + QFile::encodeName(taken) + "'";
+    ASSERT_EQ(std::system(tag.constData()), 0);
     const QDateTime fileTime(QDate(2020, 7, 8), QTime(9, 10, 11));
     {
         QFile file(plain);
