@@ -13,25 +13,36 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
-// The body of a PNG's eXIf chunk when one comes before the first IDAT; empty otherwise.
-// The walk stops where the bytes end, so a head of the file is enough.
-Bytes PngExifBody(Bytes png) {
+// Walks a PNG's chunks up to its image data, handing each chunk's type and body to `visit`,
+// which returns true to stop there. Returns where the walk stopped: at the first IDAT or
+// IEND, at the chunk `visit` chose, or at the end of the bytes (also where a length runs past
+// them), so a head of the file is enough.
+template <typename Visit>
+size_t WalkPngHead(Bytes png, Visit visit) {
     size_t at = sizeof kPngSignature;
     while (at + 8 <= png.size()) {
         const std::uint32_t length = BigEndian32(png.data() + at);
         const std::uint8_t* type = png.data() + at + 4;
-        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) break;
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) return at;
         const size_t body = at + 8;
         if (length > png.size() - body) break;  // cut short or a length no file has
-        if (std::memcmp(type, "eXIf", 4) == 0) {
-            Bytes exif = png.subspan(body, length);
-            // A few writers put the JPEG segment's "Exif\0\0" in front of the TIFF data.
-            if (exif.size() >= 6 && std::memcmp(exif.data(), "Exif\0\0", 6) == 0) exif = exif.subspan(6);
-            return exif;
-        }
+        if (visit(type, png.subspan(body, length))) return at;
         at = body + length + 4;  // and the CRC
     }
-    return {};
+    return png.size();
+}
+
+// The body of a PNG's eXIf chunk when one comes before the first IDAT; empty otherwise.
+Bytes PngExifBody(Bytes png) {
+    Bytes exif;
+    WalkPngHead(png, [&](const std::uint8_t* type, Bytes body) {
+        if (std::memcmp(type, "eXIf", 4) != 0) return false;
+        exif = body;
+        return true;
+    });
+    // A few writers put the JPEG segment's "Exif\0\0" in front of the TIFF data.
+    if (exif.size() >= 6 && std::memcmp(exif.data(), "Exif\0\0", 6) == 0) exif = exif.subspan(6);
+    return exif;
 }
 
 bool StartsWith(Bytes data, const void* prefix, size_t size) {
@@ -55,6 +66,12 @@ void PrepareExiv2() {
         // Warnings about odd maker notes are no concern of a batch run's user.
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
     });
+}
+
+std::optional<size_t> PngImageDataStart(Bytes png) {
+    const size_t at = WalkPngHead(png, [](const std::uint8_t*, Bytes) { return false; });
+    if (at + 8 <= png.size() && std::memcmp(png.data() + at + 4, "IDAT", 4) == 0) return at;
+    return std::nullopt;
 }
 
 MetadataFile MetadataFileOf(Bytes data) {

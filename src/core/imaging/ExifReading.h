@@ -8,6 +8,8 @@
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
 
+#include <optional>
+
 #include "core/imaging/codecs/Codec.h"
 
 namespace tolvane::imaging {
@@ -19,6 +21,10 @@ void PrepareExiv2();
 // The kinds of file whose metadata we read, told by their signature.
 enum class MetadataFile { Other, Jpeg, Png, Tiff };
 MetadataFile MetadataFileOf(Bytes data);
+
+// Where a PNG's first IDAT chunk begins: the place for chunks that readers must meet before
+// the image data. nullopt when the chunks end, or the bytes do, before one.
+std::optional<size_t> PngImageDataStart(Bytes png);
 
 // The EXIF of a JPEG, PNG or TIFF file held in memory (the kind told by its signature),
 // possibly cut short after its headers. A PNG's EXIF is its eXIf chunk, honoured only

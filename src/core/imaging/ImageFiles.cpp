@@ -1,7 +1,6 @@
 #include "core/imaging/ImageFiles.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -336,43 +335,6 @@ std::optional<MetadataHolder> HolderOf(WriterKind writer) {
     }
 }
 
-// A file of memory with a descriptor, so that writers which seek and read back (libtiff)
-// can write into it as into a file.
-class MemoryFile {
-public:
-    MemoryFile() {
-        const int fd = ::memfd_create("tolvane-encode", MFD_CLOEXEC);
-        if (fd >= 0) stream_ = ::fdopen(fd, "w+b");
-        if (!stream_) {
-            if (fd >= 0) ::close(fd);
-            throw CodecError("no memory for the encoded file");
-        }
-    }
-    ~MemoryFile() { std::fclose(stream_); }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-
-    std::FILE* stream() const { return stream_; }
-    QByteArray contents() const {
-        if (std::fflush(stream_) != 0) throw CodecError("the encoded file could not be kept in memory");
-        const int fd = ::fileno(stream_);
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) throw CodecError("the encoded file could not be kept in memory");
-        QByteArray bytes(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = ::pread(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done), done);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) throw CodecError("the encoded file could not be kept in memory");
-            done += got;
-        }
-        return bytes;
-    }
-
-private:
-    std::FILE* stream_ = nullptr;
-};
-
 bool IsGrey(const QImage& image) {
     switch (image.format()) {
         case QImage::Format_Grayscale8:
@@ -433,10 +395,10 @@ void EncodeImageByExtension(const QImage& source, const QString& fileName, std::
     try {
         if (!metadata || !holder) return Encode(writer, ext, source, out, options);
         // Encoded in memory first: the metadata is written into the complete file.
-        MemoryFile encoded;
-        Encode(writer, ext, source, encoded.stream(), options);
+        const QByteArray encoded =
+            EncodeToMemory([&](std::FILE* memory) { Encode(writer, ext, source, memory, options); });
         const WrittenImage written{source.size(), writer != WriterKind::Jpeg && IsGrey(source), source};
-        WriteBytes(EmbedMetadata(encoded.contents(), *holder, *metadata, written), fileName, out);
+        WriteBytes(EmbedMetadata(encoded, *holder, *metadata, written), fileName, out);
     } catch (const CodecError& e) {
         throw FileError(fileName, Reason(e));
     } catch (const std::bad_alloc&) {

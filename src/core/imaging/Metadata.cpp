@@ -3,8 +3,6 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <set>
 
 #include "core/imaging/ExifReading.h"
@@ -82,23 +80,11 @@ QByteArray ThumbnailOf(const QImage& picture) {
     if (small.width() > rough.width() && small.height() > rough.height())
         small = ops::ResizeImage(small, rough, ops::ResampleFilter::Nearest);
     small = ops::ResizeSmooth(small, size);
-    QByteArray jpeg;
-    std::FILE* out = nullptr;
-    char* buffer = nullptr;
-    size_t length = 0;
-    out = ::open_memstream(&buffer, &length);
-    if (!out) return {};
     try {
-        EncodeJpeg(small, out, 75, false);
+        return EncodeToMemory([&](std::FILE* out) { EncodeJpeg(small, out, 75, false); });
     } catch (const CodecError&) {
-        std::fclose(out);
-        std::free(buffer);
         return {};
     }
-    std::fclose(out);
-    jpeg = QByteArray(buffer, static_cast<qsizetype>(length));
-    std::free(buffer);
-    return jpeg;
 }
 
 // The picture of a written JPEG, decoded at a reduced scale just large enough for a thumbnail.
@@ -165,11 +151,6 @@ Exiv2::XmpData MendedXmp(const MetadataParts& source, const WrittenImage& writte
     return xmp;
 }
 
-std::uint32_t BigEndian32(const char* p) {
-    const auto* u = reinterpret_cast<const std::uint8_t*>(p);
-    return (std::uint32_t(u[0]) << 24) | (std::uint32_t(u[1]) << 16) | (std::uint32_t(u[2]) << 8) | u[3];
-}
-
 void AppendBigEndian32(QByteArray& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.append(static_cast<char>((value >> shift) & 0xFF));
 }
@@ -180,10 +161,8 @@ QByteArray WithPngExifChunk(const QByteArray& png, const Exiv2::ExifData& exif) 
     Exiv2::Blob blob;
     Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
     if (blob.empty() || blob.size() > 0x7FFFFFFF) return {};
-    qsizetype at = 8;  // after the signature
-    while (at + 8 <= png.size() && std::memcmp(png.constData() + at + 4, "IDAT", 4) != 0)
-        at += 12 + static_cast<qsizetype>(BigEndian32(png.constData() + at));
-    if (at + 8 > png.size()) return {};
+    const std::optional<size_t> at = PngImageDataStart(BytesOf(png));
+    if (!at) return {};
     QByteArray chunk;
     AppendBigEndian32(chunk, static_cast<std::uint32_t>(blob.size()));
     chunk.append("eXIf", 4);
@@ -191,7 +170,7 @@ QByteArray WithPngExifChunk(const QByteArray& png, const Exiv2::ExifData& exif) 
     const auto* typeAndData = reinterpret_cast<const Bytef*>(chunk.constData() + 4);
     AppendBigEndian32(chunk, static_cast<std::uint32_t>(crc32(0, typeAndData, static_cast<uInt>(chunk.size() - 4))));
     QByteArray result = png;
-    result.insert(at, chunk);
+    result.insert(static_cast<qsizetype>(*at), chunk);
     return result;
 }
 
@@ -252,7 +231,7 @@ SourceMetadata ReadMetadata(Bytes file, bool readUpright, std::optional<Turn> tu
                                                static_cast<long>(file.size()));
         if (image.get() == nullptr) return nullptr;
         image->readMetadata();
-        // A PNG's EXIF is its eXIf chunk, which this version of the library does not read.
+        // A PNG's EXIF is read as for its orientation: its eXIf chunk, before the image data.
         parts->exif = kind == MetadataFile::Png ? ReadExif(file) : image->exifData();
         DropStorageTags(parts->exif);
         parts->xmp = image->xmpData();

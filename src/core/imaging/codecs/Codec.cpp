@@ -1,6 +1,12 @@
 #include "core/imaging/codecs/Codec.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QColorSpace>
+#include <cerrno>
+#include <memory>
 #include <string>
 
 namespace tolvane::imaging {
@@ -11,6 +17,29 @@ void CheckDimensions(std::int64_t width, std::int64_t height, const DecodeLimits
     if (width > limits.maxPixels / height || width > INT32_MAX / 4 || height > INT32_MAX / 4)
         throw CodecError("the image is too large: " + std::to_string(width) + " x " + std::to_string(height) +
                          " pixels is more than the limit of " + std::to_string(limits.maxPixels) + " pixels");
+}
+
+QByteArray EncodeToMemory(const std::function<void(std::FILE* out)>& encode) {
+    const int fd = ::memfd_create("tolvane-encode", MFD_CLOEXEC);
+    std::FILE* opened = fd >= 0 ? ::fdopen(fd, "w+b") : nullptr;
+    if (!opened) {
+        if (fd >= 0) ::close(fd);
+        throw CodecError("no memory for the encoded file");
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(opened, std::fclose);
+    encode(stream.get());
+    const char* const lost = "the encoded file could not be kept in memory";
+    struct stat st {};
+    if (std::fflush(stream.get()) != 0 || ::fstat(fd, &st) != 0) throw CodecError(lost);
+    QByteArray bytes(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done), done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) throw CodecError(lost);
+        done += got;
+    }
+    return bytes;
 }
 
 void PrepareImage(QImage& target, int width, int height, QImage::Format format, const DecodeLimits& limits) {

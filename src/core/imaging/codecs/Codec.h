@@ -7,8 +7,11 @@
 // Format_Grayscale8, Format_Grayscale16 and Format_BGR888 (24-bit, bytes blue, green, red).
 // Alpha is never carried: colour values are kept as stored.
 
+#include <QByteArray>
 #include <QImage>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -61,6 +64,11 @@ int BitsPerPixel(const QImage& image);
 // The image as an encoder wants it: Format_Mono when it is bilevel and the encoder can
 // write bilevel, else Format_BGR888. Returns `image` itself when nothing needs converting.
 QImage BilevelOrBgr24(const QImage& image, bool bilevelWritable);
+
+// Runs an encoder into memory and returns what it wrote. The stream is a memory file with a
+// descriptor, so writers that seek and read back (libtiff) work as on a disk file. Throws
+// CodecError when memory runs out; what the encoder throws passes through.
+QByteArray EncodeToMemory(const std::function<void(std::FILE* out)>& encode);
 
 // True for Format_Mono / Format_MonoLSB.
 bool IsBilevel(const QImage& image);
