@@ -81,8 +81,7 @@ RunSummary RunRename(const RenamePlan& plan, RunControl& control, RunHost& host)
             break;
         }
         const QString& source = plan.sources[row];
-        const QString target =
-            RenamedPath(source, row, plan.pattern ? plan.pattern() : QString::fromLatin1(kDefaultRenamePattern));
+        const QString target = RenamedPath(source, row, plan.currentPattern());
         RowStatus status = RowStatus::Done;
         try {
             if (!QFileInfo::exists(target) || !IsSameFile(source, target)) {

@@ -42,6 +42,9 @@ struct RenamePlan {
     std::function<QString()> pattern;
     bool keepGoing = false;
     RunJournal* journal = nullptr;  // set: every rename is recorded there
+
+    // The pattern as it stands now (the default when none is given).
+    QString currentPattern() const { return pattern ? pattern() : QString::fromLatin1(kDefaultRenamePattern); }
 };
 
 // Renames the files in list order through the host: rows become "Done", or "Skipped" when

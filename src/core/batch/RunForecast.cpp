@@ -77,7 +77,7 @@ RunForecast ForecastRun(const RunPlan& plan) {
 RunForecast ForecastRename(const RenamePlan& plan) {
     using Action = ForecastRow::Action;
     RunForecast forecast;
-    const QString pattern = plan.pattern ? plan.pattern() : QString::fromLatin1(kDefaultRenamePattern);
+    const QString pattern = plan.currentPattern();
     // The names earlier rows take (same-file key -> row) and give up, as the run leaves them.
     QHash<QString, int> taken;
     QSet<QString> freed;

@@ -335,16 +335,10 @@ std::optional<MetadataHolder> HolderOf(WriterKind writer) {
     }
 }
 
+// Written with one channel by the writers that keep grey (all but JPEG's).
 bool IsGrey(const QImage& image) {
-    switch (image.format()) {
-        case QImage::Format_Grayscale8:
-        case QImage::Format_Grayscale16:
-        case QImage::Format_Mono:
-        case QImage::Format_MonoLSB:
-            return true;
-        default:
-            return false;
-    }
+    return IsBilevel(image) || image.format() == QImage::Format_Grayscale8 ||
+           image.format() == QImage::Format_Grayscale16;
 }
 
 }  // namespace
