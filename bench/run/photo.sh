@@ -15,13 +15,8 @@ CORPUS=${1:-/tmp/tolvane-corpus}
 N=${BENCH_N:-10}
 RUNS=${BENCH_RUNS:-5}
 : "${TOLVANE_BIN:?set TOLVANE_BIN to tolvane-cli}"
-PYTHON=${PYTHON:-}
-if [ -z "$PYTHON" ]; then
-  for p in python3 /usr/bin/python3; do
-    if "$p" -c 'import PIL.ImageCms' 2>/dev/null; then PYTHON=$p; break; fi
-  done
-fi
-: "${PYTHON:?no python3 with Pillow (apt-get install python3-pil)}"
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+pick_python PIL.ImageCms
 JOBS=$(nproc)
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-photo.XXXXXX")
@@ -44,26 +39,10 @@ exiftool -q -overwrite_original -Make="Harbour Optics" -Model="HO-1" -DateTimeOr
   "-ThumbnailImage<=$WORK/thumb.jpg" "-ICC_Profile<=$WORK/srgb.icc" "$WORK"/tagged/*.jpg
 cat "$WORK"/in/* "$WORK"/tagged/* > /dev/null
 
-# Best of RUNS wall times of "$@" run into a fresh $WORK/out, in milliseconds.
-best_time() {
-  local best="" start end t
-  for ((r = 0; r < RUNS; r++)); do
-    rm -rf "$WORK/out"; mkdir -p "$WORK/out"
-    start=$(date +%s%N)
-    "$@" > /dev/null 2>&1
-    end=$(date +%s%N)
-    t=$(( (end - start) / 1000000 ))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  [ "$(ls "$WORK/out" | wc -l)" -eq "$N" ] || echo "FAIL: $* wrote $(ls "$WORK/out" | wc -l) of $N" >&2
-  echo "$best"
-}
 turn() { local dir=$1; shift; "$TOLVANE_BIN" rotate --angle 90 --anticlockwise -o "$WORK/out" --overwrite overwrite --quiet "$@" "$WORK/$dir"/*.jpg; }
 reencode() { local dir=$1; shift; "$TOLVANE_BIN" convert --format .jpg -o "$WORK/out" --overwrite overwrite --quiet "$@" "$WORK/$dir"/*.jpg; }
 jpegtran1() { for f in "$WORK"/in/*.jpg; do jpegtran -rotate 270 -perfect -copy none -outfile "$WORK/out/${f##*/}" "$f"; done; }
 jpegtranN() { ls "$WORK"/in/*.jpg | xargs -P "$JOBS" -I{} sh -c 'jpegtran -rotate 270 -perfect -copy none -outfile "$1/out/$(basename "$2")" "$2"' _ "$WORK" {}; }
-
-row() { awk -v tool="$1" -v mode="$2" -v ms="$3" -v n="$N" 'BEGIN { printf "| %s | %s | %.3f | %.2f |\n", tool, mode, ms / 1000, n / (ms / 1000) }'; }
 
 echo "## Photo features: lossless quarter turns and kept metadata ($N corpus JPEGs 4000x3000 q90)"
 echo

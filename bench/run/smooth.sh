@@ -12,13 +12,8 @@ CORPUS=${1:-/tmp/tolvane-corpus}
 N=${BENCH_N:-10}
 RUNS=${BENCH_RUNS:-3}
 : "${TOLVANE_BIN:?set TOLVANE_BIN to tolvane-cli}"
-PYTHON=${PYTHON:-}
-if [ -z "$PYTHON" ]; then
-  for p in python3 /usr/bin/python3; do
-    if "$p" -c 'import PIL' 2>/dev/null; then PYTHON=$p; break; fi
-  done
-fi
-: "${PYTHON:?no python3 with Pillow (apt-get install python3-pil)}"
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+pick_python PIL
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-smooth.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
@@ -26,20 +21,6 @@ mkdir -p "$WORK/in"
 ls "$CORPUS"/large/*.jpg | head -n "$N" | while read -r f; do ln "$f" "$WORK/in/" 2>/dev/null || cp "$f" "$WORK/in/"; done
 cat "$WORK"/in/* > /dev/null
 
-# Best of RUNS wall times of "$@" run in a fresh output folder $WORK/out, in seconds.
-best_time() {
-  local best="" start end t
-  for ((r = 0; r < RUNS; r++)); do
-    rm -rf "$WORK/out"; mkdir -p "$WORK/out"
-    start=$(date +%s%N)
-    "$@" > /dev/null 2>&1
-    end=$(date +%s%N)
-    t=$(( (end - start) / 1000000 ))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  [ "$(ls "$WORK/out" | wc -l)" -eq "$N" ] || { echo "FAIL: $* wrote $(ls "$WORK/out" | wc -l) of $N" >&2; }
-  echo "$best"
-}
 tolvane_run() { "$TOLVANE_BIN" resize --width 800 --height 600 --filter smooth -o "$WORK/out" --overwrite overwrite --quiet "$@" "$WORK"/in/*.jpg; }
 nearest_run() { "$TOLVANE_BIN" resize --width 800 --height 600 -o "$WORK/out" --overwrite overwrite --quiet "$@" "$WORK"/in/*.jpg; }
 vips_run() { vipsthumbnail "$WORK"/in/*.jpg --size '800x600!' -o "$WORK/out/%s.jpg[Q=75]"; }
@@ -51,7 +32,6 @@ echo "Measured $(date -u '+%Y-%m-%d %H:%M') UTC; load average at start: $(cut -d
 echo
 echo "| tool | threads | wall s | img/s |"
 echo "|---|---|---:|---:|"
-row() { awk -v tool="$1" -v mode="$2" -v ms="$3" -v n="$N" 'BEGIN { printf "| %s | %s | %.3f | %.2f |\n", tool, mode, ms / 1000, n / (ms / 1000) }'; }
 row "tolvane-cli resize --filter smooth" 1 "$(best_time tolvane_run --jobs 1)"
 row "vipsthumbnail --size 800x600!" 1 "$(best_time vips_run1)"
 row "tolvane-cli resize --filter smooth" default "$(best_time tolvane_run)"

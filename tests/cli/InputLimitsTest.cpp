@@ -10,10 +10,10 @@
 #include <zlib.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <vector>
 
 #include "core/imaging/ImageFiles.h"
+#include "support/TemporaryHome.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::cli {
@@ -25,18 +25,11 @@ using tolvane::test::WriteBytes;
 // The 62-byte script that used to take the program down inside the ImageMagick reader.
 const QByteArray kScript = "<?xml version=\"1.0\"?><image><read filename=\"x.png\" /></image>\n";
 
-class InputLimits : public testing::Test {
+class InputLimits : public tolvane::test::TemporaryHomeTest {
 protected:
-    void SetUp() override {
-        root_ = dir_.path();
-        qputenv("TOLVANE_HOME", root_.toLocal8Bit());
-        QDir(root_).mkpath("in");
-    }
+    void SetUp() override { QDir(root_).mkpath("in"); }
     QString in(const QString& name) const { return root_ + "/in/" + name; }
     QString out() const { return root_ + "/out"; }
-
-    QTemporaryDir dir_;
-    QString root_;
 };
 
 TEST_F(InputLimits, AScriptFileFailsItselfNotTheProgram) {

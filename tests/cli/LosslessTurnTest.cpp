@@ -6,9 +6,9 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include "core/imaging/ImageFiles.h"
+#include "support/TemporaryHome.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::cli {
@@ -23,12 +23,8 @@ QString Identify(const QString& format, const QString& file) {
     return QString::fromUtf8(out).trimmed();
 }
 
-class LosslessTurn : public testing::Test {
+class LosslessTurn : public tolvane::test::TemporaryHomeTest {
 protected:
-    void SetUp() override {
-        root_ = dir_.path();
-        qputenv("TOLVANE_HOME", root_.toLocal8Bit());
-    }
     // A q90 JPEG of the given size, optionally tagged with an EXIF orientation.
     QString makeJpeg(const QString& name, int width, int height, int orientation = 0) {
         const QString path = root_ + "/" + name;
@@ -61,9 +57,6 @@ protected:
             << err.toStdString();
         return folder + "/" + name;
     }
-
-    QTemporaryDir dir_;
-    QString root_;
 };
 
 QImage Stored(const QString& path) { return imaging::LoadImageByExtension(path, imaging::ReadOptions{false}); }

@@ -10,9 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include "core/imaging/ImageFiles.h"
+#include "support/TemporaryHome.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::cli {
@@ -47,13 +47,8 @@ QSize ThumbnailSize(const QString& file) {
     return QImage::fromData(thumbnail).size();
 }
 
-class Metadata : public testing::Test {
+class Metadata : public tolvane::test::TemporaryHomeTest {
 protected:
-    void SetUp() override {
-        root_ = dir_.path();
-        qputenv("TOLVANE_HOME", root_.toLocal8Bit());
-    }
-
     // A 64 x 48 JPEG (or `name`'s kind) tagged "turn clockwise to view", with a camera's EXIF
     // and thumbnail, XMP, IPTC and an ICC profile.
     QString makePhoto(const QByteArray& profile = SrgbProfile(), const QString& name = "photo.jpg") {
@@ -85,8 +80,6 @@ protected:
         return folder + "/" + outputName;
     }
 
-    QTemporaryDir dir_;
-    QString root_;
     int runs_ = 0;
 };
 

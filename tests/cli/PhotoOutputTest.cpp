@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include "core/imaging/ImageFiles.h"
+#include "support/TemporaryHome.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::cli {
@@ -30,11 +30,9 @@ QString Identify(const QString& format, const QString& file) {
 // True when the JPEG's frame header is a progressive one (SOF2).
 bool IsProgressiveJpeg(const QByteArray& bytes) { return bytes.contains(QByteArray("\xFF\xC2", 2)); }
 
-class PhotoOutput : public testing::Test {
+class PhotoOutput : public tolvane::test::TemporaryHomeTest {
 protected:
     void SetUp() override {
-        root_ = dir_.path();
-        qputenv("TOLVANE_HOME", root_.toLocal8Bit());
         source_ = root_ + "/photo.png";
         imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(96, 64, 3), source_);
     }
@@ -51,8 +49,6 @@ protected:
         return folder + "/photo" + extension;
     }
 
-    QTemporaryDir dir_;
-    QString root_;
     QString source_;
     int runs_ = 0;
 };

@@ -7,12 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
 
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/PhotoDate.h"
+#include "support/TemporaryHome.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::cli {
@@ -23,14 +23,9 @@ using tolvane::test::ReadBytes;
 using tolvane::test::RunCli;
 using tolvane::test::WriteBytes;
 
-class RunCommands : public testing::Test {
+class RunCommands : public tolvane::test::TemporaryHomeTest {
 protected:
-    void SetUp() override {
-        root_ = dir_.path();
-        // The program folder's Option.ini must not leak into the runs.
-        qputenv("TOLVANE_HOME", root_.toLocal8Bit());
-        QDir(root_).mkpath("in");
-    }
+    void SetUp() override { QDir(root_).mkpath("in"); }
     QString in(const QString& name) const { return root_ + "/in/" + name; }
     QString out(const QString& name = QString()) const { return root_ + "/out" + (name.isEmpty() ? "" : "/" + name); }
     void makePicture(const QString& name, int seed = 1) {
@@ -42,9 +37,6 @@ protected:
         *status = RunCli(arguments, &stdoutBytes, err);
         return QString::fromUtf8(stdoutBytes).split('\n', Qt::SkipEmptyParts);
     }
-
-    QTemporaryDir dir_;
-    QString root_;
 };
 
 TEST_F(RunCommands, DoneAndSkippedRows) {

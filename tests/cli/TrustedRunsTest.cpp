@@ -16,6 +16,7 @@
 #include <chrono>
 
 #include "core/imaging/ImageFiles.h"
+#include "support/TemporaryHome.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::cli {
@@ -74,11 +75,9 @@ int RunWithStderrOnTerminal(const QStringList& arguments, QByteArray* out, QByte
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class TrustedRuns : public testing::Test {
+class TrustedRuns : public tolvane::test::TemporaryHomeTest {
 protected:
     void SetUp() override {
-        root_ = dir_.path();
-        qputenv("TOLVANE_HOME", root_.toLocal8Bit());
         qputenv("XDG_DATA_HOME", data_.path().toLocal8Bit());  // journals and Trash of this test alone
         QDir(root_).mkpath("in");
         QDir(root_).mkpath("out");
@@ -94,9 +93,7 @@ protected:
         return QString::fromUtf8(bytes).split('\n', Qt::SkipEmptyParts);
     }
 
-    QTemporaryDir dir_;
     QTemporaryDir data_;
-    QString root_;
 };
 
 // The dry run says what the run then does, and touches nothing: not the output folder, not
