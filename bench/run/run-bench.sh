@@ -22,6 +22,9 @@ export TOLVANE_BIN=${TOLVANE_BIN:-$REPO/build-engine/src/cli/tolvane-cli}
 PEERS=${PEERS:-$REPO/../shared/bench/peers.sh}
 RESULTS=${BENCH_RESULTS:-$REPO/bench/results.md}
 
+# The peer tools and timers (vips, hyperfine, GNU time...) are not needed to build or test.
+"$REPO/scripts/install-deps" bench
+
 [[ -x $TOLVANE_BIN ]] || { echo "no tolvane-cli at $TOLVANE_BIN (build it, or set TOLVANE_BIN)" >&2; exit 1; }
 [[ -f $PEERS ]] || { echo "no peers.sh at $PEERS (set PEERS)" >&2; exit 1; }
 

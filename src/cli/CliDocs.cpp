@@ -198,7 +198,9 @@ QString ManPage(const QList<CliCommand>& commands, const QString& version) {
     }
     text += QStringLiteral(
         ".SH FILES\n"
-        ".TP\n.I Option.ini\nthe settings file in the program folder (or \\fB$TOLVANE_HOME\\fR)\n"
+        ".TP\n.I $XDG_CONFIG_HOME/tolvane/Option.ini\nthe settings file of an installed program (seeded from "
+        "\\fIPREFIX/share/tolvane/Option.ini\\fR or \\fI/etc/xdg/tolvane/Option.ini\\fR); a program run from its build "
+        "folder or a portable copy keeps \\fIOption.ini\\fR in its own folder, or in \\fB$TOLVANE_HOME\\fR when set\n"
         ".TP\n.I $XDG_DATA_HOME/tolvane/journals\nthe journals of the last runs, for \\fBundo\\fR\n");
     return text;
 }

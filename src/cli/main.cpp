@@ -12,6 +12,8 @@
 #include "cli/CliCommand.h"
 #include "cli/CliDocs.h"
 #include "core/common/Error.h"
+#include "core/imaging/FormatTable.h"
+#include "core/platform/ProgramFolder.h"
 
 namespace tolvane::cli {
 
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") ||
         arguments.first() == QLatin1String("-h")) {
         out << ProgramHelp(RegisteredCommands());
+        out << "\nSettings file: " << tolvane::platform::SettingsFilePath() << "\n";
         return arguments.isEmpty() ? 2 : 0;
     }
     if (arguments.first() == QLatin1String("--version")) {
@@ -60,6 +63,11 @@ int main(int argc, char** argv) {
     }
     if (arguments.first() == QLatin1String("--man")) {
         out << ManPage(RegisteredCommands(), QStringLiteral(TOLVANE_VERSION));
+        return 0;
+    }
+    if (arguments.first() == QLatin1String("--mime-types")) {
+        // For the build: the launcher's list of what the program opens.
+        out << tolvane::imaging::ReadableMimeTypes().join(QLatin1Char(';')) << "\n";
         return 0;
     }
     if (arguments.first() == QLatin1String("--completion")) {

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# check-desktop-files.sh DESKTOP_FOLDER TOLVANE_CLI
-# Validates the launcher and the AppStream file, and checks that the package type is known
-# by its extension and, without one, by its content, while other compound files are not.
+# check-desktop-files.sh DESKTOP_FOLDER TOLVANE_CLI LAUNCHER
+# Validates the launcher (as built, with its list of the types the program reads) and the
+# AppStream file, and checks that the package type is known by its extension and, without
+# one, by its content, while other compound files are not.
 set -euo pipefail
 desktop="$1"
 cli="$2"
+launcher="$3"
 id=org.tolvane.Tolvane
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-desktop-file-validate "$desktop/$id.desktop"
+desktop-file-validate "$launcher"
+types="$(sed -n 's/^MimeType=application\/x-tolvane-package;\(.*\);$/\1/p' "$launcher")"
+if [ "$types" != "$("$cli" --mime-types)" ] || [ -z "$types" ]; then
+  echo "the launcher's MIME types ($types) are not those the program reads"
+  exit 1
+fi
 appstreamcli validate --no-net --strict "$desktop/$id.metainfo.xml"
 
 for size in 16 22 24 32 48 64 128 256; do

@@ -16,61 +16,61 @@ using W = WriterKind;
 // .scr a Spectrum screen) or to a vector or script reader (.wmf) gets no reader at all.
 // Icons, cursors and BLZ files are read as the bitmaps our writer makes of them.
 constexpr std::array<FormatEntry, 49> kFormats{{
-    {".bmp", R::Bmp, nullptr, W::Bmp, 1, 0, "Bitmap Images (*.bmp)", true},
-    {".dib", R::Bmp, nullptr, W::Bmp, 1, 1, "Bitmap Images (*.dib)", false},
-    {".rle", R::Bmp, nullptr, W::Bmp, 1, 2, "Bitmap Images (*.rle)", false},
-    {".jpg", R::Jpeg, nullptr, W::Jpeg, 2, 8, "Jpeg bitmap (*.jpg)", true},
-    {".jpeg", R::Jpeg, nullptr, W::Jpeg, 2, 9, "Jpeg bitmap (*.jpeg)", true},
-    {".jpe", R::Jpeg, nullptr, W::Jpeg, 2, 10, "Jpeg bitmap (*.jpe)", false},
-    {".jp2", R::Jpeg, nullptr, W::Jpeg, 3, 11, "Jpeg2000 (*.jp2)", false},
-    {".j2k", R::Jpeg, nullptr, W::Jpeg, 4, 12, "Jpeg 2000 code stream (*.j2k)", false},
-    {".jpc", R::Jpeg, nullptr, W::Jpeg, 4, 13, "Jpeg 2000 code stream (*.jpc)", false},
-    {".j2c", R::Jpeg, nullptr, W::Jpeg, 4, 14, "Jpeg 2000 code stream (*.j2c)", false},
-    {".gif", R::Gif, nullptr, W::Gif, 5, 6, "Gif images (*.gif)", false},
-    {".png", R::Png, nullptr, W::Png, 6, 19, "Portable network graphics (*.png)", false},
-    {".rla", R::Magick, "RLA", W::Bmp, 7, -1, nullptr, false},
-    {".rpf", R::Magick, "RLA", W::Bmp, 7, -1, nullptr, false},
-    {".pic", R::None, nullptr, W::Bmp, 8, -1, nullptr, false},
-    {".cel", R::None, nullptr, W::Bmp, 8, -1, nullptr, false},
-    {".blz", R::Bmp, nullptr, W::Bmp, 9, 3, "BLZ files (*.blz)", false},
-    {".cur", R::Ico, nullptr, W::Bmp, 10, 4, "Cursor files (*.cur)", false},
-    {".cut", R::Magick, "CUT", W::Bmp, 11, -1, nullptr, false},
-    {".pal", R::None, nullptr, W::Bmp, 11, -1, nullptr, false},
-    {".fax", R::Tiff, nullptr, W::Tiff, 12, 5, "Gif fax images (*.fax)", false},
-    {".ico", R::Ico, nullptr, W::Bmp, 13, 7, "Icon files (*.ico)", false},
-    {".pcd", R::Magick, "PCD", W::Bmp, 14, -1, nullptr, false},
-    {".tif", R::Tiff, nullptr, W::Tiff, 15, 15, "TIF/TIFF images (*.tif)", false},
-    {".tiff", R::Tiff, nullptr, W::Tiff, 15, 16, "TIF/TIFF images (*.tiff)", false},
-    {".g3n", R::Tiff, nullptr, W::Tiff, 15, 17, "TIF/TIFF images (*.g3n)", false},
-    {".g3f", R::Tiff, nullptr, W::Tiff, 15, 18, "TIF/TIFF images (*.g3f)", false},
-    {".psp", R::None, nullptr, W::Bmp, 16, -1, nullptr, false},
-    {".pdd", R::Magick, "PSD", W::Bmp, 17, -1, nullptr, false},
-    {".psd", R::Magick, "PSD", W::Bmp, 17, -1, nullptr, false},
-    {".pxm", R::Pnm, nullptr, W::Pnm, 18, -1, nullptr, false},
-    {".ppm", R::Pnm, nullptr, W::Pnm, 18, 22, "Portable pixmap (*.ppm)", false},
-    {".pgm", R::Pnm, nullptr, W::Pnm, 18, 21, "Portable graymap (*.pgm)", false},
-    {".pbm", R::Pnm, nullptr, W::Pnm, 18, 20, "Portable bitmap (*.pbm)", false},
-    {".bw", R::Magick, "SGI", W::Bmp, 19, -1, nullptr, false},
-    {".rgb", R::Magick, "SGI", W::Bmp, 19, -1, nullptr, false},
-    {".sgi", R::Magick, "SGI", W::Bmp, 19, -1, nullptr, false},
-    {".rgba", R::Magick, "SGI", W::Bmp, 19, -1, nullptr, false},
-    {".targa", R::Tga, nullptr, W::Tga, 20, 23, "Targa bitmap (*.targa)", false},
-    {".icb", R::Tga, nullptr, W::Tga, 21, -1, nullptr, false},
-    {".tga", R::Tga, nullptr, W::Tga, 21, -1, nullptr, false},
-    {".vda", R::Tga, nullptr, W::Tga, 21, -1, nullptr, false},
-    {".vst", R::Tga, nullptr, W::Tga, 21, -1, nullptr, false},
-    {".win", R::Tga, nullptr, W::Tga, 21, -1, nullptr, false},
-    {".wmf", R::None, nullptr, W::Bmp, 22, -1, nullptr, false},
-    {".emf", R::None, nullptr, W::Bmp, 22, -1, nullptr, false},
-    {".scr", R::None, nullptr, W::Bmp, 23, -1, nullptr, false},
-    {".pcc", R::Pcx, nullptr, W::Pcx, 24, 24, "ZSoft PaintBrush images (*.pcc)", false},
-    {".pcx", R::Pcx, nullptr, W::Pcx, 24, 25, "ZSoft PaintBrush images (*.pcx)", false},
+    {".bmp", R::Bmp, nullptr, W::Bmp, 1, 0, "Bitmap Images (*.bmp)", true, "image/bmp"},
+    {".dib", R::Bmp, nullptr, W::Bmp, 1, 1, "Bitmap Images (*.dib)", false, "image/bmp"},
+    {".rle", R::Bmp, nullptr, W::Bmp, 1, 2, "Bitmap Images (*.rle)", false, nullptr},
+    {".jpg", R::Jpeg, nullptr, W::Jpeg, 2, 8, "Jpeg bitmap (*.jpg)", true, "image/jpeg"},
+    {".jpeg", R::Jpeg, nullptr, W::Jpeg, 2, 9, "Jpeg bitmap (*.jpeg)", true, "image/jpeg"},
+    {".jpe", R::Jpeg, nullptr, W::Jpeg, 2, 10, "Jpeg bitmap (*.jpe)", false, "image/jpeg"},
+    {".jp2", R::Jpeg, nullptr, W::Jpeg, 3, 11, "Jpeg2000 (*.jp2)", false, nullptr},
+    {".j2k", R::Jpeg, nullptr, W::Jpeg, 4, 12, "Jpeg 2000 code stream (*.j2k)", false, nullptr},
+    {".jpc", R::Jpeg, nullptr, W::Jpeg, 4, 13, "Jpeg 2000 code stream (*.jpc)", false, nullptr},
+    {".j2c", R::Jpeg, nullptr, W::Jpeg, 4, 14, "Jpeg 2000 code stream (*.j2c)", false, nullptr},
+    {".gif", R::Gif, nullptr, W::Gif, 5, 6, "Gif images (*.gif)", false, "image/gif"},
+    {".png", R::Png, nullptr, W::Png, 6, 19, "Portable network graphics (*.png)", false, "image/png"},
+    {".rla", R::Magick, "RLA", W::Bmp, 7, -1, nullptr, false, nullptr},
+    {".rpf", R::Magick, "RLA", W::Bmp, 7, -1, nullptr, false, nullptr},
+    {".pic", R::None, nullptr, W::Bmp, 8, -1, nullptr, false, nullptr},
+    {".cel", R::None, nullptr, W::Bmp, 8, -1, nullptr, false, nullptr},
+    {".blz", R::Bmp, nullptr, W::Bmp, 9, 3, "BLZ files (*.blz)", false, nullptr},
+    {".cur", R::Ico, nullptr, W::Bmp, 10, 4, "Cursor files (*.cur)", false, "image/x-win-bitmap"},
+    {".cut", R::Magick, "CUT", W::Bmp, 11, -1, nullptr, false, nullptr},
+    {".pal", R::None, nullptr, W::Bmp, 11, -1, nullptr, false, nullptr},
+    {".fax", R::Tiff, nullptr, W::Tiff, 12, 5, "Gif fax images (*.fax)", false, nullptr},
+    {".ico", R::Ico, nullptr, W::Bmp, 13, 7, "Icon files (*.ico)", false, "image/vnd.microsoft.icon"},
+    {".pcd", R::Magick, "PCD", W::Bmp, 14, -1, nullptr, false, "image/x-photo-cd"},
+    {".tif", R::Tiff, nullptr, W::Tiff, 15, 15, "TIF/TIFF images (*.tif)", false, "image/tiff"},
+    {".tiff", R::Tiff, nullptr, W::Tiff, 15, 16, "TIF/TIFF images (*.tiff)", false, "image/tiff"},
+    {".g3n", R::Tiff, nullptr, W::Tiff, 15, 17, "TIF/TIFF images (*.g3n)", false, nullptr},
+    {".g3f", R::Tiff, nullptr, W::Tiff, 15, 18, "TIF/TIFF images (*.g3f)", false, nullptr},
+    {".psp", R::None, nullptr, W::Bmp, 16, -1, nullptr, false, nullptr},
+    {".pdd", R::Magick, "PSD", W::Bmp, 17, -1, nullptr, false, nullptr},
+    {".psd", R::Magick, "PSD", W::Bmp, 17, -1, nullptr, false, "image/vnd.adobe.photoshop"},
+    {".pxm", R::Pnm, nullptr, W::Pnm, 18, -1, nullptr, false, nullptr},
+    {".ppm", R::Pnm, nullptr, W::Pnm, 18, 22, "Portable pixmap (*.ppm)", false, "image/x-portable-pixmap"},
+    {".pgm", R::Pnm, nullptr, W::Pnm, 18, 21, "Portable graymap (*.pgm)", false, "image/x-portable-graymap"},
+    {".pbm", R::Pnm, nullptr, W::Pnm, 18, 20, "Portable bitmap (*.pbm)", false, "image/x-portable-bitmap"},
+    {".bw", R::Magick, "SGI", W::Bmp, 19, -1, nullptr, false, nullptr},
+    {".rgb", R::Magick, "SGI", W::Bmp, 19, -1, nullptr, false, nullptr},
+    {".sgi", R::Magick, "SGI", W::Bmp, 19, -1, nullptr, false, "image/x-sgi"},
+    {".rgba", R::Magick, "SGI", W::Bmp, 19, -1, nullptr, false, nullptr},
+    {".targa", R::Tga, nullptr, W::Tga, 20, 23, "Targa bitmap (*.targa)", false, "image/x-tga"},
+    {".icb", R::Tga, nullptr, W::Tga, 21, -1, nullptr, false, nullptr},
+    {".tga", R::Tga, nullptr, W::Tga, 21, -1, nullptr, false, "image/x-tga"},
+    {".vda", R::Tga, nullptr, W::Tga, 21, -1, nullptr, false, nullptr},
+    {".vst", R::Tga, nullptr, W::Tga, 21, -1, nullptr, false, nullptr},
+    {".win", R::Tga, nullptr, W::Tga, 21, -1, nullptr, false, nullptr},
+    {".wmf", R::None, nullptr, W::Bmp, 22, -1, nullptr, false, nullptr},
+    {".emf", R::None, nullptr, W::Bmp, 22, -1, nullptr, false, nullptr},
+    {".scr", R::None, nullptr, W::Bmp, 23, -1, nullptr, false, nullptr},
+    {".pcc", R::Pcx, nullptr, W::Pcx, 24, 24, "ZSoft PaintBrush images (*.pcc)", false, "image/vnd.zbrush.pcx"},
+    {".pcx", R::Pcx, nullptr, W::Pcx, 24, 25, "ZSoft PaintBrush images (*.pcx)", false, "image/vnd.zbrush.pcx"},
 }};
 
 // Read by name only: kept for files named so by older versions, not offered by the filter.
 constexpr std::array<FormatEntry, 2> kUnlisted{{
-    {".icon", R::Ico, nullptr, W::Bmp, 0, -1, nullptr, false},
-    {".pix", R::Tga, nullptr, W::Tga, 0, -1, nullptr, false},
+    {".icon", R::Ico, nullptr, W::Bmp, 0, -1, nullptr, false, nullptr},
+    {".pix", R::Tga, nullptr, W::Tga, 0, -1, nullptr, false, nullptr},
 }};
 
 constexpr std::array<const char*, kReadFilterCount> kFilterCaptions{{
@@ -138,6 +138,14 @@ QStringList ReadFilterMasks(int index) {
         if (entry.filterEntry != 0 && (index == kReadFilterAllSupported || entry.filterEntry == index))
             masks << QLatin1Char('*') + QLatin1String(entry.extension);
     return masks;
+}
+
+QStringList ReadableMimeTypes() {
+    QStringList types;
+    for (const FormatEntry& entry : kFormats)
+        if (entry.reader != ReaderKind::None && entry.mimeType && !types.contains(QLatin1String(entry.mimeType)))
+            types << QLatin1String(entry.mimeType);
+    return types;
 }
 
 bool IsPackableName(const QString& fileName) {

@@ -23,6 +23,7 @@ struct FormatEntry {
     int outputPosition;       // its index in the output format list, -1 when it is no output format
     const char* outputLabel;  // its line in the output format list, nullptr when none
     bool packable;            // packages store files of this extension
+    const char* mimeType;     // the desktop's MIME type for files read so, nullptr when it has none
 };
 
 // The table, in the order in which the read filter's first entry lists extensions.
@@ -43,6 +44,10 @@ inline constexpr int kReadFilterAllSupported = 0;
 const char* ReadFilterCaption(int index);  // entry 0's caption when out of range
 // The entry's file masks ("*.bmp", "*.dib", ...), in table order; "*.*" for the last one.
 QStringList ReadFilterMasks(int index);
+
+// The MIME types of the files the program reads, each once, in table order: what the
+// desktop is told the program opens.
+QStringList ReadableMimeTypes();
 
 // True when packages store files named so (their BMP and JPEG extensions, any letter case).
 bool IsPackableName(const QString& fileName);

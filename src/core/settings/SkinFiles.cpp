@@ -15,9 +15,6 @@ namespace tolvane::settings {
 
 namespace {
 
-// A style sheet is text of a few kilobytes; a larger file is not applied.
-constexpr qint64 kMaxStyleSheetSize = 1024 * 1024;
-
 // Copies `source` to `target` as a complete file or not at all, and never replaces
 // anything at `target`, not even a file that appears there while the copy is made.
 bool CopyWithoutReplacing(const QString& source, const QString& target) {
@@ -40,27 +37,43 @@ bool CopyWithoutReplacing(const QString& source, const QString& target) {
     }
 }
 
+// A skin file's entry in the list: the text before the first dot; a name without any dot
+// gives an empty entry.
+QString EntryOf(const QString& fileName) {
+    const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : fileName.left(dot);
+}
+
 }  // namespace
 
-QStringList ListSkinNames(const QString& skinsFolder) {
-    const QFileInfo folder(skinsFolder);
-    if (!folder.isDir()) throw FileError(skinsFolder, QStringLiteral("the skins folder does not exist"));
-    if (!folder.isReadable()) throw FileError(skinsFolder, QStringLiteral("the skins folder cannot be read"));
-
-    QStringList files = QDir(skinsFolder).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
-    files.removeIf([](const QString& name) { return name.startsWith(QLatin1String(kTemporaryPrefix)); });
+QStringList ListSkinNames(const QStringList& skinFolders) {
+    QStringList files;  // of every folder, each name once: an earlier folder's file hides a later one's
+    QStringList entriesSoFar;
+    for (const QString& folder : skinFolders) {
+        const QFileInfo info(folder);
+        if (!info.isDir() || !info.isReadable()) continue;
+        const QStringList earlier = entriesSoFar;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::NoSort)) {
+            if (name.startsWith(QLatin1String(kTemporaryPrefix)) || earlier.contains(EntryOf(name))) continue;
+            files.append(name);
+            entriesSoFar.append(EntryOf(name));
+        }
+    }
     std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
         const int folded = QString::compare(a, b, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a < b;
     });
-
     QStringList entries{QString::fromLatin1(kNoSkinName)};
-    for (const QString& name : files) {
-        // The text before the first dot; a name without any dot gives an empty entry.
-        const qsizetype dot = name.indexOf(QLatin1Char('.'));
-        entries.append(dot < 0 ? QString() : name.left(dot));
-    }
+    for (const QString& name : files) entries.append(EntryOf(name));
     return entries;
+}
+
+QString FindSkinFile(const QStringList& skinFolders, const QString& name) {
+    for (const QString& folder : skinFolders) {
+        const QString path = SkinFilePath(folder, name);
+        if (!path.isEmpty() && QFileInfo(path).isFile()) return path;
+    }
+    return {};
 }
 
 int SelectSkinEntry(const QStringList& entries, const QString& currentSkin) {
@@ -89,15 +102,6 @@ bool ExportSkin(const QString& skinsFolder, const QString& name, const QString& 
 bool DeleteSkin(const QString& skinsFolder, const QString& name) {
     const QString skinFile = SkinFilePath(skinsFolder, name);
     return !skinFile.isEmpty() && QFileInfo(skinFile).isFile() && QFile::remove(skinFile);
-}
-
-QString ReadSkinStyleSheet(const QString& skinFilePath) {
-    if (skinFilePath.isEmpty() || !QFileInfo(skinFilePath).isFile()) return {};
-    QFile file(skinFilePath);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.read(kMaxStyleSheetSize + 1);
-    if (bytes.size() > kMaxStyleSheetSize || file.error() != QFileDevice::NoError) return {};
-    return QString::fromUtf8(bytes);
 }
 
 }  // namespace tolvane::settings

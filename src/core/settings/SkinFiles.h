@@ -1,8 +1,8 @@
 #pragma once
-// Skin files on disk: Qt style sheets named NAME.mskn in the program folder's Skins folder.
-// The skin named "None" stands for no skin and has no file. Copy and delete failures are
-// reported by return value only (the window shows nothing for them); a missing Skins folder
-// is an error.
+// Skin files on disk: Qt style sheets named NAME.mskn in the skins folders (the user's, the
+// installed and the program's; see platform/ProgramFolder.h). The skin named "None" stands for
+// no skin and has no file. Copy and delete failures are reported by return value only (the
+// window shows nothing for them); a skins folder that is missing or unreadable has no skins.
 
 #include <QString>
 #include <QStringList>
@@ -12,11 +12,15 @@ namespace tolvane::settings {
 inline constexpr const char* kNoSkinName = "None";
 inline constexpr const char* kSkinExtension = ".mskn";
 
-// The skin list: "None", then one entry per ordinary file of `skinsFolder` sorted by name
+// The skin list: "None", then one entry per ordinary file of the folders sorted by name
 // without regard to case, each entry the file name up to its first '.' (a name starting
-// with '.' gives an empty entry). Throws tolvane::FileError when the folder is missing or
-// cannot be listed.
-QStringList ListSkinNames(const QString& skinsFolder);
+// with '.' gives an empty entry). A name already listed from an earlier folder is not
+// listed again: the earlier folder's skin of that name wins.
+QStringList ListSkinNames(const QStringList& skinFolders);
+
+// The skin file of `name` in the first of the folders that holds it as a file; empty when
+// none does (and for "None").
+QString FindSkinFile(const QStringList& skinFolders, const QString& name);
 
 // The entry to select: the first one equal, case-sensitively, to `currentSkin`, else 0.
 int SelectSkinEntry(const QStringList& entries, const QString& currentSkin);
@@ -35,10 +39,5 @@ bool ExportSkin(const QString& skinsFolder, const QString& name, const QString& 
 
 // Deletes the skin file of `name`. True when a file was deleted (false for "None").
 bool DeleteSkin(const QString& skinsFolder, const QString& name);
-
-// The style sheet held by a skin file, for the skin engine. Empty for an empty path, a
-// missing or unreadable file, or one larger than a style sheet can sensibly be (the engine
-// then shows the plain look).
-QString ReadSkinStyleSheet(const QString& skinFilePath);
 
 }  // namespace tolvane::settings

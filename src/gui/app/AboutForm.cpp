@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/platform/ProgramFolder.h"
+
 namespace tolvane::gui {
 
 AboutForm::AboutForm(const QString& productName, const QString& versionText, QWidget* parent) : QDialog(parent) {
@@ -38,11 +40,20 @@ AboutForm::AboutForm(const QString& productName, const QString& versionText, QWi
     blurb->setAlignment(Qt::AlignCenter);
     layout->addWidget(blurb);
 
+    // Where the settings are kept, for a user who wants to back them up or start afresh.
+    auto* settingsFile = new QLabel(QStringLiteral("Settings: ") + platform::SettingsFilePath(), this);
+    settingsFile->setObjectName(QStringLiteral("labSettingsFile"));
+    settingsFile->setWordWrap(true);
+    settingsFile->setAlignment(Qt::AlignCenter);
+    settingsFile->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    layout->addWidget(settingsFile);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::close);
     layout->addWidget(buttons);
-    setFixedSize(340, 240);
+    setFixedWidth(380);
+    setFixedHeight(sizeHint().height());
 }
 
 }  // namespace tolvane::gui

@@ -73,6 +73,9 @@ public:
 
     // Task list (adding, counting).
     void AddFolderToTaskList(const QString& folder);
+    // Files and folders from the file manager (dropped, or given to the program): folders
+    // give their files that match the current filter, files are taken when we read their format.
+    void addFilesAndFolders(const QStringList& localPaths);
     void ShowTaskListCount();
 
     // Folder browser.
@@ -152,7 +155,6 @@ private:
     void addSelectedInThumbnailView();
     void addSelectedInDetailView();
     void handleDrop(const QMimeData* data);
-    void addDroppedUrls(const QStringList& localPaths);
     void ltvListClick(const QString& fullPath);
     // Blanks the preview when its file was in the task list (`wasListed`) and is not now.
     void clearPreviewIfUnlisted(bool wasListed);

@@ -194,12 +194,10 @@ void MainWindow::handleDrop(const QMimeData* data) {
     QStringList localPaths;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile()) localPaths << url.toLocalFile();
-    if (!localPaths.isEmpty()) QTimer::singleShot(0, this, [this, localPaths]() { addDroppedUrls(localPaths); });
+    if (!localPaths.isEmpty()) QTimer::singleShot(0, this, [this, localPaths]() { addFilesAndFolders(localPaths); });
 }
 
-void MainWindow::addDroppedUrls(const QStringList& localPaths) {
-    // Files and folders from the desktop's file manager: folders give their files that
-    // match the current filter, files are taken when they are of a format we read.
+void MainWindow::addFilesAndFolders(const QStringList& localPaths) {
     AddingScope scope(adding_);
     if (!scope.entered()) return;
     const QStringList supported = FormatFilterMasks(kAllSupportFilesIndex);

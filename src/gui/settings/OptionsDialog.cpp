@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,6 +23,7 @@
 #include "core/settings/IniFile.h"
 #include "core/settings/OutputOptions.h"
 #include "core/settings/SkinFiles.h"
+#include "core/settings/SkinStartGuard.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/PhotoOptionsPanel.h"
 #include "gui/common/PictureFilter.h"
@@ -102,11 +104,36 @@ OptionsDialog::OptionsDialog(settings::OutputOptions& options, SkinEngine& skins
     resize(kClientWidth, kClientHeight);
 
     connect(&options_, &settings::OutputOptions::changed, this, &OptionsDialog::storeToControls);
+    options_.load();
+    applySkinAtStart();
     loadOptions();
     storeToControls();
-    // The skin list is filled by every showing; filling it now as well would only report a
-    // missing Skins folder at program start, before anyone asked for skins.
+    // The skin list is filled by every showing, when someone asks for skins.
     pages_->setCurrentIndex(0);
+}
+
+OptionsDialog::~OptionsDialog() = default;
+
+void OptionsDialog::applySkinAtStart() {
+    startGuard_ = std::make_unique<settings::SkinStartGuard>(options_.settingsFilePath());
+    const QString saved = options_.currentSkin();
+    if (startGuard_->lastStartFailed()) {
+        // The plain look from now on: the user chooses again in the Skins page.
+        options_.setCurrentSkin(QString::fromLatin1(settings::kNoSkinName));
+        try {
+            options_.save();
+        } catch (const settings::SettingsWriteError&) {
+            // Not saved: the next start tries the skin once more, and is guarded again.
+        }
+        Dialogs().error(this, QStringLiteral("The skin %1 was not applied: the program did not come up the last time "
+                                             "it was started with it.")
+                                  .arg(saved));
+        startGuard_->finish();
+        return;
+    }
+    startGuard_->begin();
+    // The program has come up once its first events, the skin's painting among them, are done.
+    QTimer::singleShot(3000, this, [this] { startGuard_->finish(); });
 }
 
 QWidget* OptionsDialog::buildDefaultPage() {
@@ -185,7 +212,7 @@ QWidget* OptionsDialog::buildDefaultPage() {
 void OptionsDialog::loadOptions() {
     options_.load();
     safety_->load(options_.settingsFilePath());
-    applySkin(options_.currentSkin());
+    applySkin(options_.currentSkin(), true);
     SetShownImageReadOptions(photo_->load(options_.settingsFilePath()).read);
     defaultExtensionLabel_->setText(QStringLiteral("(Current default output format: ") +
                                     options_.defaultOutputExtension() + QStringLiteral(")"));
@@ -257,7 +284,7 @@ void OptionsDialog::btnOkClick() {
 
 void OptionsDialog::btnCancelClick() {
     // Undo a preview: the engine shows the current skin again.
-    const QString current = settings::SkinFilePath(platform::SkinsFolder(), options_.currentSkin());
+    const QString current = settings::FindSkinFile(platform::SkinFolders(), options_.currentSkin());
     if (skins_.skinFile() != current) applySkin(options_.currentSkin());
     hide();
 }

@@ -11,6 +11,7 @@
 // a modal loop while the main window takes no input. The "Safety" page is SafetyOptionsPage.
 
 #include <QDialog>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -23,7 +24,8 @@ class QTabWidget;
 
 namespace tolvane::settings {
 class OutputOptions;
-}
+class SkinStartGuard;
+}  // namespace tolvane::settings
 
 namespace tolvane::gui {
 
@@ -38,11 +40,11 @@ public:
     // Loads Option.ini into `options`, applies its skin, shows the first page next time. `owner` is the main window:
     // the dialog is centred over it when first shown, and it takes no input while the dialog is up.
     OptionsDialog(settings::OutputOptions& options, SkinEngine& skins, QWidget* owner);
+    ~OptionsDialog() override;
 
     // Option.ini into the store and the skin engine; the default-format label.
     void loadOptions();
-    // The skin list from the Skins folder, with the current skin selected. A missing folder
-    // is reported and leaves the list as it was.
+    // The skin list from the skins folders, with the current skin selected.
     void fillSkinList();
 
 signals:
@@ -71,12 +73,18 @@ private:
     void storeToControls();
     void controlsToStore();
     void ltbSkinClick(int row);
-    void applySkin(const QString& name);
+    // Applies the skin of that name; a skin that cannot be applied gives the plain look and
+    // is reported, a missing one only when `reportMissing` (the saved skin, not a preview).
+    void applySkin(const QString& name, bool reportMissing = false);
+    // The saved skin at start-up, unless it kept the last start from coming up.
+    void applySkinAtStart();
     QString selectedSkin() const;
 
     settings::OutputOptions& options_;
     SkinEngine& skins_;
     bool shownBefore_ = false;
+    std::unique_ptr<settings::SkinStartGuard> startGuard_;
+    QString reportedSkinProblem_;    // each problem is told once, not at every showing
     bool updatingControls_ = false;  // controls are being set from the store
     bool fillingList_ = false;       // the skin list is being rebuilt: no previews
 

@@ -1,13 +1,14 @@
 // The Options dialog's "  Skins  " page: the skin list with preview on click, import,
 // export and delete. OK and Cancel (OptionsDialog.cpp) commit or take back the preview.
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/common/Error.h"
 #include "core/platform/ProgramFolder.h"
+#include "core/settings/IniFile.h"
 #include "core/settings/OutputOptions.h"
 #include "core/settings/SkinFiles.h"
 #include "gui/common/DialogService.h"
@@ -57,13 +58,7 @@ QWidget* OptionsDialog::buildSkinsPage() {
 }
 
 void OptionsDialog::fillSkinList() {
-    QStringList entries;
-    try {
-        entries = settings::ListSkinNames(platform::SkinsFolder());
-    } catch (const Error& error) {
-        Dialogs().error(this, error.message());
-        return;
-    }
+    const QStringList entries = settings::ListSkinNames(platform::SkinFolders());
     fillingList_ = true;
     skinList_->clear();
     skinList_->addItems(entries);
@@ -76,8 +71,17 @@ QString OptionsDialog::selectedSkin() const {
     return item && item->isSelected() ? item->text() : QString();
 }
 
-void OptionsDialog::applySkin(const QString& name) {
-    skins_.setSkinFile(settings::SkinFilePath(platform::SkinsFolder(), name));
+void OptionsDialog::applySkin(const QString& name, bool reportMissing) {
+    const QString file = settings::FindSkinFile(platform::SkinFolders(), name);
+    QString problem = skins_.setSkinFile(file);
+    if (file.isEmpty() && reportMissing && name != QLatin1String(settings::kNoSkinName) &&
+        !settings::IniFile(options_.settingsFilePath())
+             .readString(QStringLiteral("Interface"), QStringLiteral("Skin"))
+             .isEmpty())
+        problem = QStringLiteral("The skin %1 cannot be found in the skins folders.").arg(name);
+    if (problem.isEmpty() || problem == reportedSkinProblem_) return;
+    reportedSkinProblem_ = problem;
+    Dialogs().error(this, problem);
 }
 
 void OptionsDialog::ltbSkinClick(int row) {
@@ -100,8 +104,9 @@ void OptionsDialog::btnExportClick() {
     const QString name = selectedSkin();
     if (name.isNull()) return;
     const QString target = Dialogs().saveFile(this, QStringLiteral("Export Skins"), QString(), kSkinFileFilter);
-    if (!target.isEmpty())
-        settings::ExportSkin(platform::SkinsFolder(), name, target);  // exactly as typed, never replacing
+    const QString skinFile = settings::FindSkinFile(platform::SkinFolders(), name);
+    if (!target.isEmpty() && !skinFile.isEmpty())
+        settings::ExportSkin(QFileInfo(skinFile).path(), name, target);  // exactly as typed, never replacing
 }
 
 void OptionsDialog::btnDeleteClick() {

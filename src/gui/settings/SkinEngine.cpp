@@ -4,8 +4,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "core/settings/SkinFiles.h"
 #include "core/settings/SkinPalette.h"
+#include "core/settings/SkinStyleSheet.h"
 
 namespace tolvane::gui {
 
@@ -27,11 +27,12 @@ SkinEngine::~SkinEngine() {
     if (!skinFile_.isEmpty()) applyPlainLook();
 }
 
-void SkinEngine::setSkinFile(const QString& path) {
-    const QString sheet = settings::ReadSkinStyleSheet(path);
+QString SkinEngine::setSkinFile(const QString& path) {
+    const settings::SkinStyleSheet loaded = settings::LoadSkinStyleSheet(path);
+    const QString& sheet = loaded.styleSheet;
     // Showing the Options dialog applies the saved skin again; restyling every window for an
     // unchanged file would only cost time.
-    if (path == skinFile_ && sheet == appliedSheet_) return;
+    if (path == skinFile_ && sheet == appliedSheet_) return loaded.problem;
     skinFile_ = path;
     appliedSheet_ = sheet;
     if (sheet.isEmpty()) {
@@ -43,6 +44,7 @@ void SkinEngine::setSkinFile(const QString& path) {
         qApp->setStyleSheet(sheet);
     }
     emit skinChanged();
+    return loaded.problem;
 }
 
 void SkinEngine::useSkinStyle(bool on) {

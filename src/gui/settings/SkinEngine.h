@@ -23,11 +23,12 @@ public:
     // The path last set; empty for the plain look.
     const QString& skinFile() const { return skinFile_; }
 
-    // Loads `path` and applies it everywhere; an empty path gives the plain look. A file that
-    // cannot be read (missing, too large) also gives the plain look, while skinFile() still
-    // returns the path asked for. Setting the path in effect again re-reads the file and
-    // restyles only when its content changed.
-    void setSkinFile(const QString& path);
+    // Loads `path` and applies it everywhere; an empty path gives the plain look. A skin that
+    // cannot be applied (missing, too large, naming pictures it may not use) also gives the
+    // plain look, while skinFile() still returns the path asked for; the result then says why,
+    // for the user. Setting the path in effect again re-reads the file and restyles only when
+    // its content changed.
+    QString setSkinFile(const QString& path);
 
 signals:
     void skinChanged();

@@ -184,6 +184,10 @@ TEST(ProgramFolder, ExecutableFolderOrTolvaneHome) {
     const QByteArray saved = qgetenv("TOLVANE_HOME");
     qunsetenv("TOLVANE_HOME");
     EXPECT_EQ(tolvane::platform::ProgramFolder(), QCoreApplication::applicationDirPath() + "/");
+    // A build tree is no installed program: its settings and skins stay beside it.
+    EXPECT_EQ(tolvane::platform::InstalledDataFolder(), "");
+    EXPECT_EQ(tolvane::platform::SettingsFilePath(), QCoreApplication::applicationDirPath() + "/Option.ini");
+    EXPECT_EQ(tolvane::platform::SkinFolders(), QStringList{QCoreApplication::applicationDirPath() + "/Skins/"});
 
     QTemporaryDir dir;
     qputenv("TOLVANE_HOME", QFile::encodeName(dir.path() + "/sub/.."));

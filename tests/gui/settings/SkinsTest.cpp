@@ -16,17 +16,58 @@ TEST_F(OptionsTest, SkinListIsSortedWithoutCaseAndCutAtTheFirstDot) {
     // No skin file "devoir" here: the default name matches no entry, so None is selected.
     EXPECT_EQ(option<QListWidget>("ltbSkin")->currentItem()->text(), "None");
 
+    clickSkin("Blue");
+    EXPECT_EQ(form().skinEngine().skinFile(), skinsFolder() + "Blue.mskn");
+    // The entry "Dark" comes from "Dark.blue.mskn"; there is no "Dark.mskn" to show.
     clickSkin("Dark");
-    EXPECT_EQ(form().skinEngine().skinFile(), skinsFolder() + "Dark.mskn");
+    EXPECT_EQ(form().skinEngine().skinFile(), "");
+    EXPECT_TRUE(dialogs_->shown.empty());
     press("btnCancel");
 
-    // Without the Skins folder the showing reports it and the list keeps what it had.
+    // Without the Skins folder there are no skins to list, and nothing to report.
     ASSERT_TRUE(QDir(skinsFolder()).removeRecursively());
     openOptions();
+    EXPECT_TRUE(dialogs_->shown.empty());
+    EXPECT_EQ(skinEntries(), QStringList({"None"}));
+}
+
+TEST_F(OptionsTest, ASavedSkinThatIsGoneOrUnusableIsToldOnceAndGivesThePlainLook) {
+    struct Case {
+        const char* saved;
+        QByteArray sheet;  // the skin file; none when empty
+        const char* told;
+    };
+    const Case cases[] = {
+        {"Gone", "", "The skin Gone cannot be found"},
+        {"Huge", "QFrame { image: url(/dev/zero); }", "The skin Huge.mskn cannot be applied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        closeForm();
+        dialogs_->shown.clear();
+        if (!c.sheet.isEmpty()) addSkin(QString(c.saved) + ".mskn", c.sheet);
+        WriteBytes(iniPath(), QByteArray("[Interface]\nSkin=") + c.saved + "\n");
+        form();
+        ASSERT_EQ(dialogs_->shown.size(), 1u);
+        EXPECT_TRUE(dialogs_->shown[0].text.startsWith(c.told)) << dialogs_->shown[0].text.toStdString();
+        EXPECT_TRUE(qApp->styleSheet().isEmpty());
+        openOptions();
+        press("btnCancel");
+        EXPECT_EQ(dialogs_->shown.size(), 1u);  // not again at every showing
+    }
+}
+
+TEST_F(OptionsTest, ASkinThatKeptTheLastStartFromComingUpIsLeftOut) {
+    addSkin("Deep.mskn", "QPushButton { background-color: #123456; }");
+    WriteBytes(iniPath(), "[Interface]\nSkin=Deep\n");
+    // The marker a start lays down while it applies its skin, left by a start that never came up.
+    WriteBytes(home() + "/.Option.ini.skin-starting", "");
+    form();
     ASSERT_EQ(dialogs_->shown.size(), 1u);
-    EXPECT_EQ(dialogs_->shown[0].kind, "error");
-    EXPECT_TRUE(dialogs_->shown[0].text.contains("Skins")) << dialogs_->shown[0].text.toStdString();
-    EXPECT_EQ(skinEntries().size(), 5);
+    EXPECT_TRUE(dialogs_->shown[0].text.contains("Deep")) << dialogs_->shown[0].text.toStdString();
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_TRUE(ReadBytes(iniPath()).contains("Skin=None\n"));
+    EXPECT_FALSE(QFileInfo::exists(home() + "/.Option.ini.skin-starting"));
 }
 
 TEST_F(OptionsTest, APreviewIsCommittedByOkTakenBackByCancelAndKeptByTheCloseBox) {
