@@ -38,16 +38,18 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tolvane.org)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The wallpaper command asks the desktop through gsettings.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libglib2.0-bin")
+# The window needs Qt's window-system plugins, which Qt's own packages only recommend.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The wallpaper command asks the desktop through gsettings; stamps want a font to draw with.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libglib2.0-bin, fonts-dejavu-core")
+# The extended description; CPack puts the summary above it and indents every line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "batch image processor: convert, resize, rename, stamp many images\n\
- Tolvane collects image files into a task list and processes the whole list at\n\
- once: it converts them into any of 26 output formats, resizes, rotates or\n\
- mirrors them, renames them by a numbered pattern, stamps a date and time text\n\
- on them or blends a watermark in, one operation at a time or all in one pass.\n\
- It also packs images into a password-lockable package file and unpacks it.\n\
- .\n\
- The package holds the desktop program (tolvane) and the command-line tool\n\
- (tolvane-cli), which does the same work without a display.")
+    "Tolvane collects image files into a task list and processes the whole list at
+once: it converts them into any of 26 output formats, resizes, rotates or
+mirrors them, renames them by a numbered pattern, stamps a date and time text
+on them or blends a watermark in, one operation at a time or all in one pass.
+It also packs images into a password-lockable package file and unpacks it.
+
+The package holds the desktop program (tolvane) and the command-line tool
+(tolvane-cli), which does the same work without a display.")
 include(CPack)

@@ -7,7 +7,8 @@ namespace tolvane::settings {
 
 SkinStartGuard::SkinStartGuard(const QString& settingsFilePath) {
     const QFileInfo settings(settingsFilePath);
-    markerPath_ = settings.absolutePath() + QStringLiteral("/.") + settings.fileName() + QStringLiteral(".skin-starting");
+    markerPath_ =
+        settings.absolutePath() + QStringLiteral("/.") + settings.fileName() + QStringLiteral(".skin-starting");
     lastStartFailed_ = QFileInfo(markerPath_).isFile();
 }
 

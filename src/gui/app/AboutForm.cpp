@@ -43,7 +43,6 @@ AboutForm::AboutForm(const QString& productName, const QString& versionText, QWi
     // Where the settings are kept, for a user who wants to back them up or start afresh.
     auto* settingsFile = new QLabel(QStringLiteral("Settings: ") + platform::SettingsFilePath(), this);
     settingsFile->setObjectName(QStringLiteral("labSettingsFile"));
-    settingsFile->setWordWrap(true);
     settingsFile->setAlignment(Qt::AlignCenter);
     settingsFile->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     layout->addWidget(settingsFile);
@@ -52,8 +51,9 @@ AboutForm::AboutForm(const QString& productName, const QString& versionText, QWi
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::close);
     layout->addWidget(buttons);
-    setFixedWidth(380);
-    setFixedHeight(sizeHint().height());
+    // As wide as a long settings path needs, never narrower than the text above wants.
+    setMinimumWidth(380);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 }  // namespace tolvane::gui
