@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "core/platform/ProgramFolder.h"
-#include "core/settings/IniFile.h"
 #include "core/settings/OutputOptions.h"
+#include "core/settings/RunDefaults.h"
 #include "core/settings/SkinFiles.h"
 #include "gui/common/DialogService.h"
 #include "gui/settings/OptionsDialog.h"
@@ -74,10 +74,10 @@ QString OptionsDialog::selectedSkin() const {
 void OptionsDialog::applySkin(const QString& name, bool reportMissing) {
     const QString file = settings::FindSkinFile(platform::SkinFolders(), name);
     QString problem = skins_.setSkinFile(file);
+    // The default skin is simply absent where no skins are shipped (a build folder, a bare
+    // portable copy); any other name was the user's choice, which is worth a word.
     if (file.isEmpty() && reportMissing && name != QLatin1String(settings::kNoSkinName) &&
-        !settings::IniFile(options_.settingsFilePath())
-             .readString(QStringLiteral("Interface"), QStringLiteral("Skin"))
-             .isEmpty())
+        name != settings::RunDefaults().skin)
         problem = QStringLiteral("The skin %1 cannot be found in the skins folders.").arg(name);
     if (problem.isEmpty() || problem == reportedSkinProblem_) return;
     reportedSkinProblem_ = problem;
