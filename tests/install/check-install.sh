@@ -28,11 +28,16 @@ fail() {
   echo "FAILED: $*"
   exit 1
 }
-# Runs a command as the ordinary user with a clean environment and the user's own folders.
+# Runs a command as the ordinary user with a clean environment and the user's own folders
+# (keeping a sanitizer build's options, so that its reports read as in the other tests).
+sanitizer_options=()
+for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
+  [ -z "${!name:-}" ] || sanitizer_options+=("$name=${!name}")
+done
 as_user() {
   setpriv --reuid="$user" --regid="$group" --clear-groups \
     env -i HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen TMPDIR="$home" "$@"
+    PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen TMPDIR="$home" "${sanitizer_options[@]}" "$@"
 }
 
 check_prefix() {
