@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString inside = QDir(folder.path()).canonicalPath() + QLatin1Char('/');
     for (auto it = url.globalMatch(loaded.styleSheet); it.hasNext();) {
         const QString named = it.next().captured(2);
-        if (!named.startsWith(inside) && !named.startsWith(QLatin1Char(':')) && !named.startsWith(QLatin1String("qrc:")))
+        if (!named.startsWith(inside) && !named.startsWith(QLatin1Char(':')) &&
+            !named.startsWith(QLatin1String("qrc:")))
             std::abort();
     }
     return 0;

@@ -79,7 +79,7 @@ TEST_F(SmoothResize, JpegReductionsCountFromTheStoredSize) {
         {{"process", "--rotate", "90", "--resize", "300x400", "--filter", "smooth", "--convert", ".png"},
          ops::ResizeSmooth(ops::RotateImage(full, -90.0), {300, 400})},
         {{"process", "--rotate", "30", "--resize", "300x400", "--filter", "smooth", "--convert", ".png"},
-         ops::ResizeSmooth(ops::RotateImage(full, -30.0, ops::DefaultButtonFace()), {300, 400})},
+         ops::ResizeSmooth(ops::RotateImage(full, -30.0), {300, 400})},
     };
     for (const auto& c : cases) {
         const QImage written = imaging::LoadImageByExtension(run(c.arguments, jpeg) + "/photo.png");

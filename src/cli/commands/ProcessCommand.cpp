@@ -24,7 +24,6 @@ std::optional<batch::RotateOrMirror> ReadRotateOrMirror(const Arguments& argumen
         ops::RotateParams params;
         params.angle = *angle;
         params.clockwise = !anticlockwise;
-        params.background = ops::DefaultButtonFace();
         return batch::RotateOrMirror{params};
     }
     if (anticlockwise) throw UsageError("--anticlockwise goes with --rotate");

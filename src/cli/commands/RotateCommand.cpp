@@ -17,7 +17,6 @@ int RunRotateCommand(const Arguments& arguments) {
     imaging::ops::RotateParams params;
     params.angle = *angle;
     params.clockwise = !arguments.flag(QStringLiteral("--anticlockwise"));
-    params.background = imaging::ops::DefaultButtonFace();
     batch::RunPlan plan;
     plan.work = batch::RotateWork(params);
     plan.losslessTurn = batch::TurnOf(params);

@@ -106,7 +106,6 @@ batch::RotateOrMirror RotatePage::step() const {
     ops::RotateParams params;
     params.angle = angle();
     params.clockwise = clockwise_->isChecked();
-    params.background = ops::DefaultButtonFace();
     return {params};
 }
 

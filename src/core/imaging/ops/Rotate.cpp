@@ -1,7 +1,5 @@
 #include "core/imaging/ops/Rotate.h"
 
-#include <QGuiApplication>
-#include <QPalette>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -195,12 +193,6 @@ QImage TurnQuarter(const QImage& image, bool anticlockwise) {
 }
 
 }  // namespace
-
-QColor DefaultButtonFace() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
-    return QColor(0xF0, 0xF0, 0xF0);
-}
 
 double AnticlockwiseAngle(double angle, bool clockwise) { return clockwise ? 360.0 - angle : angle; }
 

@@ -9,9 +9,10 @@
 
 namespace tolvane::imaging::ops {
 
-// The toolkit's button-face colour when a QGuiApplication exists, else #F0F0F0. Call it on
-// the GUI thread (or before starting workers) and hand the colour to the operations.
-QColor DefaultButtonFace();
+// What fills the corners a free turn uncovers: the classic button-face grey, the same for the
+// windows and the command line whatever the look of the desktop, so that a result never
+// depends on where it was made.
+inline constexpr QRgb kFreeTurnFill = 0xFFF0F0F0;
 
 // The anticlockwise angle a run hands to RotateImage: 360 - a for clockwise, else a.
 double AnticlockwiseAngle(double angle, bool clockwise);
@@ -19,11 +20,12 @@ double AnticlockwiseAngle(double angle, bool clockwise);
 struct RotateParams {
     double angle = 90;  // degrees, fraction kept
     bool clockwise = true;
-    QColor background = QColor(0xF0, 0xF0, 0xF0);
+    QColor background = QColor::fromRgb(kFreeTurnFill);
 };
 
 // Turns `image` anticlockwise by `anticlockwiseDegrees` (negative turns clockwise).
-QImage RotateImage(const QImage& image, double anticlockwiseDegrees, QColor background = QColor(0xF0, 0xF0, 0xF0));
+QImage RotateImage(const QImage& image, double anticlockwiseDegrees,
+                   QColor background = QColor::fromRgb(kFreeTurnFill));
 
 // The run's rotation: RotateImage with AnticlockwiseAngle(params.angle, params.clockwise).
 QImage RotateImage(const QImage& image, const RotateParams& params);
