@@ -1,5 +1,8 @@
 #include "core/batch/RunEngine.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
@@ -45,6 +48,7 @@ struct Slot {
     // Shared with the workers, guarded by the run's mutex.
     QString target;
     bool write = false;
+    bool replace = false;  // the target is written over (else only while its name is free)
     bool skip = false;
     bool scheduled = false;  // a task for this slot is queued or running
     bool reading = false;    // that task reads the source
@@ -87,6 +91,13 @@ private:
     void dropImage(Slot& slot);
     void work(Slot* slot);
     Outcome tryFinishHead(Lock& lock);
+    struct Placement {
+        Outcome outcome = Outcome::Progress;
+        bool placed = false;
+        QString error;
+    };
+    Placement place(Lock& lock, Slot& head, AtomicFile& output);
+    Outcome decideAgain(Lock& lock, Slot& slot, int tries);
     Outcome tryDecide(Lock& lock, Slot& slot);
     Outcome stepExtension(Lock& lock, Slot& slot);
     Outcome stepRead(Slot& slot);
@@ -293,6 +304,9 @@ void BatchRun::work(Slot* slot) {
                 imaging::EncodeImageByExtension(image, target, file->stream(), plan_.photo.encode, metadata);
             if (plan_.afterEncode) plan_.afterEncode(file->stream());
             if (plan_.verify) imaging::CheckWrittenImage(image, target, file->stream());
+            // Here, in parallel, rather than in the in-order commit: the wait for the disk
+            // overlaps the other files' work.
+            file->sync();
         } catch (...) {
             error = CurrentErrorText(target);
             file.reset();  // removes the temporary
@@ -348,19 +362,11 @@ BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
     QString error = head.error;
     QString written;
     if (error.isEmpty() && head.write) {
-        std::unique_ptr<AtomicFile> output = std::move(head.output);
-        lock.unlock();
-        try {
-            if (plan_.journal) plan_.journal->beforeWrite(head.target);
-            output->commit();
-            written = head.target;
-            if (plan_.journal) plan_.journal->written(head.target);
-        } catch (...) {
-            error = CurrentErrorText(head.target);
-            if (plan_.journal) plan_.journal->writeFailed(head.target);
-        }
-        output.reset();
-        lock.lock();
+        const std::unique_ptr<AtomicFile> output = std::move(head.output);
+        const Placement placement = place(lock, head, *output);
+        if (placement.outcome != Outcome::Progress) return placement.outcome;
+        error = placement.error;
+        if (placement.placed) written = head.target;
     }
     if (!error.isEmpty()) {
         lock.unlock();
@@ -379,6 +385,86 @@ BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
     else
         ++summary_.done;
     finishRow(lock, row, head.skip ? RowStatus::Skipped : RowStatus::Done, written);
+    return Outcome::Progress;
+}
+
+// Puts the head's file at its target: over what is there when the decision was to replace
+// it, else only while the name is free. A file that took the name meanwhile (another
+// program, another run) is never replaced: the row is decided again and placed under the
+// name that decision gives, or skipped.
+BatchRun::Placement BatchRun::place(Lock& lock, Slot& head, AtomicFile& output) {
+    Placement result;
+    for (int tries = 0;; ++tries) {
+        const QString target = head.target;
+        const bool replace = head.replace;
+        lock.unlock();
+        try {
+            if (plan_.journal) plan_.journal->beforeWrite(target, replace);
+            if (replace)
+                output.commit();
+            else
+                result.placed = output.commitWithoutReplacing();
+            if (replace || result.placed) {
+                result.placed = true;
+                if (plan_.journal) plan_.journal->written(target);
+            } else if (plan_.journal) {
+                plan_.journal->writeFailed(target);
+            }
+        } catch (...) {
+            result.error = CurrentErrorText(target);
+            if (plan_.journal) plan_.journal->writeFailed(target);
+        }
+        lock.lock();
+        if (result.placed || !result.error.isEmpty()) return result;
+        result.outcome = decideAgain(lock, head, tries);
+        if (result.outcome != Outcome::Progress || head.skip) return result;
+        try {
+            output.retarget(head.target);
+        } catch (...) {
+            result.error = CurrentErrorText(head.target);
+            return result;
+        }
+    }
+}
+
+// The policy once more for a row whose free name was taken before its file got there.
+BatchRun::Outcome BatchRun::decideAgain(Lock& lock, Slot& slot, int tries) {
+    constexpr int kMostTries = 64;
+    const auto taken = [&](const QString& path) {
+        const int row = claims_.value(SameFileKey(path), -1);
+        struct stat info {};
+        return (row >= finishNext_ && row != slot.row) || ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    };
+    OverwriteDecision decision = tries < kMostTries
+                                     ? ApplyOverwritePolicy(plan_.policy, plan_.collisionPattern, plan_.outputFolder,
+                                                            slot.source, slot.extension, true, taken)
+                                     : OverwriteDecision{OverwriteDecision::Skip, QString()};
+    bool replace = decision.kind == OverwriteDecision::Write && taken(decision.path);
+    if (decision.kind == OverwriteDecision::Ask) {
+        lock.unlock();
+        OverwriteAnswer answer = OverwriteAnswer::Cancel;
+        QString error;
+        try {
+            answer = host_.askOverwrite(slot.row, decision.path);
+        } catch (...) {
+            error = CurrentErrorText(QString());
+        }
+        lock.lock();
+        if (!error.isEmpty()) return failRun(lock, error);
+        if (answer == OverwriteAnswer::Cancel) {
+            end(lock, RunEnd::Stopped);
+            return Outcome::End;
+        }
+        decision.kind = answer == OverwriteAnswer::Yes ? OverwriteDecision::Write : OverwriteDecision::Skip;
+        replace = true;
+    }
+    if (decision.kind == OverwriteDecision::Write) {
+        claims_.insert(SameFileKey(decision.path), slot.row);
+        slot.target = decision.path;
+        slot.replace = replace;
+    } else {
+        slot.skip = true;
+    }
     return Outcome::Progress;
 }
 
@@ -486,8 +572,11 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
         collisionNamePending = collisionNamePending || pending;
         return pending;
     };
-    OverwriteDecision decision =
-        DecideOutput(plan_, slot.source, slot.extension, claimPending, claimedEarlier).decision;
+    const OutputDecision decided = DecideOutput(plan_, slot.source, slot.extension, claimPending, claimedEarlier);
+    OverwriteDecision decision = decided.decision;
+    // Written over only where the policy chose the existing file; any other name is put in
+    // place only while it is free.
+    slot.replace = decided.exists && decision.path == decided.plainPath;
     // The same for a collision name an earlier row writes: its fate decides which name is free.
     if (collisionNamePending && plan_.keepGoing) return Outcome::Wait;
     if (decision.kind == OverwriteDecision::Ask) {

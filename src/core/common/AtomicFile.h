@@ -3,6 +3,11 @@
 // the bytes go to a temporary file in the target's folder, which replaces the target by a
 // rename once everything is written. Without commit() the temporary is removed again.
 //
+// The bytes reach the storage device before the rename (sync(), or commit itself), and the
+// folder is synced after it, so a power loss leaves the old file or the new one, never an
+// empty one. A caller that writes many files syncs in its workers, where the wait overlaps
+// other work.
+//
 // Where the file system offers unnamed files (O_TMPFILE), the temporary has no name until
 // commit() links it into the folder, so a killed process leaves nothing behind. Elsewhere it
 // is named after the process (kTemporaryPrefix, the process id, a host tag), and the first
@@ -33,13 +38,20 @@ public:
     int descriptor() const;
 
     void write(const void* data, size_t size);
-    // Flushes, closes and renames the temporary onto the target. Throws FileError when any
-    // step fails; the target is then untouched and the temporary gone.
+    // Flushes the written bytes and waits until they are on the storage device. Throws
+    // FileError when that fails (the temporary is then gone). Nothing may be written after.
+    void sync();
+    // Syncs (unless sync() did), closes and renames the temporary onto the target, then
+    // syncs the folder. Throws FileError when any step fails; the target is then untouched
+    // and the temporary gone.
     void commit();
     // As commit(), but never replaces anything: when something already exists at the target
-    // (also when it appears while the file is written) nothing is placed, the temporary is
-    // removed and the result is false.
+    // (also when it appears while the file is written) nothing is placed and the result is
+    // false; the temporary stays, for retarget() and another try, until destruction.
     bool commitWithoutReplacing();
+    // Another target in the same folder (the temporary lives there). Throws FileError for a
+    // path in another folder.
+    void retarget(const QString& targetPath);
     // Gives up: closes and removes the temporary. Called by the destructor when needed.
     void discard() noexcept;
 
@@ -50,6 +62,8 @@ public:
 
 private:
     void flushOrThrow();
+    void syncOrThrow();
+    void syncFolder() const noexcept;
     void closeOrThrow();
     QString linkUnderUniqueName();
 
@@ -57,6 +71,7 @@ private:
     QString folder_;
     QString named_;  // the temporary's name; empty while it is an unnamed file
     std::FILE* stream_ = nullptr;
+    bool synced_ = false;
 };
 
 // Writes `size` bytes as the whole new content of `path`, atomically.
