@@ -98,16 +98,18 @@ TEST_F(SafeRuns, OutputsReachTheDiskBeforeTheirName) {
     makePicture(in("a.png"), 16);
     QDir().mkpath(out());
     const QString trace = root_ + "/trace.txt";
-    ASSERT_EQ(RunProgram("strace", {"-f", "-y", "-o", trace, "-e", "trace=fsync,fdatasync,rename,renameat2,linkat,link",
-                                    TOLVANE_CLI_PATH, "convert", "--format", ".bmp", "-o", out(), "--quiet", in("a.png")}),
-              0);
+    ASSERT_EQ(
+        RunProgram("strace", {"-f", "-y", "-o", trace, "-e", "trace=fsync,fdatasync,rename,renameat2,linkat,link",
+                              TOLVANE_CLI_PATH, "convert", "--format", ".bmp", "-o", out(), "--quiet", in("a.png")}),
+        0);
     const QStringList lines = QString::fromUtf8(ReadBytes(trace)).split('\n');
     const auto tid = [](const QString& line) { return line.section(' ', 0, 0); };
     qsizetype synced = -1, placed = -1, folder = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (synced < 0 && line.contains("fdatasync(") && line.contains(out())) synced = i;
-        if (placed < 0 && (line.contains("rename") || line.contains("link")) && line.contains("\"" + out("a.bmp") + "\""))
+        if (placed < 0 && (line.contains("rename") || line.contains("link")) &&
+            line.contains("\"" + out("a.bmp") + "\""))
             placed = i;
         if (placed >= 0 && folder < 0 && line.contains("fsync(") && line.contains("<" + out() + ">")) folder = i;
     }

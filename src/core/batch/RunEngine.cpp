@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -55,8 +56,8 @@ struct Slot {
     qint64 bytes = 0;        // of `image`, counted in the run's held bytes
     bool prepared = false;
     int finishedBeforeRead = 0;  // rows finished when the read began
-    bool encoded = false;
-    QString error;  // not empty: this file failed
+    bool encoded = false;        // in its temporary, synced to the storage device
+    QString error;               // not empty: this file failed
     QImage image;
     QByteArray turnedJpeg;             // instead of `image`: the output, turned without re-encoding
     imaging::SourceMetadata metadata;  // what the source carried, when the plan keeps it
@@ -90,6 +91,7 @@ private:
     bool turnsLosslessly(const QString& source) const;
     void dropImage(Slot& slot);
     void work(Slot* slot);
+    void syncOutput(Slot* slot);
     Outcome tryFinishHead(Lock& lock);
     struct Placement {
         Outcome outcome = Outcome::Progress;
@@ -131,6 +133,7 @@ private:
     int decideNext_ = 0;
     bool cancelled_ = false;
     QHash<QString, int> claims_;       // output path -> last row that writes it
+    QSet<QString> writtenFolders_;     // folders given a file by this run, synced at its end
     std::vector<QImage> spareImages_;  // decoded frames kept for reuse
     // Memory: bytes of decoded images held (in slots and spares), reads under way, and the
     // largest image seen, which stands for a read's size before it is known.
@@ -141,6 +144,7 @@ private:
     RunSummary summary_;
     bool ended_ = false;
     std::unique_ptr<WorkerPool> pool_;
+    std::unique_ptr<WorkerPool> syncPool_;  // one thread per file in flight
 };
 
 RunSummary BatchRun::run() {
@@ -158,6 +162,7 @@ RunSummary BatchRun::run() {
         }
     }
     pool_ = std::make_unique<WorkerPool>(jobs_);
+    syncPool_ = std::make_unique<WorkerPool>(window_);
     try {
         loop();
     } catch (...) {
@@ -288,6 +293,7 @@ void BatchRun::work(Slot* slot) {
         readEstimate_ = std::max(readEstimate_, slot->bytes);
         slot->error = error;
     }
+    bool syncing = false;
     if (!cancelled_ && slot->write && slot->error.isEmpty() && !slot->encoded) {
         QImage image = slot->image;
         const QByteArray turned = slot->turnedJpeg;
@@ -304,24 +310,49 @@ void BatchRun::work(Slot* slot) {
                 imaging::EncodeImageByExtension(image, target, file->stream(), plan_.photo.encode, metadata);
             if (plan_.afterEncode) plan_.afterEncode(file->stream());
             if (plan_.verify) imaging::CheckWrittenImage(image, target, file->stream());
-            // Here, in parallel, rather than in the in-order commit: the wait for the disk
-            // overlaps the other files' work.
-            file->sync();
         } catch (...) {
             error = CurrentErrorText(target);
             file.reset();  // removes the temporary
         }
         image = QImage();  // so the slot's frame is unshared again and can be reused
         lock.lock();
-        slot->encoded = true;
         slot->output = std::move(file);
         slot->error = error;
         dropImage(*slot);
+        syncing = error.isEmpty() && !cancelled_;
+        if (syncing)
+            syncPool_->submit(slot->row, [this, slot] { syncOutput(slot); });
+        else
+            slot->encoded = true;
     }
     if (slot->reading) {
         slot->reading = false;
         --readsInFlight_;
     }
+    if (!syncing) slot->scheduled = false;
+    changed_.notify_all();
+}
+
+// Waits until the slot's encoded file is on the storage device. On threads of its own, not
+// the in-order commit nor the encoding workers: the waits for the disk overlap each other
+// (the file system writes them out together) and the other files' work.
+void BatchRun::syncOutput(Slot* slot) {
+    Lock lock(mutex_);
+    AtomicFile* file = slot->output.get();
+    const QString target = slot->target;
+    lock.unlock();
+    QString error;
+    try {
+        file->sync();
+    } catch (...) {
+        error = CurrentErrorText(target);
+    }
+    lock.lock();
+    if (!error.isEmpty()) {
+        slot->output.reset();
+        slot->error = error;
+    }
+    slot->encoded = true;
     slot->scheduled = false;
     changed_.notify_all();
 }
@@ -400,10 +431,11 @@ BatchRun::Placement BatchRun::place(Lock& lock, Slot& head, AtomicFile& output) 
         lock.unlock();
         try {
             if (plan_.journal) plan_.journal->beforeWrite(target, replace);
+            // The folders are synced once, when the run ends.
             if (replace)
-                output.commit();
+                output.commit(FolderSync::ByCaller);
             else
-                result.placed = output.commitWithoutReplacing();
+                result.placed = output.commitWithoutReplacing(FolderSync::ByCaller);
             if (replace || result.placed) {
                 result.placed = true;
                 if (plan_.journal) plan_.journal->written(target);
@@ -415,6 +447,7 @@ BatchRun::Placement BatchRun::place(Lock& lock, Slot& head, AtomicFile& output) 
             if (plan_.journal) plan_.journal->writeFailed(target);
         }
         lock.lock();
+        if (result.placed) writtenFolders_.insert(QFileInfo(target).absolutePath());
         if (result.placed || !result.error.isEmpty()) return result;
         result.outcome = decideAgain(lock, head, tries);
         if (result.outcome != Outcome::Progress || head.skip) return result;
@@ -642,13 +675,15 @@ void BatchRun::keepSpareImage(QImage image) {
     }
 }
 
-// Waits for the workers, drops what they did ahead (temporaries included) and completes the
-// summary.
+// Waits for the workers, drops what they did ahead (temporaries included), makes the names
+// of the files written last (their bytes were synced before) and completes the summary.
 void BatchRun::dropWork(Lock& lock, RunEnd how) {
     cancelled_ = true;
     ended_ = true;
     lock.unlock();
     pool_->cancelAndWait();
+    syncPool_->cancelAndWait();
+    for (const QString& folder : std::as_const(writtenFolders_)) SyncFolder(folder);
     lock.lock();
     slots_.clear();
     spareImages_.clear();

@@ -201,10 +201,8 @@ void AtomicFile::syncOrThrow() {
 
 void AtomicFile::sync() { syncOrThrow(); }
 
-// Makes the new name durable. A folder that cannot be synced (some network file systems)
-// still has the file in place: nothing to report.
-void AtomicFile::syncFolder() const noexcept {
-    const int fd = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(const QString& folder) noexcept {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -216,7 +214,7 @@ void AtomicFile::retarget(const QString& targetPath) {
     target_ = targetPath;
 }
 
-void AtomicFile::commit() {
+void AtomicFile::commit(FolderSync folderSync) {
     syncOrThrow();
     if (named_.isEmpty()) named_ = linkUnderUniqueName();
     closeOrThrow();
@@ -226,10 +224,10 @@ void AtomicFile::commit() {
         throw FileError(target_, QStringLiteral("cannot replace the file (%1)").arg(SystemReason(error)));
     }
     named_.clear();
-    syncFolder();
+    if (folderSync == FolderSync::Now) SyncFolder(folder_);
 }
 
-bool AtomicFile::commitWithoutReplacing() {
+bool AtomicFile::commitWithoutReplacing(FolderSync folderSync) {
     syncOrThrow();
     const QByteArray to = QFile::encodeName(target_);
     bool placed = false;
@@ -260,7 +258,7 @@ bool AtomicFile::commitWithoutReplacing() {
         ::unlink(to.constData());  // ours, and incomplete
         throw;
     }
-    syncFolder();
+    if (folderSync == FolderSync::Now) SyncFolder(folder_);
     return true;
 }
 

@@ -3,10 +3,10 @@
 // the bytes go to a temporary file in the target's folder, which replaces the target by a
 // rename once everything is written. Without commit() the temporary is removed again.
 //
-// The bytes reach the storage device before the rename (sync(), or commit itself), and the
-// folder is synced after it, so a power loss leaves the old file or the new one, never an
-// empty one. A caller that writes many files syncs in its workers, where the wait overlaps
-// other work.
+// The bytes reach the storage device before the rename (sync(), or commit itself), so a
+// power loss leaves the old file or the new one, never an empty one; the folder is synced
+// after it, so the new name lasts too. A caller that writes many files syncs them in its
+// workers, where the wait overlaps other work, and may sync each folder once at its end.
 //
 // Where the file system offers unnamed files (O_TMPFILE), the temporary has no name until
 // commit() links it into the folder, so a killed process leaves nothing behind. Elsewhere it
@@ -22,6 +22,10 @@
 #include <cstdio>
 
 namespace tolvane {
+
+// Who syncs the folder after a file is put in place: the commit, or the caller later (with
+// SyncFolder, once for many files).
+enum class FolderSync { Now, ByCaller };
 
 class AtomicFile {
 public:
@@ -44,11 +48,11 @@ public:
     // Syncs (unless sync() did), closes and renames the temporary onto the target, then
     // syncs the folder. Throws FileError when any step fails; the target is then untouched
     // and the temporary gone.
-    void commit();
+    void commit(FolderSync folderSync = FolderSync::Now);
     // As commit(), but never replaces anything: when something already exists at the target
     // (also when it appears while the file is written) nothing is placed and the result is
     // false; the temporary stays, for retarget() and another try, until destruction.
-    bool commitWithoutReplacing();
+    bool commitWithoutReplacing(FolderSync folderSync = FolderSync::Now);
     // Another target in the same folder (the temporary lives there). Throws FileError for a
     // path in another folder.
     void retarget(const QString& targetPath);
@@ -63,7 +67,6 @@ public:
 private:
     void flushOrThrow();
     void syncOrThrow();
-    void syncFolder() const noexcept;
     void closeOrThrow();
     QString linkUnderUniqueName();
 
@@ -73,6 +76,10 @@ private:
     std::FILE* stream_ = nullptr;
     bool synced_ = false;
 };
+
+// Makes the names last that were put in `folder`. A folder that cannot be synced (some
+// network file systems) still has its files: nothing to report.
+void SyncFolder(const QString& folder) noexcept;
 
 // Writes `size` bytes as the whole new content of `path`, atomically.
 void WriteFileAtomically(const QString& path, const void* data, size_t size);

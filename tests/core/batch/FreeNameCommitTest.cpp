@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
              "Done",
              "a.png",
              {"Restored out/a.png"}},
-        Case{"OverwriteReplaces", OverwritePolicy::Overwrite, {}, "a.png", {}, "Done", "a.png", {"Restored out/a.png"}}),
+        Case{
+            "OverwriteReplaces", OverwritePolicy::Overwrite, {}, "a.png", {}, "Done", "a.png", {"Restored out/a.png"}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

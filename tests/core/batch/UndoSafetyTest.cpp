@@ -145,7 +145,8 @@ TEST_F(UndoSafety, UnreadableJournalsAreSetAside) {
     EXPECT_EQ(ReadBytes(root_ + "/photos/photo.png"), "the user's photo");
     ASSERT_EQ(report.notes.size(), 2);
     EXPECT_TRUE(report.notes[0].contains("0000000002-0000.json cannot be read")) << report.notes[0].toStdString();
-    EXPECT_TRUE(report.notes[1].contains("moved aside as " + journals_ + "/99990101-000000000-0000000001-0000.json.damaged"))
+    EXPECT_TRUE(
+        report.notes[1].contains("moved aside as " + journals_ + "/99990101-000000000-0000000001-0000.json.damaged"))
         << report.notes[1].toStdString();
     EXPECT_EQ(FilesIn(journals_), QStringList({"99990101-000000000-0000000001-0000.json.damaged",
                                                "99990101-000000000-0000000002-0000.json.damaged"}));
