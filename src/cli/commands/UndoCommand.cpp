@@ -16,6 +16,8 @@ int RunUndoCommand(const Arguments& arguments) {
         throw UsageError(
             QStringLiteral("undo takes no argument, not \"%1\"").arg(arguments.positional().first()).toStdString());
     const batch::UndoReport report = batch::UndoLastRun();
+    for (const QString& note : report.notes) err << "tolvane-cli undo: " << note << '\n';
+    err.flush();
     if (!report.found) {
         err << "tolvane-cli undo: there is no run to undo\n";
         return 1;
@@ -36,7 +38,9 @@ const CliRegistration kUndo({"undo", "take the last run back", false, RunUndoCom
                              "the files it replaced (when the run kept them in the Trash with --trash) and renames\n"
                              "back the files it renamed. A file changed since the run is left alone and reported.\n"
                              "Prints STATUS<TAB>PATH<TAB>DETAIL per file, STATUS one of Removed, Restored,\n"
-                             "Renamed-back, Refused. Exit status: 0 when everything was taken back, 1 otherwise.",
+                             "Renamed-back, Refused. A run journal that cannot be read is moved aside (named on\n"
+                             "stderr) and the run before it is taken back; a run still going is not taken back.\n"
+                             "Exit status: 0 when everything was taken back, 1 otherwise.",
                              [] { return OptionTable{}; }});
 
 }  // namespace

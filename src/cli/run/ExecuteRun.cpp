@@ -163,6 +163,8 @@ int ExecuteRun(const QString& command, batch::RunPlan plan, const RunOptions& op
 
 int ExecuteRename(const QString& command, batch::RenamePlan plan, const RunOptions& options) {
     plan.keepGoing = options.keepGoing;
+    if (const QString problem = batch::RenamePatternProblem(plan.currentPattern()); !problem.isEmpty())
+        throw UsageError(problem.toStdString());
     if (options.dryRun) return PrintForecast(command, plan.sources, batch::ForecastRename(plan), options);
     batch::RunJournal journal(command, false);
     plan.journal = &journal;

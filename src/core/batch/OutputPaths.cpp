@@ -40,6 +40,8 @@ QString ComposeCollisionPath(const QString& outputFolder, const QString& source,
            affixes.suffix + extension;
 }
 
+bool PatternNamesAFolder(const QString& pattern) { return pattern.contains(QLatin1Char('/')); }
+
 bool PathExistsOnDisk(const QString& path) { return QFileInfo::exists(path); }
 
 namespace {
@@ -48,6 +50,7 @@ namespace {
 std::optional<QString> FreeCollisionPath(const QString& outputFolder, const QString& source, const QString& extension,
                                          const QString& collisionPattern, const PathTaken& taken) {
     constexpr int kMostRenames = 64;
+    if (PatternNamesAFolder(collisionPattern)) return std::nullopt;
     QString path = ComposeCollisionPath(outputFolder, source, extension, collisionPattern);
     for (int tries = 0; tries < kMostRenames; ++tries) {
         if (!taken(path)) return path;

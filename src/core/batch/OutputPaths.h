@@ -41,6 +41,11 @@ CollisionAffixes SplitCollisionPattern(const QString& pattern);
 QString ComposeCollisionPath(const QString& outputFolder, const QString& source, const QString& extension,
                              const QString& collisionPattern);
 
+// Whether a name pattern (the collision pattern, the rename pattern) holds a folder
+// separator, so that the names it makes would lie in another folder ("../x", "sub/x").
+// Such a pattern is refused before a run and never used by one.
+bool PatternNamesAFolder(const QString& pattern);
+
 struct OverwriteDecision {
     enum Kind { Write, Skip, Ask } kind = Write;
     QString path;  // where to write (Write), or the existing file asked about (Ask)
@@ -54,7 +59,7 @@ bool PathExistsOnDisk(const QString& path);
 // about (Query), replaced (Overwrite, and a run without a chosen policy), written under the
 // collision name (Rename), or skipped (Ignore). A collision name that is taken itself gets
 // the pattern again ("a_New" -> "a_New_New"), so renaming never replaces a file; when no free
-// name is found within a few tries the row is skipped.
+// name is found within a few tries (or the pattern names a folder) the row is skipped.
 OverwriteDecision ApplyOverwritePolicy(settings::OverwritePolicy policy, const QString& collisionPattern,
                                        const QString& outputFolder, const QString& source, const QString& extension,
                                        bool outputExists, const PathTaken& taken = PathExistsOnDisk);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "core/batch/OutputPaths.h"
 #include "core/batch/RunJournal.h"
 #include "core/batch/SameFile.h"
 #include "core/common/Error.h"
@@ -50,6 +51,12 @@ QStringList RenameExamples(const QString& pattern, const QString& firstFileName)
     return examples;
 }
 
+QString RenamePatternProblem(const QString& pattern) {
+    if (!PatternNamesAFolder(pattern)) return {};
+    return QStringLiteral("the pattern \"%1\" names another folder; files are renamed in their own folder")
+        .arg(pattern);
+}
+
 bool RenameWithoutReplacing(const QString& from, const QString& to) {
     const QByteArray fromName = QFile::encodeName(from);
     const QByteArray toName = QFile::encodeName(to);
@@ -81,9 +88,12 @@ RunSummary RunRename(const RenamePlan& plan, RunControl& control, RunHost& host)
             break;
         }
         const QString& source = plan.sources[row];
-        const QString target = RenamedPath(source, row, plan.currentPattern());
+        const QString pattern = plan.currentPattern();
+        const QString target = RenamedPath(source, row, pattern);
         RowStatus status = RowStatus::Done;
         try {
+            if (const QString problem = RenamePatternProblem(pattern); !problem.isEmpty())
+                throw FileError(source, problem);
             if (!QFileInfo::exists(target) || !IsSameFile(source, target)) {
                 if (!RenameWithoutReplacing(source, target))
                     status = RowStatus::Skipped;

@@ -47,9 +47,14 @@ struct RenamePlan {
     QString currentPattern() const { return pattern ? pattern() : QString::fromLatin1(kDefaultRenamePattern); }
 };
 
+// A pattern whose names would lie in another folder ("../x(*)"): the message that refuses it.
+// Empty for a pattern that keeps every file in its folder.
+QString RenamePatternProblem(const QString& pattern);
+
 // Renames the files in list order through the host: rows become "Done", or "Skipped" when
 // the new name exists already (the file keeps its name) and "Done" when it already has it.
-// Pause and Stop act between files; a rename the system refuses fails the file.
+// Pause and Stop act between files; a rename the system refuses, or a pattern that names
+// another folder, fails the file.
 RunSummary RunRename(const RenamePlan& plan, RunControl& control, RunHost& host);
 
 }  // namespace tolvane::batch

@@ -3,13 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/batch/OutputPaths.h"
+
 namespace tolvane::batch {
 
 namespace {
 
 RunCheck Check(settings::OverwritePolicy policy, const QString& collisionPattern, const QString& outputFolder,
                bool create) {
-    if (policy == settings::OverwritePolicy::Rename && !collisionPattern.toLower().contains(QLatin1String("%name%")))
+    if (policy == settings::OverwritePolicy::Rename &&
+        (!collisionPattern.toLower().contains(QLatin1String("%name%")) || PatternNamesAFolder(collisionPattern)))
         return {RunCheck::CollisionPattern, QString::fromLatin1(kBadCollisionPatternMessage)};
     if (!outputFolder.isEmpty() && QFileInfo(outputFolder).isDir()) return {};
     const RunCheck refused{RunCheck::OutputFolder, QString::fromLatin1(kBadOutputFolderMessage)};

@@ -16,8 +16,8 @@ struct RunCheck {
     bool passed() const { return failedField == None; }
 };
 
-// Under the Rename policy the pattern must contain "%name%" in any letter case (other
-// policies never look at it). The output folder must exist or be creatable as one new
+// Under the Rename policy the pattern must contain "%name%" in any letter case and name no
+// other folder (other policies never look at it). The output folder must exist or be creatable as one new
 // folder inside an existing parent; it is created here when missing.
 RunCheck CheckBeforeRun(settings::OverwritePolicy policy, const QString& collisionPattern, const QString& outputFolder);
 

@@ -1,7 +1,11 @@
 #include "core/batch/RunEngine.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -45,14 +49,15 @@ struct Slot {
     // Shared with the workers, guarded by the run's mutex.
     QString target;
     bool write = false;
+    bool replace = false;  // the target is written over (else only while its name is free)
     bool skip = false;
     bool scheduled = false;  // a task for this slot is queued or running
     bool reading = false;    // that task reads the source
     qint64 bytes = 0;        // of `image`, counted in the run's held bytes
     bool prepared = false;
     int finishedBeforeRead = 0;  // rows finished when the read began
-    bool encoded = false;
-    QString error;  // not empty: this file failed
+    bool encoded = false;        // in its temporary, synced to the storage device
+    QString error;               // not empty: this file failed
     QImage image;
     QByteArray turnedJpeg;             // instead of `image`: the output, turned without re-encoding
     imaging::SourceMetadata metadata;  // what the source carried, when the plan keeps it
@@ -86,7 +91,15 @@ private:
     bool turnsLosslessly(const QString& source) const;
     void dropImage(Slot& slot);
     void work(Slot* slot);
+    void syncOutput(Slot* slot);
     Outcome tryFinishHead(Lock& lock);
+    struct Placement {
+        Outcome outcome = Outcome::Progress;
+        bool placed = false;
+        QString error;
+    };
+    Placement place(Lock& lock, Slot& head, AtomicFile& output);
+    Outcome decideAgain(Lock& lock, Slot& slot, int tries);
     Outcome tryDecide(Lock& lock, Slot& slot);
     Outcome stepExtension(Lock& lock, Slot& slot);
     Outcome stepRead(Slot& slot);
@@ -120,6 +133,7 @@ private:
     int decideNext_ = 0;
     bool cancelled_ = false;
     QHash<QString, int> claims_;       // output path -> last row that writes it
+    QSet<QString> writtenFolders_;     // folders given a file by this run, synced at its end
     std::vector<QImage> spareImages_;  // decoded frames kept for reuse
     // Memory: bytes of decoded images held (in slots and spares), reads under way, and the
     // largest image seen, which stands for a read's size before it is known.
@@ -130,6 +144,7 @@ private:
     RunSummary summary_;
     bool ended_ = false;
     std::unique_ptr<WorkerPool> pool_;
+    std::unique_ptr<WorkerPool> syncPool_;  // one thread per file in flight
 };
 
 RunSummary BatchRun::run() {
@@ -147,6 +162,7 @@ RunSummary BatchRun::run() {
         }
     }
     pool_ = std::make_unique<WorkerPool>(jobs_);
+    syncPool_ = std::make_unique<WorkerPool>(window_);
     try {
         loop();
     } catch (...) {
@@ -277,6 +293,7 @@ void BatchRun::work(Slot* slot) {
         readEstimate_ = std::max(readEstimate_, slot->bytes);
         slot->error = error;
     }
+    bool syncing = false;
     if (!cancelled_ && slot->write && slot->error.isEmpty() && !slot->encoded) {
         QImage image = slot->image;
         const QByteArray turned = slot->turnedJpeg;
@@ -299,15 +316,43 @@ void BatchRun::work(Slot* slot) {
         }
         image = QImage();  // so the slot's frame is unshared again and can be reused
         lock.lock();
-        slot->encoded = true;
         slot->output = std::move(file);
         slot->error = error;
         dropImage(*slot);
+        syncing = error.isEmpty() && !cancelled_;
+        if (syncing)
+            syncPool_->submit(slot->row, [this, slot] { syncOutput(slot); });
+        else
+            slot->encoded = true;
     }
     if (slot->reading) {
         slot->reading = false;
         --readsInFlight_;
     }
+    if (!syncing) slot->scheduled = false;
+    changed_.notify_all();
+}
+
+// Waits until the slot's encoded file is on the storage device. On threads of its own, not
+// the in-order commit nor the encoding workers: the waits for the disk overlap each other
+// (the file system writes them out together) and the other files' work.
+void BatchRun::syncOutput(Slot* slot) {
+    Lock lock(mutex_);
+    AtomicFile* file = slot->output.get();
+    const QString target = slot->target;
+    lock.unlock();
+    QString error;
+    try {
+        file->sync();
+    } catch (...) {
+        error = CurrentErrorText(target);
+    }
+    lock.lock();
+    if (!error.isEmpty()) {
+        slot->output.reset();
+        slot->error = error;
+    }
+    slot->encoded = true;
     slot->scheduled = false;
     changed_.notify_all();
 }
@@ -348,19 +393,11 @@ BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
     QString error = head.error;
     QString written;
     if (error.isEmpty() && head.write) {
-        std::unique_ptr<AtomicFile> output = std::move(head.output);
-        lock.unlock();
-        try {
-            if (plan_.journal) plan_.journal->beforeWrite(head.target);
-            output->commit();
-            written = head.target;
-            if (plan_.journal) plan_.journal->written(head.target);
-        } catch (...) {
-            error = CurrentErrorText(head.target);
-            if (plan_.journal) plan_.journal->writeFailed(head.target);
-        }
-        output.reset();
-        lock.lock();
+        const std::unique_ptr<AtomicFile> output = std::move(head.output);
+        const Placement placement = place(lock, head, *output);
+        if (placement.outcome != Outcome::Progress) return placement.outcome;
+        error = placement.error;
+        if (placement.placed) written = head.target;
     }
     if (!error.isEmpty()) {
         lock.unlock();
@@ -379,6 +416,88 @@ BatchRun::Outcome BatchRun::tryFinishHead(Lock& lock) {
     else
         ++summary_.done;
     finishRow(lock, row, head.skip ? RowStatus::Skipped : RowStatus::Done, written);
+    return Outcome::Progress;
+}
+
+// Puts the head's file at its target: over what is there when the decision was to replace
+// it, else only while the name is free. A file that took the name meanwhile (another
+// program, another run) is never replaced: the row is decided again and placed under the
+// name that decision gives, or skipped.
+BatchRun::Placement BatchRun::place(Lock& lock, Slot& head, AtomicFile& output) {
+    Placement result;
+    for (int tries = 0;; ++tries) {
+        const QString target = head.target;
+        const bool replace = head.replace;
+        lock.unlock();
+        try {
+            if (plan_.journal) plan_.journal->beforeWrite(target, replace);
+            // The folders are synced once, when the run ends.
+            if (replace)
+                output.commit(FolderSync::ByCaller);
+            else
+                result.placed = output.commitWithoutReplacing(FolderSync::ByCaller);
+            if (replace || result.placed) {
+                result.placed = true;
+                if (plan_.journal) plan_.journal->written(target);
+            } else if (plan_.journal) {
+                plan_.journal->writeFailed(target);
+            }
+        } catch (...) {
+            result.error = CurrentErrorText(target);
+            if (plan_.journal) plan_.journal->writeFailed(target);
+        }
+        lock.lock();
+        if (result.placed) writtenFolders_.insert(QFileInfo(target).absolutePath());
+        if (result.placed || !result.error.isEmpty()) return result;
+        result.outcome = decideAgain(lock, head, tries);
+        if (result.outcome != Outcome::Progress || head.skip) return result;
+        try {
+            output.retarget(head.target);
+        } catch (...) {
+            result.error = CurrentErrorText(head.target);
+            return result;
+        }
+    }
+}
+
+// The policy once more for a row whose free name was taken before its file got there.
+BatchRun::Outcome BatchRun::decideAgain(Lock& lock, Slot& slot, int tries) {
+    constexpr int kMostTries = 64;
+    const auto taken = [&](const QString& path) {
+        const int row = claims_.value(SameFileKey(path), -1);
+        struct stat info {};
+        return (row >= finishNext_ && row != slot.row) || ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    };
+    OverwriteDecision decision = tries < kMostTries
+                                     ? ApplyOverwritePolicy(plan_.policy, plan_.collisionPattern, plan_.outputFolder,
+                                                            slot.source, slot.extension, true, taken)
+                                     : OverwriteDecision{OverwriteDecision::Skip, QString()};
+    bool replace = decision.kind == OverwriteDecision::Write && taken(decision.path);
+    if (decision.kind == OverwriteDecision::Ask) {
+        lock.unlock();
+        OverwriteAnswer answer = OverwriteAnswer::Cancel;
+        QString error;
+        try {
+            answer = host_.askOverwrite(slot.row, decision.path);
+        } catch (...) {
+            error = CurrentErrorText(QString());
+        }
+        lock.lock();
+        if (!error.isEmpty()) return failRun(lock, error);
+        if (answer == OverwriteAnswer::Cancel) {
+            end(lock, RunEnd::Stopped);
+            return Outcome::End;
+        }
+        decision.kind = answer == OverwriteAnswer::Yes ? OverwriteDecision::Write : OverwriteDecision::Skip;
+        replace = true;
+    }
+    if (decision.kind == OverwriteDecision::Write) {
+        claims_.insert(SameFileKey(decision.path), slot.row);
+        slot.target = decision.path;
+        slot.replace = replace;
+    } else {
+        slot.skip = true;
+    }
     return Outcome::Progress;
 }
 
@@ -486,8 +605,11 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
         collisionNamePending = collisionNamePending || pending;
         return pending;
     };
-    OverwriteDecision decision =
-        DecideOutput(plan_, slot.source, slot.extension, claimPending, claimedEarlier).decision;
+    const OutputDecision decided = DecideOutput(plan_, slot.source, slot.extension, claimPending, claimedEarlier);
+    OverwriteDecision decision = decided.decision;
+    // Written over only where the policy chose the existing file; any other name is put in
+    // place only while it is free.
+    slot.replace = decided.exists && decision.path == decided.plainPath;
     // The same for a collision name an earlier row writes: its fate decides which name is free.
     if (collisionNamePending && plan_.keepGoing) return Outcome::Wait;
     if (decision.kind == OverwriteDecision::Ask) {
@@ -553,13 +675,15 @@ void BatchRun::keepSpareImage(QImage image) {
     }
 }
 
-// Waits for the workers, drops what they did ahead (temporaries included) and completes the
-// summary.
+// Waits for the workers, drops what they did ahead (temporaries included), makes the names
+// of the files written last (their bytes were synced before) and completes the summary.
 void BatchRun::dropWork(Lock& lock, RunEnd how) {
     cancelled_ = true;
     ended_ = true;
     lock.unlock();
     pool_->cancelAndWait();
+    syncPool_->cancelAndWait();
+    for (const QString& folder : std::as_const(writtenFolders_)) SyncFolder(folder);
     lock.lock();
     slots_.clear();
     spareImages_.clear();

@@ -1,9 +1,11 @@
 #include "core/batch/RunJournal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,8 +14,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <QUrl>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include "core/batch/RenameByPattern.h"
 #include "core/common/AtomicFile.h"
@@ -48,6 +53,10 @@ QJsonObject ToJson(const JournalEntry& entry) {
     if (!entry.kept.file.isEmpty()) {
         object.insert("trashFile", entry.kept.file);
         object.insert("trashInfo", entry.kept.info);
+        object.insert("trashSize", QString::number(entry.keptStamp.size));
+        object.insert("trashModifiedNs", QString::number(entry.keptStamp.modifiedNs));
+        object.insert("trashInode", QString::number(entry.keptStamp.inode));
+        if (!entry.keptHash.isEmpty()) object.insert("trashSha256", QString::fromLatin1(entry.keptHash.toHex()));
     }
     return object;
 }
@@ -64,6 +73,12 @@ JournalEntry FromJson(const QJsonObject& object) {
     entry.stamp.modifiedNs = object.value("modifiedNs").toString().toLongLong();
     entry.stamp.inode = object.value("inode").toString().toULongLong();
     entry.kept = {object.value("trashFile").toString(), object.value("trashInfo").toString()};
+    bool known = false;
+    entry.keptStamp.size = object.value("trashSize").toString().toLongLong(&known);
+    if (!known) entry.keptStamp.size = -1;
+    entry.keptStamp.modifiedNs = object.value("trashModifiedNs").toString().toLongLong();
+    entry.keptStamp.inode = object.value("trashInode").toString().toULongLong();
+    entry.keptHash = QByteArray::fromHex(object.value("trashSha256").toString().toLatin1());
     return entry;
 }
 
@@ -108,10 +123,16 @@ bool ReadCutShort(const QByteArray& bytes, ReadJournal& journal) {
     return true;
 }
 
-ReadJournal ReadJournalFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw FileError(path, file.errorString());
+// A journal is read through a descriptor that undo holds locked; never through a link.
+QByteArray ReadAll(int fd, const QString& path) {
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) throw FileError(path, file.errorString());
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw FileError(path, file.errorString());
+    return bytes;
+}
+
+ReadJournal ParseJournal(const QByteArray& bytes, const QString& path) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     ReadJournal journal;
@@ -123,6 +144,35 @@ ReadJournal ReadJournalFile(const QString& path) {
     }
     return journal;
 }
+
+// An open journal file; `locked` when this process holds its lock.
+class OpenJournal {
+public:
+    explicit OpenJournal(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)),
+          error_(fd_ < 0 ? errno : 0) {}
+    ~OpenJournal() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenJournal(const OpenJournal&) = delete;
+    OpenJournal& operator=(const OpenJournal&) = delete;
+    int fd() const { return fd_; }
+    int error() const { return error_; }  // why it could not be opened
+    // Takes the lock without waiting; false while a run (or another undo) holds it.
+    bool lock() const { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+    // Whether `path` still names the file opened (an undo rewrites a journal under a new
+    // file, and a run names its journal once it holds it).
+    bool stillAt(const QString& path) const {
+        struct stat opened {
+        }, now{};
+        return ::fstat(fd_, &opened) == 0 && ::lstat(QFile::encodeName(path).constData(), &now) == 0 &&
+               opened.st_ino == now.st_ino && opened.st_dev == now.st_dev;
+    }
+
+private:
+    int fd_;
+    int error_;
+};
 
 // Journal names sort in the order the runs began to change files (a journal is named when
 // its first entry is written).
@@ -148,7 +198,55 @@ UndoStep Refuse(const JournalEntry& entry, const QString& reason) {
     return {UndoStep::Outcome::Refused, entry.path, reason};
 }
 
-UndoStep UndoEntry(const JournalEntry& entry) {
+// Small files are told apart by their bytes too; a larger one by its stamp alone, which
+// keeps the keep of a big file cheap.
+constexpr qint64 kLargestHashedFile = 16 * 1024 * 1024;
+
+QByteArray ContentHash(const QString& path, qint64 size) {
+    if (size < 0 || size > kLargestHashedFile) return {};
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {};
+    QFile file;
+    QByteArray hash;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        QCryptographicHash sha(QCryptographicHash::Sha256);
+        if (sha.addData(&file)) hash = sha.result();
+    }
+    ::close(fd);
+    return hash;
+}
+
+// The original path an info file records (empty when it is not one, or a link).
+QString InfoPath(const QString& infoFile) {
+    const int fd = ::open(QFile::encodeName(infoFile).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {};
+    QFile file;
+    QByteArray bytes;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) bytes = file.read(64 * 1024);
+    ::close(fd);
+    for (const QByteArray& line : bytes.split('\n'))
+        if (line.startsWith("Path=")) return QUrl::fromPercentEncoding(line.mid(5));
+    return {};
+}
+
+// Whether the keep named by a journal entry is the very file the run kept: inside the
+// user's Trash, with the identity recorded then and an info file naming the replaced path.
+QString KeptFileProblem(const JournalEntry& entry, const QString& trashFolder) {
+    if (!IsKeepInTrash(entry.kept, trashFolder))
+        return QStringLiteral("the journal names a kept file outside the Trash (%1)").arg(entry.kept.file);
+    if (entry.keptStamp.size < 0) return QStringLiteral("the journal does not say which file was kept in the Trash");
+    const FileStamp now = StampOf(entry.kept.file);
+    if (now.size < 0) return QStringLiteral("the file it replaced is no longer in the Trash");
+    if (!(now == entry.keptStamp) ||
+        (!entry.keptHash.isEmpty() && ContentHash(entry.kept.file, now.size) != entry.keptHash) ||
+        InfoPath(entry.kept.info) != entry.path)
+        return QStringLiteral("%1 in the Trash is not the file it replaced").arg(entry.kept.file);
+    return {};
+}
+
+bool SameFolder(const QString& a, const QString& b) { return QFileInfo(a).path() == QFileInfo(b).path(); }
+
+UndoStep UndoEntry(const JournalEntry& entry, const QString& trashFolder) {
     const FileStamp now = StampOf(entry.path);
     if (now.size < 0) return Refuse(entry, QStringLiteral("it is no longer there"));
     if (!(now == entry.stamp)) return Refuse(entry, QStringLiteral("it has changed since the run"));
@@ -160,11 +258,14 @@ UndoStep UndoEntry(const JournalEntry& entry) {
             case Kind::Replaced:
                 if (entry.kept.file.isEmpty())
                     return Refuse(entry, QStringLiteral("the file it replaced was not kept in the Trash"));
-                if (!QFileInfo::exists(entry.kept.file))
-                    return Refuse(entry, QStringLiteral("the file it replaced is no longer in the Trash"));
+                if (const QString problem = KeptFileProblem(entry, trashFolder); !problem.isEmpty())
+                    return Refuse(entry, problem);
                 RestoreFromTrash(entry.kept, entry.path);
                 return {UndoStep::Outcome::Restored, entry.path, QString()};
             case Kind::Renamed:
+                if (!SameFolder(entry.path, entry.renamedFrom))
+                    return Refuse(entry,
+                                  QStringLiteral("the journal names another folder (%1)").arg(entry.renamedFrom));
                 if (!RenameWithoutReplacing(entry.path, entry.renamedFrom))
                     return Refuse(entry, QStringLiteral("%1 exists again").arg(entry.renamedFrom));
                 return {UndoStep::Outcome::RenamedBack, entry.path, entry.renamedFrom};
@@ -186,7 +287,7 @@ QString DefaultJournalFolder() {
 
 FileStamp StampOf(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
     return {static_cast<qint64>(info.st_size),
             static_cast<qint64>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
             static_cast<quint64>(info.st_ino)};
@@ -200,12 +301,17 @@ RunJournal::RunJournal(QString command, bool keepReplacedInTrash, QString journa
 
 RunJournal::~RunJournal() { closeFile(); }
 
-void RunJournal::beforeWrite(const QString& target) {
+void RunJournal::beforeWrite(const QString& target, bool replaces) {
     pendingEntry_ = JournalEntry{};
     pendingEntry_.path = Absolute(target);
-    if (QFileInfo::exists(target)) {
+    struct stat info {};
+    if (replaces && ::lstat(QFile::encodeName(target).constData(), &info) == 0) {
         pendingEntry_.kind = Kind::Replaced;
-        if (keepReplaced_) pendingEntry_.kept = KeepInTrash(target, trash_);
+        if (keepReplaced_ && S_ISREG(info.st_mode)) {
+            pendingEntry_.kept = KeepInTrash(target, trash_);
+            pendingEntry_.keptStamp = StampOf(pendingEntry_.kept.file);
+            pendingEntry_.keptHash = ContentHash(pendingEntry_.kept.file, pendingEntry_.keptStamp.size);
+        }
     }
     pending_ = true;
 }
@@ -246,12 +352,20 @@ bool RunJournal::append(const JournalEntry& entry) {
     if (descriptor_ < 0) {
         if (!QDir().mkpath(folder_)) return false;
         file_ = folder_ + QLatin1Char('/') + NewJournalName();
-        descriptor_ = ::open(QFile::encodeName(file_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Locked and given its first line under a passing name, so that no undo ever finds it
+        // empty or unlocked; a file that cannot take the line is not left behind.
+        const QByteArray passing = QFile::encodeName(file_ + QStringLiteral(".part"));
+        descriptor_ = ::open(passing.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor_ < 0) return false;
-        tail_ = 0;
         const QByteArray header = HeaderLine(command_);
-        if (::pwrite(descriptor_, header.constData(), static_cast<size_t>(header.size()), 0) != header.size())
+        if (::flock(descriptor_, LOCK_EX) != 0 ||
+            ::pwrite(descriptor_, header.constData(), static_cast<size_t>(header.size()), 0) != header.size() ||
+            ::rename(passing.constData(), QFile::encodeName(file_).constData()) != 0) {
+            ::unlink(passing.constData());
+            closeFile();
+            file_.clear();
             return false;
+        }
         tail_ = header.size();
     }
     // One write: the entry and the closing line after it land together or not at all.
@@ -270,7 +384,11 @@ void RunJournal::closeFile() noexcept {
 
 void RunJournal::save() {
     if (entries_.empty()) return;
-    closeFile();
+    // The whole journal replaces the one the run wrote while its lock is still held.
+    const struct Closer {
+        RunJournal* journal;
+        ~Closer() { journal->closeFile(); }
+    } closer{this};
     if (appendFailed_) {
         if (!QDir().mkpath(folder_))
             throw FileError(folder_, QStringLiteral("cannot create the folder of the run journals"));
@@ -289,23 +407,38 @@ int UndoReport::refused() const {
 
 QString LastRunToUndo(const QString& journalFolder) {
     const QStringList journals = JournalsOldestFirst(journalFolder);
-    if (journals.isEmpty()) return QString();
-    const QString command = ReadJournalFile(journalFolder + QLatin1Char('/') + journals.last()).command;
-    return command.isEmpty() ? QStringLiteral("run") : command;
+    for (qsizetype i = journals.size() - 1; i >= 0; --i) {
+        const QString path = journalFolder + QLatin1Char('/') + journals[i];
+        const OpenJournal file(path);
+        try {
+            if (file.fd() < 0) continue;
+            const QString command = ParseJournal(ReadAll(file.fd(), path), path).command;
+            return command.isEmpty() ? QStringLiteral("run") : command;
+        } catch (const Error&) {
+            // Passed over here; undo moves it aside and says so.
+        }
+    }
+    return QString();
 }
 
-UndoReport UndoLastRun(const QString& journalFolder) {
-    UndoReport report;
-    const QStringList journals = JournalsOldestFirst(journalFolder);
-    if (journals.isEmpty()) return report;
-    const QString path = journalFolder + QLatin1Char('/') + journals.last();
-    const ReadJournal journal = ReadJournalFile(path);
+namespace {
+
+// Moves an unreadable journal out of the list of runs and tells it.
+void SetAside(const QString& path, const QString& reason, UndoReport& report) {
+    const QString aside = path + QStringLiteral(".damaged");
+    const bool moved = ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
+    report.notes << (moved ? QStringLiteral("the run journal %1 cannot be read (%2); it was moved aside as %3")
+                                 .arg(path, reason, aside)
+                           : QStringLiteral("the run journal %1 cannot be read (%2)").arg(path, reason));
+}
+
+void TakeBack(const QString& path, const ReadJournal& journal, const QString& trashFolder, UndoReport& report) {
     report.found = true;
     report.command = journal.command;
     std::vector<JournalEntry> left;
     for (qsizetype i = journal.entries.size() - 1; i >= 0; --i) {
         const JournalEntry entry = FromJson(journal.entries[i].toObject());
-        report.steps.push_back(UndoEntry(entry));
+        report.steps.push_back(UndoEntry(entry, trashFolder));
         if (report.steps.back().outcome == UndoStep::Outcome::Refused) left.insert(left.begin(), entry);
     }
     if (left.empty()) {
@@ -313,6 +446,43 @@ UndoReport UndoLastRun(const QString& journalFolder) {
     } else {
         const QByteArray bytes = JournalBytes(report.command, left);
         WriteFileAtomically(path, bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+}
+
+}  // namespace
+
+UndoReport UndoLastRun(const QString& journalFolder, const QString& trashFolder) {
+    UndoReport report;
+    QStringList journals = JournalsOldestFirst(journalFolder);
+    // Each look again follows a change made by another process; a bounded number of them.
+    for (int looks = 0; looks < 1000 && !journals.isEmpty(); ++looks) {
+        const QString path = journalFolder + QLatin1Char('/') + journals.last();
+        const OpenJournal file(path);
+        if (file.fd() < 0 && file.error() == ENOENT) {  // removed meanwhile: look again
+            journals = JournalsOldestFirst(journalFolder);
+            continue;
+        }
+        if (file.fd() < 0) {
+            SetAside(path, QString::fromLocal8Bit(std::strerror(file.error())), report);
+            journals.removeLast();
+            continue;
+        }
+        if (!file.lock())
+            throw FileError(path, QStringLiteral("its run is still going (or being undone): undo it once it is over"));
+        if (!file.stillAt(path)) {  // rewritten or removed meanwhile: look again
+            journals = JournalsOldestFirst(journalFolder);
+            continue;
+        }
+        ReadJournal journal;
+        try {
+            journal = ParseJournal(ReadAll(file.fd(), path), path);
+        } catch (const Error& e) {
+            SetAside(path, e.message(), report);
+            journals.removeLast();
+            continue;
+        }
+        TakeBack(path, journal, trashFolder, report);
+        break;
     }
     return report;
 }

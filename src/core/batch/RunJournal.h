@@ -29,14 +29,16 @@ inline constexpr int kKeptJournals = 20;
 // $XDG_DATA_HOME/tolvane/journals.
 QString DefaultJournalFolder();
 
-// What identifies a file as the run left it; a file that no longer matches changed since.
+// What identifies a file as the run left it (or as the run kept it in the Trash); a file
+// that no longer matches changed since, or is another file.
 struct FileStamp {
     qint64 size = -1;
     qint64 modifiedNs = 0;
     quint64 inode = 0;
     bool operator==(const FileStamp&) const = default;
 };
-// The stamp of `path`; size -1 when it does not exist.
+// The stamp of the regular file at `path`, never following a symbolic link; size -1 when
+// there is none (nothing, a link, a folder, ...).
 FileStamp StampOf(const QString& path);
 
 struct JournalEntry {
@@ -46,6 +48,8 @@ struct JournalEntry {
     QString renamedFrom;  // Renamed: the old name
     FileStamp stamp;      // of `path` as the run left it
     TrashedFile kept;     // Replaced: the old file in the Trash; empty when it was not kept
+    FileStamp keptStamp;  // of kept.file when it was kept; size -1 when unknown
+    QByteArray keptHash;  // its content's SHA-256 when it was small enough to read at once
 };
 
 class RunJournal {
@@ -56,10 +60,11 @@ public:
     RunJournal(const RunJournal&) = delete;
     RunJournal& operator=(const RunJournal&) = delete;
 
-    // Just before a written file is put at `target`: whether it replaces one, and with the
-    // Trash on, the old file's keep. Throws FileError when the keep cannot be made (the file
-    // is then not written).
-    void beforeWrite(const QString& target);
+    // Just before a written file is put at `target`. `replaces`: it is put there by
+    // replacing what is there (else only when the name is free); with the Trash on, a file
+    // it replaces is kept there first, its identity recorded. Throws FileError when the
+    // keep cannot be made (the file is then not written).
+    void beforeWrite(const QString& target, bool replaces = true);
     // The file is in place.
     void written(const QString& target);
     // Putting it in place failed: the keep made for it is dropped.
@@ -67,6 +72,9 @@ public:
     void renamed(const QString& from, const QString& to);
 
     const std::vector<JournalEntry>& entries() const { return entries_; }
+    // The journal file is created under a passing name, locked, and named once its first
+    // line is in it; the lock is held until save() (or destruction), so an undo never takes
+    // back a run that is still going.
     // The run is over: closes the journal file (writing it whole when an entry could not be
     // added as the run went) and drops the oldest journals beyond kKeptJournals. Nothing is
     // written for a run that changed nothing. Throws FileError when it cannot be written.
@@ -103,18 +111,24 @@ struct UndoReport {
     bool found = false;  // there was a run to take back
     QString command;     // the command of that run
     std::vector<UndoStep> steps;
+    QStringList notes;  // journals that could not be read: each was moved aside (one line each)
     int refused() const;
 };
 
-// The command of the run UndoLastRun would take back; empty when there is none. Throws
-// FileError when its journal cannot be read.
+// The command of the run UndoLastRun would take back; empty when there is none. Journals
+// that cannot be read are passed over.
 QString LastRunToUndo(const QString& journalFolder = DefaultJournalFolder());
 
 // Takes the last run of `journalFolder` back, latest change first: removes what it created,
-// puts back what it replaced (from the Trash) and renames back what it renamed; a file that
-// changed since the run is left alone and reported. The journal then keeps only the refused
-// entries, so a later undo can try them again, and is removed when none is left.
-UndoReport UndoLastRun(const QString& journalFolder = DefaultJournalFolder());
+// puts back what it replaced (from the Trash under `trashFolder`, and only the very file
+// kept there) and renames back what it renamed; a file that changed since the run is left
+// alone and reported. The journal then keeps only the refused entries, so a later undo can
+// try them again, and is removed when none is left. A journal that cannot be read (empty,
+// cut off at its start, not a journal) is moved aside as NAME.damaged and told in the
+// report's notes, and the run before it is taken back. Throws FileError when the last run
+// is still going (its journal is locked).
+UndoReport UndoLastRun(const QString& journalFolder = DefaultJournalFolder(),
+                       const QString& trashFolder = HomeTrashFolder());
 
 // "Removed", "Restored", "Renamed-back" or "Refused".
 QString UndoOutcomeText(UndoStep::Outcome outcome);

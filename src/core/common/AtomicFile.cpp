@@ -188,8 +188,34 @@ QString AtomicFile::linkUnderUniqueName() {
     throw FileError(target_, QStringLiteral("cannot place the file (%1)").arg(SystemReason(EEXIST)));
 }
 
-void AtomicFile::commit() {
+void AtomicFile::syncOrThrow() {
     flushOrThrow();
+    if (synced_) return;
+    if (::fdatasync(descriptor()) != 0) {
+        const int error = errno;
+        discard();
+        throw FileError(target_, QStringLiteral("write failed (%1)").arg(SystemReason(error)));
+    }
+    synced_ = true;
+}
+
+void AtomicFile::sync() { syncOrThrow(); }
+
+void SyncFolder(const QString& folder) noexcept {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void AtomicFile::retarget(const QString& targetPath) {
+    if (QFileInfo(targetPath).absolutePath() != folder_)
+        throw FileError(targetPath, QStringLiteral("not in the folder of %1").arg(target_));
+    target_ = targetPath;
+}
+
+void AtomicFile::commit(FolderSync folderSync) {
+    syncOrThrow();
     if (named_.isEmpty()) named_ = linkUnderUniqueName();
     closeOrThrow();
     if (::rename(QFile::encodeName(named_).constData(), QFile::encodeName(target_).constData()) != 0) {
@@ -198,41 +224,42 @@ void AtomicFile::commit() {
         throw FileError(target_, QStringLiteral("cannot replace the file (%1)").arg(SystemReason(error)));
     }
     named_.clear();
+    if (folderSync == FolderSync::Now) SyncFolder(folder_);
 }
 
-bool AtomicFile::commitWithoutReplacing() {
-    flushOrThrow();
+bool AtomicFile::commitWithoutReplacing(FolderSync folderSync) {
+    syncOrThrow();
     const QByteArray to = QFile::encodeName(target_);
+    bool placed = false;
     if (named_.isEmpty()) {
         // link() never replaces: the unnamed file goes straight to the target.
         const QByteArray fdPath = QByteArray("/proc/self/fd/") + QByteArray::number(descriptor());
-        bool placed = ::linkat(AT_FDCWD, fdPath.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0;
+        placed = ::linkat(AT_FDCWD, fdPath.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0;
         if (!placed && errno != EEXIST)
             placed = ::linkat(descriptor(), "", AT_FDCWD, to.constData(), AT_EMPTY_PATH) == 0;
-        const int error = errno;
-        if (!placed) {
-            discard();
-            if (error == EEXIST) return false;
-            throw FileError(target_, QStringLiteral("cannot place the file (%1)").arg(SystemReason(error)));
+    } else {
+        const QByteArray from = QFile::encodeName(named_);
+        placed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
+        if (!placed && (errno == EINVAL || errno == ENOSYS)) {
+            placed = ::link(from.constData(), to.constData()) == 0;  // file systems without the flag
+            if (placed) ::unlink(from.constData());
         }
-        try {
-            closeOrThrow();
-        } catch (const FileError&) {
-            ::unlink(to.constData());  // ours, and incomplete
-            throw;
-        }
-        return true;
+        if (placed) named_.clear();
     }
-    closeOrThrow();
-    const QByteArray from = QFile::encodeName(named_);
-    bool placed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
-    if (!placed && (errno == EINVAL || errno == ENOSYS))
-        placed = ::link(from.constData(), to.constData()) == 0;  // file systems without the flag
     const int error = errno;
-    discard();  // drops the temporary name (after a rename there is none left)
-    if (!placed && error != EEXIST)
+    if (!placed) {
+        if (error == EEXIST) return false;
+        discard();
         throw FileError(target_, QStringLiteral("cannot place the file (%1)").arg(SystemReason(error)));
-    return placed;
+    }
+    try {
+        closeOrThrow();
+    } catch (const FileError&) {
+        ::unlink(to.constData());  // ours, and incomplete
+        throw;
+    }
+    if (folderSync == FolderSync::Now) SyncFolder(folder_);
+    return true;
 }
 
 void AtomicFile::discard() noexcept {

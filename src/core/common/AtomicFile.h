@@ -3,6 +3,11 @@
 // the bytes go to a temporary file in the target's folder, which replaces the target by a
 // rename once everything is written. Without commit() the temporary is removed again.
 //
+// The bytes reach the storage device before the rename (sync(), or commit itself), so a
+// power loss leaves the old file or the new one, never an empty one; the folder is synced
+// after it, so the new name lasts too. A caller that writes many files syncs them in its
+// workers, where the wait overlaps other work, and may sync each folder once at its end.
+//
 // Where the file system offers unnamed files (O_TMPFILE), the temporary has no name until
 // commit() links it into the folder, so a killed process leaves nothing behind. Elsewhere it
 // is named after the process (kTemporaryPrefix, the process id, a host tag), and the first
@@ -17,6 +22,10 @@
 #include <cstdio>
 
 namespace tolvane {
+
+// Who syncs the folder after a file is put in place: the commit, or the caller later (with
+// SyncFolder, once for many files).
+enum class FolderSync { Now, ByCaller };
 
 class AtomicFile {
 public:
@@ -33,13 +42,20 @@ public:
     int descriptor() const;
 
     void write(const void* data, size_t size);
-    // Flushes, closes and renames the temporary onto the target. Throws FileError when any
-    // step fails; the target is then untouched and the temporary gone.
-    void commit();
+    // Flushes the written bytes and waits until they are on the storage device. Throws
+    // FileError when that fails (the temporary is then gone). Nothing may be written after.
+    void sync();
+    // Syncs (unless sync() did), closes and renames the temporary onto the target, then
+    // syncs the folder. Throws FileError when any step fails; the target is then untouched
+    // and the temporary gone.
+    void commit(FolderSync folderSync = FolderSync::Now);
     // As commit(), but never replaces anything: when something already exists at the target
-    // (also when it appears while the file is written) nothing is placed, the temporary is
-    // removed and the result is false.
-    bool commitWithoutReplacing();
+    // (also when it appears while the file is written) nothing is placed and the result is
+    // false; the temporary stays, for retarget() and another try, until destruction.
+    bool commitWithoutReplacing(FolderSync folderSync = FolderSync::Now);
+    // Another target in the same folder (the temporary lives there). Throws FileError for a
+    // path in another folder.
+    void retarget(const QString& targetPath);
     // Gives up: closes and removes the temporary. Called by the destructor when needed.
     void discard() noexcept;
 
@@ -50,6 +66,7 @@ public:
 
 private:
     void flushOrThrow();
+    void syncOrThrow();
     void closeOrThrow();
     QString linkUnderUniqueName();
 
@@ -57,7 +74,12 @@ private:
     QString folder_;
     QString named_;  // the temporary's name; empty while it is an unnamed file
     std::FILE* stream_ = nullptr;
+    bool synced_ = false;
 };
+
+// Makes the names last that were put in `folder`. A folder that cannot be synced (some
+// network file systems) still has its files: nothing to report.
+void SyncFolder(const QString& folder) noexcept;
 
 // Writes `size` bytes as the whole new content of `path`, atomically.
 void WriteFileAtomically(const QString& path, const void* data, size_t size);

@@ -24,17 +24,49 @@ QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(er
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 
+bool IsEntry(const QString& path) {
+    struct stat info {};
+    return ::lstat(Encoded(path).constData(), &info) == 0;
+}
+
+bool IsRealFolder(const QString& path) {
+    struct stat info {};
+    return ::lstat(Encoded(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A Trash folder made here is private to the user; one that exists keeps its mode. A
+// symbolic link (or anything but a folder) in its place is never followed: what it points to
+// is not the user's Trash.
 void MakeFolder(const QString& folder, const QString& subject) {
-    if (!QDir().mkpath(folder))
-        throw FileError(subject, QStringLiteral("cannot create the Trash folder %1").arg(folder));
-    ::chmod(Encoded(folder).constData(), 0700);
+    if (::mkdir(Encoded(folder).constData(), 0700) != 0 && errno != EEXIST)
+        throw FileError(subject,
+                        QStringLiteral("cannot create the Trash folder %1 (%2)").arg(folder, SystemReason(errno)));
+    if (!IsRealFolder(folder))
+        throw FileError(subject, QStringLiteral("the Trash folder %1 is not a folder").arg(folder));
+}
+
+// Names longer than the file system takes are cut (at a character, keeping the extension)
+// so that NAME.N.trashinfo fits: the Trash may use any name, the info file keeps the path.
+constexpr qsizetype kLongestName = 255;
+constexpr qsizetype kInfoSuffixRoom = 16;  // ".trashinfo" and a ".NNNN" counter
+
+QString NameInTrash(const QString& fileName) {
+    if (Encoded(fileName).size() + kInfoSuffixRoom <= kLongestName) return fileName;
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 && fileName.size() - dot <= 16 ? fileName.mid(dot) : QString();
+    QString base = fileName.left(fileName.size() - extension.size());
+    while (!base.isEmpty() && Encoded(base + extension).size() + kInfoSuffixRoom > kLongestName) {
+        base.chop(1);
+        if (!base.isEmpty() && base.back().isHighSurrogate()) base.chop(1);
+    }
+    return base + extension;
 }
 
 // Claims a name in Trash/info by creating its info file exclusively, so that
 // two programs trashing at once never take the same name.
 TrashedFile ClaimName(const QString& path, const QString& trashFolder) {
     const QString infoFolder = trashFolder + QStringLiteral("/info");
-    const QString fileName = QFileInfo(path).fileName();
+    const QString fileName = NameInTrash(QFileInfo(path).fileName());
     const QByteArray content =
         "[Trash Info]\nPath=" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") +
         "\nDeletionDate=" + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() +
@@ -42,7 +74,7 @@ TrashedFile ClaimName(const QString& path, const QString& trashFolder) {
     for (int n = 1; n < 10000; ++n) {
         const QString name = n == 1 ? fileName : QStringLiteral("%1.%2").arg(fileName).arg(n);
         const QString info = infoFolder + QLatin1Char('/') + name + QStringLiteral(".trashinfo");
-        const int fd = ::open(Encoded(info).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(Encoded(info).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) throw FileError(path, QStringLiteral("cannot write in the Trash (%1)").arg(SystemReason(errno)));
         const bool written = ::write(fd, content.constData(), static_cast<size_t>(content.size())) == content.size();
@@ -53,7 +85,8 @@ TrashedFile ClaimName(const QString& path, const QString& trashFolder) {
             ::unlink(Encoded(info).constData());
             throw FileError(path, QStringLiteral("cannot write in the Trash (%1)").arg(SystemReason(error)));
         }
-        if (!QFileInfo::exists(trashed.file)) return trashed;
+        // Any entry holds the name, a dangling symbolic link too.
+        if (!IsEntry(trashed.file)) return trashed;
         ::unlink(Encoded(info).constData());  // a file without its info file holds the name
     }
     throw FileError(path, QStringLiteral("the Trash has no free name for it"));
@@ -78,6 +111,9 @@ QString HomeTrashFolder() {
 }
 
 TrashedFile KeepInTrash(const QString& path, const QString& trashFolder) {
+    if (!QDir().mkpath(QFileInfo(trashFolder).absolutePath()))
+        throw FileError(path, QStringLiteral("cannot create the folder of the Trash %1").arg(trashFolder));
+    MakeFolder(trashFolder, path);
     MakeFolder(trashFolder + QStringLiteral("/files"), path);
     MakeFolder(trashFolder + QStringLiteral("/info"), path);
     const TrashedFile trashed = ClaimName(path, trashFolder);
@@ -102,6 +138,16 @@ void RestoreFromTrash(const TrashedFile& trashed, const QString& path) {
         ::unlink(Encoded(trashed.file).constData());
     }
     ::unlink(Encoded(trashed.info).constData());
+}
+
+bool IsKeepInTrash(const TrashedFile& trashed, const QString& trashFolder) {
+    const QString files = trashFolder + QStringLiteral("/files");
+    const QString info = trashFolder + QStringLiteral("/info");
+    const QString name = QFileInfo(trashed.file).fileName();
+    const bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+    return plain && trashed.file == files + QLatin1Char('/') + name &&
+           trashed.info == info + QLatin1Char('/') + name + QStringLiteral(".trashinfo") && IsRealFolder(trashFolder) &&
+           IsRealFolder(files) && IsRealFolder(info);
 }
 
 void DropFromTrash(const TrashedFile& trashed) noexcept {

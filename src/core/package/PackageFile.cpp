@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QtEndian>
 #include <cerrno>
 #include <cstdio>
@@ -278,6 +279,30 @@ int ReadFileCount(const QString& packagePath) {
     return qFromLittleEndian<qint32>(value.constData());
 }
 
+namespace {
+
+// "name (2).ext", "name (3).ext", ...: the first that is neither on disk nor written by this
+// extraction, taken without replacing anything.
+QString WriteUnderFreeName(const QString& folder, const QString& name, const QByteArray& content,
+                           QSet<QString>& writtenNames) {
+    const QString extension = imaging::ExtensionOf(name);
+    const QString base = imaging::StripExtension(name);
+    AtomicFile file(folder + name);
+    file.write(content.constData(), std::size_t(content.size()));
+    for (int n = 2; n < 10000; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension);
+        if (writtenNames.contains(candidate) || !IsPlainFileName(candidate)) continue;
+        file.retarget(folder + candidate);
+        if (file.commitWithoutReplacing()) {
+            writtenNames.insert(candidate);
+            return candidate;
+        }
+    }
+    throw FileError(folder + name, QStringLiteral("no free name for a second image of this name"));
+}
+
+}  // namespace
+
 ExtractResult ExtractImages(const QString& packagePath, const QString& outputFolder, const ExtractProgress& progress) {
     const QString folder = imaging::EnsureTrailingSeparator(outputFolder);
     auto file = OpenPackage(packagePath, false);
@@ -288,6 +313,7 @@ ExtractResult ExtractImages(const QString& packagePath, const QString& outputFol
     } catch (const cfb::CfbError& e) {
         ThrowDamaged(packagePath, e);
     }
+    QSet<QString> writtenNames;  // by this extraction: a second element of a name never replaces the first
     int position = 0;
     for (EntryId id : elements) {
         const cfb::DirEntry& entry = file->Entry(id);
@@ -316,7 +342,13 @@ ExtractResult ExtractImages(const QString& packagePath, const QString& outputFol
                 throw FileError(packagePath, QStringLiteral("The image %1 in the package cannot be read (%2).")
                                                  .arg(name, QString::fromUtf8(e.what())));
             }
-            WriteFileAtomically(folder + name, content.constData(), std::size_t(content.size()));
+            if (!writtenNames.contains(name)) {
+                WriteFileAtomically(folder + name, content.constData(), std::size_t(content.size()));
+                writtenNames.insert(name);
+            } else {
+                const QString writtenAs = WriteUnderFreeName(folder, name, content, writtenNames);
+                result.renamed.append({name, writtenAs});
+            }
             ++result.written;
         }
         ++position;

@@ -48,17 +48,25 @@ struct SkippedElement {
     QString reason;  // "a storage", "not a BMP or JPEG image", "not a plain file name"
 };
 
+// An image written under another name than its own, and why: an earlier element of the
+// package has its name.
+struct RenamedElement {
+    QString name;       // as stored
+    QString writtenAs;  // the file name written
+};
+
 struct ExtractResult {
     int written = 0;
     QList<SkippedElement> skipped;
+    QList<RenamedElement> renamed;
 };
 using ExtractProgress = std::function<void(int position)>;
 
 // Writes every BMP and JPEG image under LargeImage into `outputFolder` (each file written
-// atomically, replacing one of the same name), calling `progress` with 1, 2, ... after each
-// element. Every other element (a storage, a stream of another kind, a name that is not a
-// plain file name: a separator, "." or "..", a drive, a control character) is never
-// written; it is listed in the result's `skipped`.
+// atomically, replacing one of the same name; a second element of one name never replaces
+// the first but goes under the next free "NAME (N).EXT", listed in `renamed`), calling `progress` with 1, 2, ... after
+// each element. Every other element (a storage, a stream of another kind, a name that is not a plain file name: a
+// separator, "." or "..", a drive, a control character) is never written; it is listed in the result's `skipped`.
 ExtractResult ExtractImages(const QString& packagePath, const QString& outputFolder,
                             const ExtractProgress& progress = {});
 

@@ -85,13 +85,23 @@ QString ShowableName(const QString& name) {
 
 }  // namespace
 
-QString UnpackDoneMessage(const QList<SkippedElement>& skipped) {
+QString UnpackDoneMessage(const QList<SkippedElement>& skipped, const QList<RenamedElement>& renamed) {
     QString message = messages::kUnpackDone;
-    if (skipped.isEmpty()) return message;
-    message += skipped.size() == 1 ? QStringLiteral("\n1 element was skipped:")
-                                   : QStringLiteral("\n%1 elements were skipped:").arg(skipped.size());
-    for (const SkippedElement& element : skipped)
-        message += QStringLiteral("\n\"%1\": %2").arg(ShowableName(element.name), element.reason);
+    if (!skipped.isEmpty()) {
+        message += skipped.size() == 1 ? QStringLiteral("\n1 element was skipped:")
+                                       : QStringLiteral("\n%1 elements were skipped:").arg(skipped.size());
+        for (const SkippedElement& element : skipped)
+            message += QStringLiteral("\n\"%1\": %2").arg(ShowableName(element.name), element.reason);
+    }
+    if (!renamed.isEmpty()) {
+        message += renamed.size() == 1
+                       ? QStringLiteral("\n1 image has the name of another one and was written under a new name:")
+                       : QStringLiteral("\n%1 images have the name of another one and were written under new names:")
+                             .arg(renamed.size());
+        for (const RenamedElement& element : renamed)
+            message +=
+                QStringLiteral("\n\"%1\" as \"%2\"").arg(ShowableName(element.name), ShowableName(element.writtenAs));
+    }
     return message;
 }
 
@@ -200,8 +210,9 @@ UnpackResult RunUnpack(const UnpackRequest& request, PackageHost& host) {
                                                       [&](int position) { host.ShowProgress(position, maximum); });
         result.written = extracted.written;
         result.skipped = extracted.skipped;
+        result.renamed = extracted.renamed;
     }
-    host.ShowMessage(UnpackDoneMessage(result.skipped));
+    host.ShowMessage(UnpackDoneMessage(result.skipped, result.renamed));
     result.outcome = RunOutcome::Completed;
     return result;
 }

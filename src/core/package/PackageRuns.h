@@ -58,6 +58,7 @@ struct UnpackResult {
     RunOutcome outcome = RunOutcome::Refused;
     int written = 0;
     QList<SkippedElement> skipped;  // also named in the final message
+    QList<RenamedElement> renamed;  // the same
 };
 
 // The folder's own .bmp, .jpg and .jpeg files (any letter case, hidden ones too), in the
@@ -74,8 +75,9 @@ UnpackResult RunUnpack(const UnpackRequest& request, PackageHost& host);
 std::optional<QString> PrepareUnpackFolder(const QString& packagePath, PackageHost& host);
 
 // "UnPack successfully.", followed, when elements were skipped, by their count and one line
-// per element with its name (control characters escaped) and the reason.
-QString UnpackDoneMessage(const QList<SkippedElement>& skipped);
+// per element with its name (control characters escaped) and the reason; then the same for
+// elements written under another name, with the name written.
+QString UnpackDoneMessage(const QList<SkippedElement>& skipped, const QList<RenamedElement>& renamed = {});
 
 // The messages of the runs, for hosts and tests.
 namespace messages {

@@ -61,8 +61,10 @@ QString UndoReportText(const batch::UndoReport& report) {
         restored += step.outcome == Outcome::Restored;
         renamedBack += step.outcome == Outcome::RenamedBack;
     }
-    QString text = QStringLiteral("The last run (%1) was taken back: %2 removed, %3 restored, %4 renamed back.")
-                       .arg(report.command, Files(removed), Files(restored), Files(renamedBack));
+    QString text = report.notes.isEmpty() ? QString() : report.notes.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+    if (!report.found) return text + QStringLiteral("There is no run to undo.");
+    text += QStringLiteral("The last run (%1) was taken back: %2 removed, %3 restored, %4 renamed back.")
+                .arg(report.command, Files(removed), Files(restored), Files(renamedBack));
     const int refused = report.refused();
     if (refused == 0) return text;
     text += QStringLiteral("\n\n%1 left as it is:").arg(Files(refused));

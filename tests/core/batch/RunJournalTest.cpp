@@ -56,7 +56,7 @@ protected:
     }
     QStringList undo() {
         QStringList lines;
-        for (const UndoStep& step : UndoLastRun(journals_).steps)
+        for (const UndoStep& step : UndoLastRun(journals_, trash_).steps)
             lines << UndoOutcomeText(step.outcome) + " " + step.path.mid(root_.size()) + " " + step.detail;
         return lines;
     }
@@ -95,7 +95,7 @@ TEST_F(Undo, TakesBackCreationsReplacementsAndRenames) {
     EXPECT_EQ(Snapshot(work_), before);
     EXPECT_TRUE(FilesIn(trash_ + "/files").isEmpty());
     EXPECT_TRUE(FilesIn(trash_ + "/info").isEmpty());
-    EXPECT_FALSE(UndoLastRun(journals_).found);
+    EXPECT_FALSE(UndoLastRun(journals_, trash_).found);
 }
 
 // A file changed since the run is left alone and reported, the rest is taken back, and the
@@ -142,7 +142,7 @@ TEST_F(Undo, KeepsTheLastTwentyJournals) {
     const QStringList kept = QDir(journals_).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(kept.size(), kKeptJournals);
     // The newest stays: undo tries the last rename recorded.
-    const UndoReport report = UndoLastRun(journals_);
+    const UndoReport report = UndoLastRun(journals_, trash_);
     ASSERT_EQ(report.steps.size(), 1u);
     EXPECT_EQ(report.steps[0].detail, work_ + "/in/x" + QString::number(kKeptJournals + 2));
 }
@@ -171,8 +171,11 @@ TEST_F(Undo, TheJournalIsOnDiskAsTheRunGoes) {
     EXPECT_EQ(FilesIn(work_ + "/in"), QStringList({"1.png", "2.png", "r3.png"}));
     EXPECT_TRUE(LastRunToUndo(journals_).isEmpty());
 
+    // What is not a journal is set aside and told, never taken back.
     WriteBytes(journals_ + "/20000101-000000000-x.json", "not a journal");
-    EXPECT_THROW(UndoLastRun(journals_), FileError);
+    const UndoReport report = UndoLastRun(journals_, trash_);
+    EXPECT_FALSE(report.found);
+    EXPECT_EQ(report.notes.size(), 1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/common/AtomicFile.h"
+#include "core/common/Error.h"
 #include "support/TestFiles.h"
 
 namespace tolvane {
@@ -135,14 +136,19 @@ TEST_P(AtomicFileTest, PlacingWithoutReplacing) {
     AtomicFile blocked(path(QStringLiteral("taken")));
     blocked.write("second", 6);
     EXPECT_FALSE(blocked.commitWithoutReplacing());
+    // The temporary stays for another name in its folder, and only there.
+    EXPECT_THROW(blocked.retarget(QStringLiteral("/elsewhere/taken")), FileError);
+    blocked.retarget(path(QStringLiteral("second")));
+    EXPECT_TRUE(blocked.commitWithoutReplacing());
 
     AtomicFile free(path(QStringLiteral("free")));
     free.write("third", 5);
     EXPECT_TRUE(free.commitWithoutReplacing());
 
     EXPECT_EQ(ReadBytes(path(QStringLiteral("taken"))), "first");
+    EXPECT_EQ(ReadBytes(path(QStringLiteral("second"))), "second");
     EXPECT_EQ(ReadBytes(path(QStringLiteral("free"))), "third");
-    EXPECT_EQ(FilesIn(dir_.path()), QStringList({"free", "taken"}));
+    EXPECT_EQ(FilesIn(dir_.path()), QStringList({"free", "second", "taken"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, AtomicFileTest, testing::Bool(),
