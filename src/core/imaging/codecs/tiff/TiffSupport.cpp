@@ -11,6 +11,8 @@ struct Io {
 
     static tmsize_t ReadMemory(thandle_t handle, void* buffer, tmsize_t size) {
         Handle& h = Of(handle);
+        if (size > 0 && (h.position_ >= h.data_.size() || std::uint64_t(size) > h.data_.size() - h.position_))
+            h.ranPastEnd_ = true;
         if (size <= 0 || h.position_ >= h.data_.size()) return 0;
         const std::uint64_t count =
             std::min<std::uint64_t>(static_cast<std::uint64_t>(size), h.data_.size() - h.position_);
@@ -128,6 +130,18 @@ void Handle::Close() {
     TIFFClose(tiff_);
     tiff_ = nullptr;
     if (!flushed || !messages_.firstError.empty()) throw CodecError(Reason("writing the TIFF file failed"));
+}
+
+PageLayout ReadLayout(TIFF* t) {
+    PageLayout page;
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &page.bitsPerSample);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &page.samplesPerPixel);
+    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &page.planarConfig);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &page.sampleFormat);
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &page.compression);
+    if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &page.photometric))
+        page.photometric = page.samplesPerPixel >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+    return page;
 }
 
 QImage::Format NativeFormatFor(const PageLayout& page) {

@@ -31,6 +31,9 @@ public:
 
     // Opens `data` for reading (the span must outlive the handle).
     void OpenMemory(Bytes data);
+    // True once libtiff asked for bytes beyond the end of the data it was given: for a head
+    // of a file, a sign that more of the file is needed.
+    bool ranPastEnd() const { return ranPastEnd_; }
     // Opens `out` (positioned at its start) for writing a new file.
     void OpenStream(std::FILE* out);
     // Flushes and closes; throws CodecError when libtiff reports an error.
@@ -42,6 +45,7 @@ private:
     // Reading from memory.
     Bytes data_;
     std::uint64_t position_ = 0;
+    bool ranPastEnd_ = false;
     std::FILE* out_ = nullptr;
 
     friend struct Io;
@@ -57,6 +61,8 @@ struct PageLayout {
     std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
     std::uint16_t compression = COMPRESSION_NONE;
 };
+// The layout of the current directory, with libtiff's defaults for what it leaves out.
+PageLayout ReadLayout(TIFF* t);
 QImage::Format NativeFormatFor(const PageLayout& page);
 int BitsPerPixelFor(const PageLayout& page);
 
