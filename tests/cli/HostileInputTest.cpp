@@ -46,8 +46,8 @@ QByteArray RleBitmapBomb() {
     const QByteArray palette("\0\0\0\0\xff\xff\xff\0", 8);
     const QByteArray data("\0\1", 2);
     const quint32 offset = 14 + 40 + 8;
-    return "BM" + Le32(offset + 2) + Le32(0) + Le32(offset) + Le32(40) + Le32(13377) + Le32(13377) + Le16(1) +
-           Le16(8) + Le32(1) + Le32(2) + Le32(0) + Le32(0) + Le32(2) + Le32(0) + palette + data;
+    return "BM" + Le32(offset + 2) + Le32(0) + Le32(offset) + Le32(40) + Le32(13377) + Le32(13377) + Le16(1) + Le16(8) +
+           Le32(1) + Le32(2) + Le32(0) + Le32(0) + Le32(2) + Le32(0) + palette + data;
 }
 
 // A GIF whose screen is 13377 x 13377 pixels around one 1 x 1 frame: 35 bytes.
@@ -60,7 +60,8 @@ QByteArray GifScreenBomb() {
 QByteArray TextChunkBomb() {
     QByteArray ihdr = "IHDR" + Be32(1) + Be32(1) + QByteArray("\x08\0\0\0\0", 5);
     const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(ihdr.constData()), uInt(ihdr.size())));
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Be32(13) + ihdr + Be32(crc) + Be32(2000000000) + QByteArray("tEXtComment\0", 12);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Be32(13) + ihdr + Be32(crc) + Be32(2000000000) +
+           QByteArray("tEXtComment\0", 12);
 }
 
 TEST_F(HostileInput, NamedPipeWithAnImageNameIsRefusedWithoutWaiting) {

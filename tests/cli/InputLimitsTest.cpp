@@ -149,17 +149,20 @@ TEST_F(InputLimits, TallNarrowPngTakesAboutItsOwnSizeInMemory) {
     constexpr quint32 kHeight = 16u << 20;
     WriteBytes(in("tall.png"), TallPng(kHeight));
     WriteBytes(in("small.png"), TallPng(16));
-    const QStringList run{"convert",     "--format",  ".png",    "-o",     out(),
-                          "--overwrite", "overwrite", "--quiet", "--jobs", "1"};
-    const long small = PeakKiB(run + QStringList{in("small.png")});
-    const long tall = PeakKiB(run + QStringList{in("tall.png")});
-    ASSERT_GT(small, 0);
-    ASSERT_GT(tall, 0);
-    // The decoded image holds 4 bytes a row (64 MiB). Row pointer arrays in the reader and the
-    // writer would add 8 bytes a row each.
-    constexpr long kImageKiB = long(kHeight) * 4 / 1024;
-    EXPECT_LT(tall - small, 2 * kImageKiB) << "peak " << tall << " KiB against " << small << " KiB";
-    EXPECT_EQ(imaging::ReadImageInfo(out() + "/tall.png").height, int(kHeight));
+    // Converted, and mirrored (which needs no second frame).
+    for (const QStringList& work : {QStringList{"convert", "--format", ".png"}, QStringList{"mirror", "--vertical"}}) {
+        SCOPED_TRACE(work.first().toStdString());
+        const QStringList run = work + QStringList{"-o", out(), "--overwrite", "overwrite", "--quiet", "--jobs", "1"};
+        const long small = PeakKiB(run + QStringList{in("small.png")});
+        const long tall = PeakKiB(run + QStringList{in("tall.png")});
+        ASSERT_GT(small, 0);
+        ASSERT_GT(tall, 0);
+        // The decoded image holds 4 bytes a row (64 MiB). Row pointer arrays in the reader and
+        // the writer would add 8 bytes a row each.
+        constexpr long kImageKiB = long(kHeight) * 4 / 1024;
+        EXPECT_LT(tall - small, 2 * kImageKiB) << "peak " << tall << " KiB against " << small << " KiB";
+        EXPECT_EQ(imaging::ReadImageInfo(out() + "/tall.png").height, int(kHeight));
+    }
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ DecodeAdmitter& Current() {
 }
 
 std::int64_t ImageBytes(const ImageInfo& info, int bitsPerPixel) {
-    const std::int64_t line = (std::int64_t(info.width) * bitsPerPixel + 31) / 32 * 4;  // QImage rows are 32-bit aligned
+    const std::int64_t line =
+        (std::int64_t(info.width) * bitsPerPixel + 31) / 32 * 4;  // QImage rows are 32-bit aligned
     return line * info.height;
 }
 
@@ -77,7 +78,8 @@ void CheckPlausibleSize(ReaderKind reader, const ImageInfo& info, std::int64_t f
                      " bytes can hold (a damaged or hostile file)");
 }
 
-DecodeAdmissionScope::DecodeAdmissionScope(DecodeAdmitter admit) : previous_(std::exchange(Current(), std::move(admit))) {}
+DecodeAdmissionScope::DecodeAdmissionScope(DecodeAdmitter admit)
+    : previous_(std::exchange(Current(), std::move(admit))) {}
 
 DecodeAdmissionScope::~DecodeAdmissionScope() { Current() = std::move(previous_); }
 

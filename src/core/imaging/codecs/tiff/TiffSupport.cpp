@@ -75,7 +75,15 @@ struct Io {
         }
         return 1;  // handled: libtiff's global handler (stderr) is not called
     }
-    static int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+    static int OnWarning(TIFF*, void* user, const char* module, const char* format, va_list args) {
+        auto* messages = static_cast<Messages*>(user);
+        if (messages->keepWarnings && messages->warnings.size() < 16) {
+            char text[512];
+            std::vsnprintf(text, sizeof text, format, args);
+            messages->warnings.push_back(module && *module ? std::string(module) + ": " + text : std::string(text));
+        }
+        return 1;
+    }
 };
 
 namespace {
@@ -86,7 +94,7 @@ public:
     explicit Options(Messages& messages) : options_(TIFFOpenOptionsAlloc()) {
         if (!options_) throw CodecError("out of memory");
         TIFFOpenOptionsSetErrorHandlerExtR(options_, Io::OnError, &messages);
-        TIFFOpenOptionsSetWarningHandlerExtR(options_, Io::OnWarning, nullptr);
+        TIFFOpenOptionsSetWarningHandlerExtR(options_, Io::OnWarning, &messages);
     }
     ~Options() { TIFFOpenOptionsFree(options_); }
     TIFFOpenOptions* get() const { return options_; }
@@ -107,7 +115,8 @@ std::string Handle::Reason(const char* fallback) const {
     return std::string(fallback) + " (libtiff: " + messages_.firstError + ")";
 }
 
-void Handle::OpenMemory(Bytes data) {
+void Handle::OpenMemory(Bytes data, bool keepWarnings) {
+    messages_.keepWarnings = keepWarnings;
     data_ = data;
     position_ = 0;
     Options options(messages_);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/imaging/codecs/Codec.h"
 
@@ -15,6 +16,8 @@ namespace tolvane::imaging::tiff {
 // Collects libtiff's error messages for one handle; warnings are dropped.
 struct Messages {
     std::string firstError;
+    bool keepWarnings = false;
+    std::vector<std::string> warnings;
 };
 
 // Owns a libtiff handle; closing never closes the caller's memory or stream.
@@ -29,8 +32,11 @@ public:
     // The collected error, or `fallback` when libtiff gave none.
     std::string Reason(const char* fallback) const;
 
-    // Opens `data` for reading (the span must outlive the handle).
-    void OpenMemory(Bytes data);
+    // Opens `data` for reading (the span must outlive the handle). `keepWarnings`: libtiff's
+    // warnings are collected too (warnings()), for a strict reading.
+    void OpenMemory(Bytes data, bool keepWarnings = false);
+    const std::vector<std::string>& warnings() const { return messages_.warnings; }
+    const std::string& firstError() const { return messages_.firstError; }
     // True once libtiff asked for bytes beyond the end of the data it was given: for a head
     // of a file, a sign that more of the file is needed.
     bool ranPastEnd() const { return ranPastEnd_; }
