@@ -49,9 +49,9 @@ TEST(MetadataEntries, OnlyWellFormedEntriesReachATiffsDirectory) {
     const QString source = dir.filePath(QStringLiteral("photo.jpg"));
     SaveImageByExtension(test::MakeTestPicture(16, 16), source);
     // Make of a type no reader knows, Orientation with two values, a sound Model.
-    const QByteArray exif = "Exif" + QByteArray(2, '\0') +
-                            TiffBlock({Entry(0x010F, 0, 4, 0x41414141), Entry(0x0110, 2, 4, 0x00424242),
-                                       Entry(0x0112, 3, 2, 0x00010001)});
+    const QByteArray exif =
+        "Exif" + QByteArray(2, '\0') +
+        TiffBlock({Entry(0x010F, 0, 4, 0x41414141), Entry(0x0110, 2, 4, 0x00424242), Entry(0x0112, 3, 2, 0x00010001)});
     QByteArray jpeg = test::ReadBytes(source);
     jpeg.insert(2, "\xFF\xE1" + QByteArray(1, char((exif.size() + 2) >> 8)) + char((exif.size() + 2) & 0xff) + exif);
     test::WriteBytes(source, jpeg);
@@ -87,10 +87,11 @@ TEST(MetadataEntries, ReadBackOfATiffRefusesADamagedDirectoryEntry) {
     const QString target = dir.filePath(QStringLiteral("grey.tif"));
     // 2 x 2 grey pixels, then a directory with an entry of type 99 besides the sound ones.
     QByteArray tiff = "II" + Le16(42) + Le32(12) + QByteArray("\x10\x40\x80\xC0", 4);
-    const QList<QByteArray> entries{Entry(256, 3, 1, 2), Entry(257, 3, 1, 2), Entry(258, 3, 1, 8),
-                                    Entry(259, 3, 1, 1), Entry(262, 3, 1, 1), Entry(273, 4, 1, 8),
-                                    Entry(277, 3, 1, 1), Entry(278, 3, 1, 2), Entry(279, 4, 1, 4),
-                                    Entry(0x010F, 99, 4, 0x41414141)};
+    const QList<QByteArray> entries{Entry(256, 3, 1, 2), Entry(257, 3, 1, 2),
+                                    Entry(258, 3, 1, 8), Entry(259, 3, 1, 1),
+                                    Entry(262, 3, 1, 1), Entry(273, 4, 1, 8),
+                                    Entry(277, 3, 1, 1), Entry(278, 3, 1, 2),
+                                    Entry(279, 4, 1, 4), Entry(0x010F, 99, 4, 0x41414141)};
     tiff += Le16(int(entries.size()));
     for (const QByteArray& entry : entries) tiff += entry;
     tiff += Le32(0);

@@ -35,8 +35,8 @@ TEST(HeaderAndSize, TiffInfoAgreesWithItsDecode) {
     const QString file = dir.filePath(QStringLiteral("odd.tif"));
     // A text tag whose value lies far beyond the file, and one of an unknown type: a decode
     // passes them by, and so must a header read.
-    const QByteArray extra = Le16(305) + Le16(2) + Le32(40) + Le32(0x7FFFFF00) + Le16(306) + Le16(99) + Le32(20) +
-                             Le32(0x7FFFFF00);
+    const QByteArray extra =
+        Le16(305) + Le16(2) + Le32(40) + Le32(0x7FFFFF00) + Le16(306) + Le16(99) + Le32(20) + Le32(0x7FFFFF00);
     test::WriteBytes(file, GreyTiff(extra, 2));
     QImage image;
     ASSERT_NO_THROW(image = LoadImageByExtension(file));
