@@ -69,5 +69,27 @@ TEST(EngineMemoryRss, ReadsAheadStayWithinTheBudgetAtTheirPeak) {
     EXPECT_LT(extraKiB, 132 * 1024) << "peak " << run.peakKiB << " KiB against " << idle.peakKiB;
 }
 
+// Checking a write reads a second copy of the image back: it is counted while the file is
+// held, so that checked runs keep to the same budget.
+TEST(EngineMemoryRss, ACheckedWriteCountsItsReadBackCopy) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("out");
+    RunPlan plan;
+    plan.sources << dir.filePath("a.png");
+    imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(320, 240), plan.sources.last());
+    plan.outputFolder = dir.filePath("out");
+    plan.policy = settings::OverwritePolicy::Overwrite;
+    plan.work = [](QImage& image) { image = image.convertToFormat(QImage::Format_RGB32); };
+    const qint64 image = QImage(320, 240, QImage::Format_RGB32).sizeInBytes();
+    for (const bool verify : {false, true}) {
+        plan.verify = verify;
+        RunControl control;
+        batch::test::ScriptedHost host(dir.path());
+        const RunSummary summary = RunBatch(plan, control, host);
+        EXPECT_EQ(summary.done, 1);
+        EXPECT_EQ(summary.peakImageBytes, verify ? 2 * image : image) << verify;
+    }
+}
+
 }  // namespace
 }  // namespace tolvane::batch
