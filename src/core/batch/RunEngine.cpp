@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/batch/MemoryBudget.h"
@@ -292,7 +293,10 @@ void BatchRun::work(Slot* slot) {
         // What a read may reach beside the decoder's own peak: a working copy while the
         // operations run, and the copy that checking the written file reads back.
         const bool works = plan_.work || plan_.resizeOnRead;
+        // The source's decode only: files the operations read (a watermark) are not this read.
+        bool admitted = false;
         const imaging::DecodeAdmissionScope admission([&](const imaging::ImageInfo& info, std::int64_t peak) {
+            if (std::exchange(admitted, true)) return;
             const qint64 copy = DecodedBytes(info.width, info.height);
             admitDecode(*slot, peak + (works ? copy : 0) + (plan_.verify ? copy : 0));
         });
