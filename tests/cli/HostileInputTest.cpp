@@ -111,18 +111,6 @@ TEST_F(HostileInput, SecondInterruptEndsTheRunAtOnce) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // A few bytes that would make a reader allocate hundreds of megabytes or gigabytes fail
 // with a clear message, and the process stays small.
 TEST_F(HostileInput, TinyFilesClaimingHugeImagesOrChunksFailSmall) {
@@ -144,7 +132,7 @@ TEST_F(HostileInput, TinyFilesClaimingHugeImagesOrChunksFailSmall) {
         const ChildResult run = RunCliChild(convert({in(c.name)}), 60000);
         EXPECT_TRUE(run.exitedWith(1)) << run.out.toStdString();
         EXPECT_TRUE(run.out.startsWith("Failed\t")) << run.out.toStdString();
-        if (!kSanitized) {
+        if (!tolvane::test::kSanitized) {
             EXPECT_LT(run.peakKiB, 100 * 1024);
         }
         QByteArray err;

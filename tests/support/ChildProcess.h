@@ -4,6 +4,7 @@
 // a hang fails a test instead of stalling the suite.
 
 #include <sys/types.h>
+#include <sys/wait.h>
 
 #include <QByteArray>
 #include <QStringList>
@@ -11,6 +12,19 @@
 #include <vector>
 
 namespace tolvane::test {
+
+// True in a build with a sanitizer, whose shadow memory hides the figure a memory test wants.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
 
 struct ChildResult {
     bool finished = false;  // false: killed when its time ran out

@@ -17,20 +17,8 @@
 namespace tolvane::batch {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST(EngineMemoryRss, ReadsAheadStayWithinTheBudgetAtTheirPeak) {
-    if (kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory hides the figure";
+    if (tolvane::test::kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory hides the figure";
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("out");
     RunPlan plan;
