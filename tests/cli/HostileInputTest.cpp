@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QDir>
@@ -108,6 +109,20 @@ TEST_F(HostileInput, SecondInterruptEndsTheRunAtOnce) {
         EXPECT_TRUE(sent);
         EXPECT_TRUE(run.killedBy(signal)) << "finished " << run.finished << " status " << run.waitStatus << "\n"
                                           << run.out.toStdString();
+    }
+}
+
+// A name in another encoding than UTF-8 (here Latin-1 "café.png") cannot be kept through
+// Qt's strings: it is refused at once by its bytes, not reported as a missing file.
+TEST_F(HostileInput, NameThatIsNotUtf8IsRefusedByItsBytes) {
+    const QByteArray name = QFile::encodeName(root_ + "/in/") + "caf\xE9.png";
+    imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(4, 4), in("a.png"));
+    ASSERT_EQ(::rename(QFile::encodeName(in("a.png")).constData(), name.constData()), 0);
+    for (const char* command : {"info", "convert"}) {
+        SCOPED_TRACE(command);
+        const ChildResult run = tolvane::test::RunChild(TOLVANE_CLI_PATH, {command, name}, 10000, {}, true);
+        EXPECT_TRUE(run.exitedWith(2)) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains("/in/caf\\xE9.png\" is not a UTF-8 name")) << run.out.toStdString();
     }
 }
 

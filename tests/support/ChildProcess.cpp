@@ -55,7 +55,7 @@ ChildResult Watch(pid_t pid, int outFd, int timeoutMs, const std::function<void(
 }  // namespace
 
 ChildResult RunChild(const QByteArray& program, const std::vector<QByteArray>& arguments, int timeoutMs,
-                     const std::function<void(pid_t, const QByteArray&)>& onOutput) {
+                     const std::function<void(pid_t, const QByteArray&)>& onOutput, bool withErrors) {
     std::vector<QByteArray> storage{program};
     storage.insert(storage.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -68,7 +68,7 @@ ChildResult RunChild(const QByteArray& program, const std::vector<QByteArray>& a
         const int devnull = ::open("/dev/null", O_RDWR);
         ::dup2(devnull, 0);
         ::dup2(pipeFds[1], 1);
-        ::dup2(devnull, 2);
+        ::dup2(withErrors ? pipeFds[1] : devnull, 2);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

@@ -37,10 +37,10 @@ struct ChildResult {
 };
 
 // Runs `program` with raw argument bytes (names need not be UTF-8); standard error is
-// dropped. `onOutput`, when given, sees each chunk of output as it comes, with the child's
-// pid (to signal it).
+// dropped, or with `withErrors` collected into `out` too. `onOutput`, when given, sees each
+// chunk of output as it comes, with the child's pid (to signal it).
 ChildResult RunChild(const QByteArray& program, const std::vector<QByteArray>& arguments, int timeoutMs,
-                     const std::function<void(pid_t, const QByteArray& soFar)>& onOutput = {});
+                     const std::function<void(pid_t, const QByteArray& soFar)>& onOutput = {}, bool withErrors = false);
 ChildResult RunCliChild(const QStringList& arguments, int timeoutMs = 60000);
 
 // Runs `body` in a forked copy of this process, which exits with its result.
