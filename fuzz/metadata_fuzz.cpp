@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes to the metadata reader, and writes whatever it read into a small
-// JPEG, PNG and TIFF: both steps must end in metadata or none, never in a crash, a hang or a
-// read outside the buffer. A photo's pixels never fail for their metadata's sake, so neither
-// step may throw.
+// Feeds arbitrary bytes to the metadata reader (EXIF, XMP and IPTC, a PNG's text chunks),
+// and writes whatever it read into a small JPEG, PNG and TIFF: both steps must end in
+// metadata or none, never in a crash, a hang or a read outside the buffer. A photo's pixels
+// never fail for their metadata's sake, so neither step may throw. The TIFF is then read
+// back, pixels and directories, as a checked write reads it.
 
 #include <QByteArray>
 
@@ -39,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const WrittenImage written{QSize(24, 16), false, QImage()};
     EmbedMetadata(jpeg, MetadataHolder::Jpeg, *metadata, written);
     EmbedMetadata(png, MetadataHolder::Png, *metadata, written);
-    EmbedMetadata(tiff, MetadataHolder::Tiff, *metadata, written);
+    // What a TIFF output carries is read back as a checked write reads it: its pixels, and
+    // its directories as strict readers read them.
+    const QByteArray tiffOut = EmbedMetadata(tiff, MetadataHolder::Tiff, *metadata, written);
+    const Bytes tiffBytes(reinterpret_cast<const std::uint8_t*>(tiffOut.constData()), std::size_t(tiffOut.size()));
+    tolvane::fuzz::FuzzDecode(tiffBytes, DecodeTiff);
+    tolvane::fuzz::Attempt([&] { CheckTiffDirectories(tiffBytes); });
     return 0;
 }

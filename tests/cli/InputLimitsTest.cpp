@@ -2,17 +2,13 @@
 // refused, the pixel limit (option and settings key), and the memory a tall, narrow PNG
 // takes.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <QDir>
-#include <vector>
 
 #include "core/imaging/ImageFiles.h"
+#include "support/ChildProcess.h"
 #include "support/TemporaryHome.h"
 #include "support/TestFiles.h"
 
@@ -113,53 +109,29 @@ QByteArray TallPng(quint32 height) {
 
 // Runs tolvane-cli and returns its peak resident memory in KiB, or -1 when it failed.
 long PeakKiB(const QStringList& arguments) {
-    std::vector<QByteArray> storage{QByteArray(TOLVANE_CLI_PATH)};
-    for (const QString& argument : arguments) storage.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& argument : storage) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return usage.ru_maxrss;
+    const tolvane::test::ChildResult run = tolvane::test::RunCliChild(arguments);
+    return run.exitedWith(0) ? run.peakKiB : -1;
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST_F(InputLimits, TallNarrowPngTakesAboutItsOwnSizeInMemory) {
-    if (kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory hides the figure";
+    if (tolvane::test::kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory hides the figure";
     constexpr quint32 kHeight = 16u << 20;
     WriteBytes(in("tall.png"), TallPng(kHeight));
     WriteBytes(in("small.png"), TallPng(16));
-    const QStringList run{"convert",     "--format",  ".png",    "-o",     out(),
-                          "--overwrite", "overwrite", "--quiet", "--jobs", "1"};
-    const long small = PeakKiB(run + QStringList{in("small.png")});
-    const long tall = PeakKiB(run + QStringList{in("tall.png")});
-    ASSERT_GT(small, 0);
-    ASSERT_GT(tall, 0);
-    // The decoded image holds 4 bytes a row (64 MiB). Row pointer arrays in the reader and the
-    // writer would add 8 bytes a row each.
-    constexpr long kImageKiB = long(kHeight) * 4 / 1024;
-    EXPECT_LT(tall - small, 2 * kImageKiB) << "peak " << tall << " KiB against " << small << " KiB";
-    EXPECT_EQ(imaging::ReadImageInfo(out() + "/tall.png").height, int(kHeight));
+    // Converted, and mirrored (which needs no second frame).
+    for (const QStringList& work : {QStringList{"convert", "--format", ".png"}, QStringList{"mirror", "--vertical"}}) {
+        SCOPED_TRACE(work.first().toStdString());
+        const QStringList run = work + QStringList{"-o", out(), "--overwrite", "overwrite", "--quiet", "--jobs", "1"};
+        const long small = PeakKiB(run + QStringList{in("small.png")});
+        const long tall = PeakKiB(run + QStringList{in("tall.png")});
+        ASSERT_GT(small, 0);
+        ASSERT_GT(tall, 0);
+        // The decoded image holds 4 bytes a row (64 MiB). Row pointer arrays in the reader and
+        // the writer would add 8 bytes a row each.
+        constexpr long kImageKiB = long(kHeight) * 4 / 1024;
+        EXPECT_LT(tall - small, 2 * kImageKiB) << "peak " << tall << " KiB against " << small << " KiB";
+        EXPECT_EQ(imaging::ReadImageInfo(out() + "/tall.png").height, int(kHeight));
+    }
 }
 
 }  // namespace

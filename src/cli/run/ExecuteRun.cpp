@@ -25,13 +25,22 @@ namespace {
 std::atomic<batch::RunControl*> gInterruptTarget{nullptr};
 static_assert(std::atomic<batch::RunControl*>::is_always_lock_free);
 
+constexpr std::array<int, 3> kInterruptSignals{SIGINT, SIGTERM, SIGHUP};
+
 extern "C" void StopOnInterrupt(int) {
     if (batch::RunControl* target = gInterruptTarget.load()) target->stop();  // one lock-free atomic store
+    // The next one ends the process at once, in case the files in hand never finish (a read
+    // that blocks, a decode that takes too long). sigaction is safe in a signal handler.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    for (const int signal : kInterruptSignals) sigaction(signal, &byDefault, nullptr);
 }
 
 // Ctrl-C, and the SIGTERM of a job system or the SIGHUP of a closing terminal, act as the
-// Stop button while the run lasts: the files in hand finish, no temporary stays behind. The
-// previous actions are back after.
+// Stop button while the run lasts: the files in hand finish, no temporary stays behind; a
+// second one ends the process at once (temporaries are unnamed or cleaned up by the next
+// run). The previous actions are back after.
 class InterruptAsStop {
 public:
     explicit InterruptAsStop(batch::RunControl& control) {
@@ -54,7 +63,7 @@ public:
     InterruptAsStop& operator=(const InterruptAsStop&) = delete;
 
 private:
-    static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+    static constexpr std::array<int, 3> kSignals = kInterruptSignals;
     std::array<struct sigaction, kSignals.size()> previous_{};
 };
 

@@ -35,7 +35,7 @@ ImageWork RotateWork(const ops::RotateParams& params) {
 }
 
 ImageWork MirrorWork(ops::MirrorDirection direction) {
-    return [direction](QImage& image) { image = ops::MirrorImage(image, direction); };
+    return [direction](QImage& image) { ops::MirrorInPlace(image, direction); };
 }
 
 ImageWork DateStampWork(const ops::DateStampParams& params) {
@@ -100,7 +100,7 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
             if (const auto* rotate = std::get_if<ops::RotateParams>(&steps.rotateOrMirror->step))
                 image = ops::RotateImage(image, *rotate);
             else
-                image = ops::MirrorImage(image, std::get<ops::MirrorDirection>(steps.rotateOrMirror->step));
+                ops::MirrorInPlace(image, std::get<ops::MirrorDirection>(steps.rotateOrMirror->step));
         }
         if (steps.resize)
             image = ops::ResizeImage(image, ops::ComputeAdvancedResizeTarget(image.size(), *steps.resize),

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/batch/MemoryBudget.h"
@@ -23,6 +24,7 @@
 #include "core/batch/WorkSource.h"
 #include "core/batch/WorkerPool.h"
 #include "core/common/AtomicFile.h"
+#include "core/imaging/DecodeAdmission.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/ReadBack.h"
 
@@ -53,7 +55,9 @@ struct Slot {
     bool skip = false;
     bool scheduled = false;  // a task for this slot is queued or running
     bool reading = false;    // that task reads the source
-    qint64 bytes = 0;        // of `image`, counted in the run's held bytes
+    qint64 bytes = 0;        // of `image` (and its read-back copy), counted in the run's held bytes
+    qint64 reserved = 0;     // the bytes its admitted read may reach, until the read is done
+    qint64 heldBack = 0;     // a read ahead held back for want of memory: the bytes it needs
     bool prepared = false;
     int finishedBeforeRead = 0;  // rows finished when the read began
     bool encoded = false;        // in its temporary, synced to the storage device
@@ -88,6 +92,8 @@ private:
     void scheduleReady();
     bool schedule(Slot& slot);
     bool admitRead(const Slot& slot) const;
+    bool fitsBeside(const Slot& slot, qint64 bytes) const;
+    void admitDecode(Slot& slot, qint64 bytes);
     bool turnsLosslessly(const QString& source) const;
     void dropImage(Slot& slot);
     void work(Slot* slot);
@@ -226,12 +232,47 @@ bool BatchRun::schedule(Slot& slot) {
 }
 
 // The next file to finish may always be read, so the run never waits for itself; a file
-// further ahead only when it fits beside what is held and read already. Until one size is
-// known, files ahead are read one at a time.
+// further ahead only when it fits beside what is held and read already (a read whose header
+// was seen counts its own size, others the largest seen). Until one size is known, files
+// ahead are read one at a time.
 bool BatchRun::admitRead(const Slot& slot) const {
     if (slot.row == finishNext_ || (heldBytes_ == 0 && readsInFlight_ == 0)) return true;
-    if (readEstimate_ == 0) return readsInFlight_ == 0;
-    return heldBytes_ + (readsInFlight_ + 1) * readEstimate_ <= budget_;
+    if (readEstimate_ == 0 && slot.heldBack == 0) return readsInFlight_ == 0;
+    return fitsBeside(slot, slot.heldBack > 0 ? slot.heldBack : readEstimate_);
+}
+
+// True when `bytes` for `slot` fit the budget beside what is held and what the other reads
+// may reach, and no earlier file waits for memory (reads ahead are admitted in list order, so
+// the file that finishes next is never the one left waiting behind later ones).
+bool BatchRun::fitsBeside(const Slot& slot, qint64 bytes) const {
+    qint64 committed = heldBytes_;
+    for (const auto& other : slots_) {
+        if (other.get() == &slot) continue;
+        if (other->row < slot.row && other->heldBack > 0 && !other->prepared) return false;
+        if (other->reading) committed += other->reserved > 0 ? other->reserved : readEstimate_;
+    }
+    return committed + bytes <= budget_;
+}
+
+// Thrown on a worker whose read does not fit yet: the read is given up before it allocates
+// and scheduled again when memory is free.
+struct ReadHeldBack {
+    qint64 bytes;
+};
+
+// A read's header is known: `bytes` is what it may reach. Admitted when it fits, or when it
+// is the next file to finish, or when nothing else holds memory (after spare frames are let
+// go); otherwise held back.
+void BatchRun::admitDecode(Slot& slot, qint64 bytes) {
+    Lock lock(mutex_);
+    if (!fitsBeside(slot, bytes)) {
+        for (const QImage& spare : spareImages_) heldBytes_ -= spare.sizeInBytes();
+        spareImages_.clear();
+    }
+    const bool alone = heldBytes_ == 0 && readsInFlight_ == 1;
+    if (slot.row != finishNext_ && !alone && !fitsBeside(slot, bytes)) throw ReadHeldBack{bytes};
+    slot.reserved = bytes;
+    slot.heldBack = 0;
 }
 
 // The plan's work is a turn alone and this JPEG source is written as JPEG (a JPEG source
@@ -265,6 +306,17 @@ void BatchRun::work(Slot* slot) {
         std::optional<QByteArray> turned;
         imaging::SourceMetadata metadata;
         imaging::SourceMetadata* keep = plan_.photo.keepMetadata ? &metadata : nullptr;
+        // What a read may reach beside the decoder's own peak: a working copy while the
+        // operations run, and the copy that checking the written file reads back.
+        const bool works = plan_.work || plan_.resizeOnRead;
+        // The source's decode only: files the operations read (a watermark) are not this read.
+        bool admitted = false;
+        const imaging::DecodeAdmissionScope admission([&](const imaging::ImageInfo& info, std::int64_t peak) {
+            if (std::exchange(admitted, true)) return;
+            const qint64 copy = DecodedBytes(info.width, info.height);
+            admitDecode(*slot, peak + (works ? copy : 0) + (plan_.verify ? copy : 0));
+        });
+        qint64 heldBack = 0;
         try {
             if (turnsLosslessly(source))
                 turned = imaging::LoadJpegTurned(source, *plan_.losslessTurn, plan_.photo.read, keep);
@@ -276,6 +328,8 @@ void BatchRun::work(Slot* slot) {
                 const WorkSourceScope workSource(source);
                 if (plan_.work) plan_.work(image);
             }
+        } catch (const ReadHeldBack& held) {
+            heldBack = held.bytes;
         } catch (...) {
             error = CurrentErrorText(source);
             image = QImage();
@@ -283,11 +337,21 @@ void BatchRun::work(Slot* slot) {
             metadata.reset();
         }
         lock.lock();
+        slot->reserved = 0;
+        if (heldBack > 0) {
+            slot->heldBack = heldBack;
+            slot->reading = false;
+            --readsInFlight_;
+            slot->scheduled = false;
+            changed_.notify_all();
+            return;
+        }
         slot->prepared = true;
         slot->image = std::move(image);
         slot->turnedJpeg = turned.value_or(QByteArray());
         slot->metadata = std::move(metadata);
-        slot->bytes = slot->image.sizeInBytes() + slot->turnedJpeg.size();
+        slot->bytes = slot->image.sizeInBytes() + slot->turnedJpeg.size() +
+                      (plan_.verify ? DecodedBytes(slot->image.width(), slot->image.height()) : 0);
         heldBytes_ += slot->bytes;
         peakBytes_ = std::max(peakBytes_, heldBytes_);
         readEstimate_ = std::max(readEstimate_, slot->bytes);

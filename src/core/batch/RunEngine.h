@@ -16,8 +16,10 @@
 // A question is asked only once every earlier row is finished, so a question is never
 // asked that the one-at-a-time loop would not have reached. At most jobs + 2 files are in
 // flight (read ahead, being encoded, or waiting to be finished), and their decoded images
-// stay within the plan's memory budget: a file ahead is read only when it fits (the next
-// file to finish always goes, so the budget is exceeded by at most that one image). Work
+// stay within the plan's memory budget: a file ahead is read only when what its header says
+// the read will reach (the decode, the operations' working copy, a read-back copy when
+// writes are checked) fits beside what is held, in list order (the next file to finish
+// always goes, so the budget is exceeded by at most that one image). Work
 // done ahead for a file that ends skipped, cancelled or never reached is dropped without a
 // trace (its temporary file is removed).
 //

@@ -15,6 +15,7 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
+#include "core/imaging/DecodeAdmission.h"
 #include "core/imaging/FileNames.h"
 #include "core/imaging/FormatTable.h"
 #include "core/imaging/Orientation.h"
@@ -41,7 +42,9 @@ std::int64_t LargestPlausibleFile(std::int64_t pixelLimit) { return pixelLimit *
 // fails before a byte is read.
 std::int64_t ReadFileBytes(const QString& path, std::vector<std::uint8_t>& buffer, std::int64_t maxBytes,
                            std::int64_t refuseAbove = -1) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, and its type checked before any read: opening a named pipe or
+    // a terminal for reading would otherwise block until someone writes to it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw FileError(path, SystemReason(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -189,15 +192,34 @@ std::int64_t PixelLimit() { return gPixelLimit; }
 
 namespace {
 
+// Before a decode allocates: the size its header claims is checked against the pixel limit
+// and against what the file's bytes can hold, and the decode's memory is admitted by the
+// thread's admitter (the run engine's budget). A header too damaged to read is left to the
+// decoder, which says what is wrong with it.
+void AdmitFileDecode(const FormatEntry* format, Bytes data, const DecodeLimits& limits) {
+    const ReaderKind reader = ReaderFor(format, data);
+    if (reader == ReaderKind::Magick) return;
+    ImageInfo info;
+    try {
+        info = Probe(reader, data);
+    } catch (const CodecError&) {
+        return;
+    }
+    CheckDimensions(info.width, info.height, limits);
+    CheckPlausibleSize(reader, info, std::int64_t(data.size()));
+    AdmitDecode(info, DecodePeakBytes(reader, info));
+}
+
 // Reads the whole of `fileName` and hands its bytes to `decode`; every failure, reading or
 // decoding, becomes a FileError naming the file and leaves `target` empty.
 template <typename DecodeBytes>
-void DecodeFile(const QString& fileName, QImage& target, DecodeBytes decode) {
+void DecodeFile(const QString& fileName, const FormatEntry* format, QImage& target, DecodeBytes decode) {
     std::vector<std::uint8_t>& buffer = ThreadBuffer();
     const DecodeLimits limits{gPixelLimit};
     try {
         ReadFileBytes(fileName, buffer, -1, LargestPlausibleFile(limits.maxPixels));
         if (buffer.empty()) throw CodecError("the file is empty");
+        AdmitFileDecode(format, Bytes(buffer.data(), buffer.size()), limits);
         decode(Bytes(buffer.data(), buffer.size()), limits);
     } catch (const FileError&) {
         target = QImage();
@@ -245,7 +267,7 @@ int OrientationToApply(const FormatEntry* format, Bytes data, const ReadOptions&
 void LoadImageByExtension(const QString& fileName, QImage& target, const ReadOptions& options,
                           SourceMetadata* metadata) {
     const FormatEntry* format = FormatOfFile(fileName);
-    DecodeFile(fileName, target, [&](Bytes data, const DecodeLimits& limits) {
+    DecodeFile(fileName, format, target, [&](Bytes data, const DecodeLimits& limits) {
         Decode(format, data, target, limits);
         if (metadata) *metadata = ReadMetadata(data, options.autoOrient);
         if (const int orientation = OrientationToApply(format, data, options); orientation != 1)
@@ -257,7 +279,7 @@ QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize,
     QImage image;
     const FormatEntry* format = FormatOfFile(fileName);
     if (ReaderOf(format) == ReaderKind::Jpeg) {
-        DecodeFile(fileName, image, [&](Bytes data, const DecodeLimits& limits) {
+        DecodeFile(fileName, format, image, [&](Bytes data, const DecodeLimits& limits) {
             const int orientation = OrientationToApply(format, data, options);
             // The box is for the upright picture; the decoder scales the stored one.
             const QSize box = SwapsSides(orientation) ? minimum.transposed() : minimum;
@@ -293,7 +315,7 @@ void LoadImageResized(const QString& fileName, QImage& target, const std::functi
     const FormatEntry* format = FormatOfFile(fileName);
     QSize size;
     if (ReaderOf(format) == ReaderKind::Jpeg) {
-        DecodeFile(fileName, target, [&](Bytes data, const DecodeLimits& limits) {
+        DecodeFile(fileName, format, target, [&](Bytes data, const DecodeLimits& limits) {
             const int orientation = OrientationToApply(format, data, options);
             const ImageInfo info = ProbeJpeg(data);
             const QSize stored(info.width, info.height);
@@ -365,7 +387,7 @@ std::optional<QByteArray> LoadJpegTurned(const QString& fileName, Turn turn, con
                                          SourceMetadata* metadata) {
     std::optional<QByteArray> turned;
     QImage unused;
-    DecodeFile(fileName, unused, [&](Bytes data, const DecodeLimits& limits) {
+    DecodeFile(fileName, FormatOfFile(fileName), unused, [&](Bytes data, const DecodeLimits& limits) {
         const int orientation = options.autoOrient ? ReadJpegOrientation(data) : 1;
         const Turn whole = Compose(UprightTurn(orientation), turn);
         turned = TurnJpegLosslessly(data, whole, limits);

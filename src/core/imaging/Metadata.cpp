@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "core/imaging/ExifEntries.h"
 #include "core/imaging/ExifReading.h"
 #include "core/imaging/Orientation.h"
 #include "core/imaging/codecs/Codecs.h"
@@ -234,6 +235,7 @@ SourceMetadata ReadMetadata(Bytes file, bool readUpright, std::optional<Turn> tu
         // A PNG's EXIF is read as for its orientation: its eXIf chunk, before the image data.
         parts->exif = kind == MetadataFile::Png ? ReadExif(file) : image->exifData();
         DropStorageTags(parts->exif);
+        DropMalformedEntries(parts->exif);
         parts->xmp = image->xmpData();
         parts->iptc = image->iptcData();
         if (image->iccProfileDefined()) {

@@ -15,6 +15,8 @@ namespace {
 constexpr qint64 kMetadataHead = qint64(8) << 20;
 
 Exiv2::ExifData ReadExifOfFile(const QString& fileName) {
+    // Only a regular file is opened: opening a named pipe would wait for a writer.
+    if (!QFileInfo(fileName).isFile()) return {};
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return {};
     QByteArray bytes = file.read(kMetadataHead);

@@ -13,6 +13,7 @@
 #include "core/common/Error.h"
 #include "core/imaging/FormatTable.h"
 #include "core/imaging/ImageFiles.h"
+#include "core/imaging/codecs/Codecs.h"
 
 namespace tolvane::imaging {
 
@@ -82,8 +83,12 @@ void CheckWrittenImage(const QImage& image, const QString& fileName, std::FILE* 
     QImage decoded;
     try {
         const DecodeLimits limits{std::max<std::int64_t>(PixelLimit(), std::int64_t(image.width()) * image.height())};
-        DecodeByExtension(QString::fromLatin1(ReaderExtensionOf(WriterForFile(fileName))),
-                          Bytes(bytes.data(), bytes.size()), decoded, limits);
+        const WriterKind writer = WriterForFile(fileName);
+        DecodeByExtension(QString::fromLatin1(ReaderExtensionOf(writer)), Bytes(bytes.data(), bytes.size()), decoded,
+                          limits);
+        // Metadata carried from a source sits in a TIFF's own directory, where a damaged entry
+        // makes strict readers refuse the whole file though the pixels read.
+        if (writer == WriterKind::Tiff) CheckTiffDirectories(Bytes(bytes.data(), bytes.size()));
     } catch (const CodecError& e) {
         throw FileError(fileName, failed.arg(QString::fromUtf8(e.what())));
     } catch (const std::bad_alloc&) {

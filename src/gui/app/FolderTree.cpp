@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
+#include "gui/app/FileIcons.h"
 #include "gui/app/TaskList.h"
 
 namespace tolvane::gui {
@@ -29,6 +30,10 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new FolderTr
     setObjectName(QStringLiteral("dirlist"));
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     model_->setReadOnly(true);
+    // One for the program's life: the model's gatherer thread may still ask it while the
+    // tree is being destroyed.
+    static FileIconProvider* const icons = new FileIconProvider;
+    model_->setIconProvider(icons);
     model_->setRootPath(QString());
     setModel(model_);
     for (int column = 1; column < model_->columnCount(); ++column) hideColumn(column);

@@ -35,6 +35,9 @@ void EncodePng(const QImage& image, std::FILE* out, int level = 1);
 // TIFF (libtiff): first page; bilevel stays 1-bit.
 void DecodeTiff(Bytes data, QImage& target, const DecodeLimits& limits);
 ImageInfo ProbeTiff(Bytes head);
+// Throws CodecError when libtiff finds fault with an entry of the file's first directory or
+// of the EXIF and GPS directories it points to (unknown private tags aside).
+void CheckTiffDirectories(Bytes data);
 void EncodeTiff(const QImage& image, std::FILE* out, TiffCompression compression = TiffCompression::Auto);
 
 // GIF (giflib): first frame at the logical screen size; written with at most 256 colours.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/imaging/ops/CpuFeatures.h"
 #include "core/imaging/ops/PixelLayout.h"
@@ -68,10 +69,56 @@ void ReverseRowBits(const std::uint8_t* in, std::uint8_t* out, int width, int ro
         if (detail::ReadBit(in, width - 1 - x, lsb)) detail::WriteBit(out, x, lsb, true);
 }
 
+// Writes row `in` of `image`'s layout reversed into `out`.
+void ReverseRowOf(const QImage& image, const std::uint8_t* in, std::uint8_t* out, int rowBytes) {
+    const int width = image.width();
+    switch (detail::BytesPerPixel(image)) {
+        case 0:
+            return ReverseRowBits(in, out, width, rowBytes, detail::IsLsbFirst(image));
+        case 1:
+            return ReverseRow<1>(in, out, width);
+        case 2:
+            return ReverseRow<2>(in, out, width);
+        case 3:
+            return ReverseRow24(in, out, width);
+        case 4:
+            return ReverseRow<4>(in, out, width);
+        default:
+            return ReverseRowBytes(in, out, width, detail::BytesPerPixel(image));
+    }
+}
+
 }  // namespace
 
 QImage MirrorImage(const QImage& image, MirrorDirection direction) {
     return detail::FlipImage(image, direction == MirrorDirection::Horizontal, direction == MirrorDirection::Vertical);
+}
+
+void MirrorInPlace(QImage& image, MirrorDirection direction) {
+    if (image.isNull()) return;
+    if (!image.isDetached()) {  // shared: the copy a detach would make is the result's room
+        image = MirrorImage(image, direction);
+        return;
+    }
+    const int height = image.height();
+    const std::size_t stride = image.bytesPerLine();
+    std::uint8_t* bits = image.bits();
+    std::vector<std::uint8_t> row(stride);
+    if (direction == MirrorDirection::Horizontal) {
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* line = bits + y * stride;
+            std::memcpy(row.data(), line, stride);
+            ReverseRowOf(image, row.data(), line, int(stride));
+        }
+        return;
+    }
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* top = bits + y * stride;
+        std::uint8_t* bottom = bits + (height - 1 - y) * stride;
+        std::memcpy(row.data(), top, stride);
+        std::memcpy(top, bottom, stride);
+        std::memcpy(bottom, row.data(), stride);
+    }
 }
 
 namespace detail {
@@ -79,41 +126,19 @@ namespace detail {
 QImage FlipImage(const QImage& image, bool horizontal, bool vertical) {
     if (image.isNull()) return image;
     QImage result = MakeLike(image, image.size());
-    const int width = image.width();
     const int height = image.height();
     const std::size_t rowBytes = std::min<std::size_t>(image.bytesPerLine(), result.bytesPerLine());
     const std::uint8_t* source = image.constBits();
     std::uint8_t* target = result.bits();
     const std::size_t sourceStride = image.bytesPerLine();
     const std::size_t targetStride = result.bytesPerLine();
-    if (!horizontal) {
-        for (int y = 0; y < height; ++y)
-            std::memcpy(target + y * targetStride, source + (vertical ? height - 1 - y : y) * sourceStride, rowBytes);
-        return result;
-    }
-    const int bytes = BytesPerPixel(image);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* in = source + (vertical ? height - 1 - y : y) * sourceStride;
         std::uint8_t* out = target + y * targetStride;
-        switch (bytes) {
-            case 0:
-                ReverseRowBits(in, out, width, int(targetStride), IsLsbFirst(image));
-                break;
-            case 1:
-                ReverseRow<1>(in, out, width);
-                break;
-            case 2:
-                ReverseRow<2>(in, out, width);
-                break;
-            case 3:
-                ReverseRow24(in, out, width);
-                break;
-            case 4:
-                ReverseRow<4>(in, out, width);
-                break;
-            default:
-                ReverseRowBytes(in, out, width, bytes);
-        }
+        if (horizontal)
+            ReverseRowOf(image, in, out, int(targetStride));
+        else
+            std::memcpy(out, in, rowBytes);
     }
     return result;
 }

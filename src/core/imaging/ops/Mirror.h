@@ -12,4 +12,8 @@ enum class MirrorDirection {
 
 QImage MirrorImage(const QImage& image, MirrorDirection direction);
 
+// The same, in the image's own buffer when nobody else shares it: a batch mirrors without a
+// second frame.
+void MirrorInPlace(QImage& image, MirrorDirection direction);
+
 }  // namespace tolvane::imaging::ops

@@ -46,6 +46,10 @@ std::string Damaged(const ReadState& state) {
     return std::string("the PNG data is damaged or cut short (libpng: ") + state.message + ")";
 }
 
+// The largest chunk (other than image data) read into memory: a palette, a colour profile
+// or an EXIF block is far smaller.
+constexpr png_alloc_size_t kLargestChunk = png_alloc_size_t(8) << 20;
+
 struct Header {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -137,6 +141,13 @@ void DecodePng(Bytes data, QImage& target, const DecodeLimits& limits) {
     // Our own limit applies; libpng's default cap of 1 million pixels a side would refuse
     // long thin images that fit it.
     png_set_user_limits(reader.png, 0x7fffffff, 0x7fffffff);
+    // No chunk may make libpng allocate much, whatever its length field claims, and the
+    // chunks we have no use for are skipped unread: text (where a few bytes can claim or
+    // inflate to gigabytes), and any number of them (libpng's own cache limit).
+    png_set_chunk_malloc_max(reader.png, kLargestChunk);
+    png_set_chunk_cache_max(reader.png, 1000);
+    static constexpr png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0";
+    png_set_keep_unknown_chunks(reader.png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 3);
 #ifdef TOLVANE_FUZZING
     png_set_crc_action(reader.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
 #ifdef PNG_IGNORE_ADLER32

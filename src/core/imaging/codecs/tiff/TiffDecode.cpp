@@ -16,18 +16,7 @@ namespace {
 
 using tiff::Handle;
 using tiff::PageLayout;
-
-PageLayout ReadLayout(TIFF* t) {
-    PageLayout page;
-    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &page.bitsPerSample);
-    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &page.samplesPerPixel);
-    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &page.planarConfig);
-    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &page.sampleFormat);
-    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &page.compression);
-    if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &page.photometric))
-        page.photometric = page.samplesPerPixel >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
-    return page;
-}
+using tiff::ReadLayout;
 
 // One sample of `bits` (1, 2, 4, 8 or 16) bits at sample position `index` of a row.
 inline unsigned SampleAt(const std::uint8_t* row, size_t index, int bits) {

@@ -11,6 +11,8 @@ struct Io {
 
     static tmsize_t ReadMemory(thandle_t handle, void* buffer, tmsize_t size) {
         Handle& h = Of(handle);
+        if (size > 0 && (h.position_ >= h.data_.size() || std::uint64_t(size) > h.data_.size() - h.position_))
+            h.ranPastEnd_ = true;
         if (size <= 0 || h.position_ >= h.data_.size()) return 0;
         const std::uint64_t count =
             std::min<std::uint64_t>(static_cast<std::uint64_t>(size), h.data_.size() - h.position_);
@@ -73,7 +75,15 @@ struct Io {
         }
         return 1;  // handled: libtiff's global handler (stderr) is not called
     }
-    static int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+    static int OnWarning(TIFF*, void* user, const char* module, const char* format, va_list args) {
+        auto* messages = static_cast<Messages*>(user);
+        if (messages->keepWarnings && messages->warnings.size() < 16) {
+            char text[512];
+            std::vsnprintf(text, sizeof text, format, args);
+            messages->warnings.push_back(module && *module ? std::string(module) + ": " + text : std::string(text));
+        }
+        return 1;
+    }
 };
 
 namespace {
@@ -84,7 +94,7 @@ public:
     explicit Options(Messages& messages) : options_(TIFFOpenOptionsAlloc()) {
         if (!options_) throw CodecError("out of memory");
         TIFFOpenOptionsSetErrorHandlerExtR(options_, Io::OnError, &messages);
-        TIFFOpenOptionsSetWarningHandlerExtR(options_, Io::OnWarning, nullptr);
+        TIFFOpenOptionsSetWarningHandlerExtR(options_, Io::OnWarning, &messages);
     }
     ~Options() { TIFFOpenOptionsFree(options_); }
     TIFFOpenOptions* get() const { return options_; }
@@ -105,7 +115,8 @@ std::string Handle::Reason(const char* fallback) const {
     return std::string(fallback) + " (libtiff: " + messages_.firstError + ")";
 }
 
-void Handle::OpenMemory(Bytes data) {
+void Handle::OpenMemory(Bytes data, bool keepWarnings) {
+    messages_.keepWarnings = keepWarnings;
     data_ = data;
     position_ = 0;
     Options options(messages_);
@@ -128,6 +139,18 @@ void Handle::Close() {
     TIFFClose(tiff_);
     tiff_ = nullptr;
     if (!flushed || !messages_.firstError.empty()) throw CodecError(Reason("writing the TIFF file failed"));
+}
+
+PageLayout ReadLayout(TIFF* t) {
+    PageLayout page;
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &page.bitsPerSample);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &page.samplesPerPixel);
+    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &page.planarConfig);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &page.sampleFormat);
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &page.compression);
+    if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &page.photometric))
+        page.photometric = page.samplesPerPixel >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+    return page;
 }
 
 QImage::Format NativeFormatFor(const PageLayout& page) {

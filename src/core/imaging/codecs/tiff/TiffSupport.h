@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/imaging/codecs/Codec.h"
 
@@ -15,6 +16,8 @@ namespace tolvane::imaging::tiff {
 // Collects libtiff's error messages for one handle; warnings are dropped.
 struct Messages {
     std::string firstError;
+    bool keepWarnings = false;
+    std::vector<std::string> warnings;
 };
 
 // Owns a libtiff handle; closing never closes the caller's memory or stream.
@@ -29,8 +32,14 @@ public:
     // The collected error, or `fallback` when libtiff gave none.
     std::string Reason(const char* fallback) const;
 
-    // Opens `data` for reading (the span must outlive the handle).
-    void OpenMemory(Bytes data);
+    // Opens `data` for reading (the span must outlive the handle). `keepWarnings`: libtiff's
+    // warnings are collected too (warnings()), for a strict reading.
+    void OpenMemory(Bytes data, bool keepWarnings = false);
+    const std::vector<std::string>& warnings() const { return messages_.warnings; }
+    const std::string& firstError() const { return messages_.firstError; }
+    // True once libtiff asked for bytes beyond the end of the data it was given: for a head
+    // of a file, a sign that more of the file is needed.
+    bool ranPastEnd() const { return ranPastEnd_; }
     // Opens `out` (positioned at its start) for writing a new file.
     void OpenStream(std::FILE* out);
     // Flushes and closes; throws CodecError when libtiff reports an error.
@@ -42,6 +51,7 @@ private:
     // Reading from memory.
     Bytes data_;
     std::uint64_t position_ = 0;
+    bool ranPastEnd_ = false;
     std::FILE* out_ = nullptr;
 
     friend struct Io;
@@ -57,6 +67,8 @@ struct PageLayout {
     std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
     std::uint16_t compression = COMPRESSION_NONE;
 };
+// The layout of the current directory, with libtiff's defaults for what it leaves out.
+PageLayout ReadLayout(TIFF* t);
 QImage::Format NativeFormatFor(const PageLayout& page);
 int BitsPerPixelFor(const PageLayout& page);
 
