@@ -103,7 +103,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), builder_(new Thum
     restoreWindowState();
 }
 
-MainWindow::~MainWindow() { builder_->cancel(); }
+MainWindow::~MainWindow() {
+    builder_->cancel();
+    // The windows are still whole here; once their destruction has begun, restyling them
+    // would reach widgets already gone.
+    skinEngine_->restorePlainLook();
+}
 
 void MainWindow::FormCreate() {
     programFolder_ = platform::ProgramFolder();

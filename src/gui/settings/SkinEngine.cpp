@@ -23,8 +23,13 @@ SkinEngine::SkinEngine(QObject* parent)
       plainStyleSheet_(qApp->styleSheet()),
       plainPalette_(QApplication::palette()) {}
 
-SkinEngine::~SkinEngine() {
-    if (!skinFile_.isEmpty()) applyPlainLook();
+SkinEngine::~SkinEngine() { restorePlainLook(); }
+
+void SkinEngine::restorePlainLook() {
+    if (appliedSheet_.isEmpty()) return;  // the plain look is in effect already
+    skinFile_.clear();
+    appliedSheet_.clear();
+    applyPlainLook();
 }
 
 QString SkinEngine::setSkinFile(const QString& path) {

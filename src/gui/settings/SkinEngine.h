@@ -29,6 +29,9 @@ public:
     // for the user. Setting the path in effect again re-reads the file and restyles only when
     // its content changed.
     QString setSkinFile(const QString& path);
+    // The plain look again, now. An owner that is being destroyed calls this while its windows
+    // are still whole: restyling repolishes every widget of the application.
+    void restorePlainLook();
 
 signals:
     void skinChanged();

@@ -15,7 +15,8 @@ namespace {
 
 TEST_F(SingleModeTest, AFreeTurnFillsItsCornersAlikeUnderADarkSkin) {
     QDir(home()).mkpath("Skins");
-    WriteBytes(home() + "/Skins/Night.mskn", "/* palette\n  Button: #101010\n  Window: #101010\n*/\nQWidget { color: white; }\n");
+    WriteBytes(home() + "/Skins/Night.mskn",
+               "/* palette\n  Button: #101010\n  Window: #101010\n*/\nQWidget { color: white; }\n");
     writeSettings("[Interface]\nSkin=Night\n");
     const QString source = makePicture("photo.png");
     const QString out = QDir(home()).filePath("out");
