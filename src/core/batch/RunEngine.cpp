@@ -106,6 +106,7 @@ private:
     };
     Placement place(Lock& lock, Slot& head, AtomicFile& output);
     Outcome decideAgain(Lock& lock, Slot& slot, int tries);
+    Outcome askOverwrite(Lock& lock, const Slot& slot, OverwriteDecision& decision);
     Outcome tryDecide(Lock& lock, Slot& slot);
     Outcome stepExtension(Lock& lock, Slot& slot);
     Outcome stepRead(Slot& slot);
@@ -524,6 +525,28 @@ BatchRun::Placement BatchRun::place(Lock& lock, Slot& head, AtomicFile& output) 
     }
 }
 
+// Asks the host whether the row may replace `decision.path`, without holding the lock while
+// the question is up. The answer turns the decision into Write or Skip; a question that fails
+// or is cancelled ends the run.
+BatchRun::Outcome BatchRun::askOverwrite(Lock& lock, const Slot& slot, OverwriteDecision& decision) {
+    lock.unlock();
+    OverwriteAnswer answer = OverwriteAnswer::Cancel;
+    QString error;
+    try {
+        answer = host_.askOverwrite(slot.row, decision.path);
+    } catch (...) {
+        error = CurrentErrorText(QString());
+    }
+    lock.lock();
+    if (!error.isEmpty()) return failRun(lock, error);
+    if (answer == OverwriteAnswer::Cancel) {
+        end(lock, RunEnd::Stopped);
+        return Outcome::End;
+    }
+    decision.kind = answer == OverwriteAnswer::Yes ? OverwriteDecision::Write : OverwriteDecision::Skip;
+    return Outcome::Progress;
+}
+
 // The policy once more for a row whose free name was taken before its file got there.
 BatchRun::Outcome BatchRun::decideAgain(Lock& lock, Slot& slot, int tries) {
     constexpr int kMostTries = 64;
@@ -538,21 +561,7 @@ BatchRun::Outcome BatchRun::decideAgain(Lock& lock, Slot& slot, int tries) {
                                      : OverwriteDecision{OverwriteDecision::Skip, QString()};
     bool replace = decision.kind == OverwriteDecision::Write && taken(decision.path);
     if (decision.kind == OverwriteDecision::Ask) {
-        lock.unlock();
-        OverwriteAnswer answer = OverwriteAnswer::Cancel;
-        QString error;
-        try {
-            answer = host_.askOverwrite(slot.row, decision.path);
-        } catch (...) {
-            error = CurrentErrorText(QString());
-        }
-        lock.lock();
-        if (!error.isEmpty()) return failRun(lock, error);
-        if (answer == OverwriteAnswer::Cancel) {
-            end(lock, RunEnd::Stopped);
-            return Outcome::End;
-        }
-        decision.kind = answer == OverwriteAnswer::Yes ? OverwriteDecision::Write : OverwriteDecision::Skip;
+        if (const Outcome asked = askOverwrite(lock, slot, decision); asked != Outcome::Progress) return asked;
         replace = true;
     }
     if (decision.kind == OverwriteDecision::Write) {
@@ -678,21 +687,7 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
     if (collisionNamePending && plan_.keepGoing) return Outcome::Wait;
     if (decision.kind == OverwriteDecision::Ask) {
         if (const Outcome turn = takeTurnToAsk(lock, slot); turn != Outcome::Progress) return turn;
-        lock.unlock();
-        OverwriteAnswer answer = OverwriteAnswer::Cancel;
-        QString error;
-        try {
-            answer = host_.askOverwrite(slot.row, decision.path);
-        } catch (...) {
-            error = CurrentErrorText(QString());
-        }
-        lock.lock();
-        if (!error.isEmpty()) return failRun(lock, error);
-        if (answer == OverwriteAnswer::Cancel) {
-            end(lock, RunEnd::Stopped);
-            return Outcome::End;
-        }
-        decision.kind = answer == OverwriteAnswer::Yes ? OverwriteDecision::Write : OverwriteDecision::Skip;
+        if (const Outcome asked = askOverwrite(lock, slot, decision); asked != Outcome::Progress) return asked;
     }
     if (decision.kind == OverwriteDecision::Write) {
         if (plan_.readPoint == ReadPoint::WhenWriting)
