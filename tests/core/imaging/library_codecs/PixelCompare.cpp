@@ -1,5 +1,7 @@
 #include "core/imaging/library_codecs/PixelCompare.h"
 
+#include <gtest/gtest.h>
+
 #include <QStandardPaths>
 #include <cstdlib>
 
@@ -9,7 +11,15 @@ namespace tolvane::test {
 
 namespace {
 
-bool SameShape(const QImage& a, const QImage& b) { return !a.isNull() && !b.isNull() && a.size() == b.size(); }
+// Two pictures that cannot be compared pixel for pixel fail the test that compares them, and
+// the difference reported is the largest there is, so that no bound on it can pass either.
+bool SameShape(const QImage& a, const QImage& b) {
+    if (!a.isNull() && !b.isNull() && a.size() == b.size()) return true;
+    ADD_FAILURE() << "pictures of different sizes compared: " << a.width() << "x" << a.height()
+                  << (a.isNull() ? " (null)" : "") << " and " << b.width() << "x" << b.height()
+                  << (b.isNull() ? " (null)" : "");
+    return false;
+}
 
 template <typename Visit>
 void ForEachChannel(const QImage& a, const QImage& b, Visit visit) {
@@ -25,14 +35,14 @@ void ForEachChannel(const QImage& a, const QImage& b, Visit visit) {
 }  // namespace
 
 int MaxChannelDifference(const QImage& a, const QImage& b) {
-    if (!SameShape(a, b)) return -1;
+    if (!SameShape(a, b)) return 255;
     int worst = 0;
     ForEachChannel(a, b, [&](int d) { worst = std::max(worst, d); });
     return worst;
 }
 
 double MeanChannelDifference(const QImage& a, const QImage& b) {
-    if (!SameShape(a, b)) return -1;
+    if (!SameShape(a, b)) return 255.0;
     double sum = 0;
     ForEachChannel(a, b, [&](int d) { sum += d; });
     return sum / (3.0 * a.width() * a.height());

@@ -8,9 +8,10 @@
 namespace tolvane::test {
 
 // Largest difference of any colour channel between two images of the same size, both
-// compared as 24-bit colour; -1 when the sizes differ or either image is null.
+// compared as 24-bit colour. Images of different sizes (or a null one) fail the calling test
+// and give 255, the largest difference there is.
 int MaxChannelDifference(const QImage& a, const QImage& b);
-// Mean absolute channel difference (same conditions, -1 on mismatch).
+// Mean absolute channel difference (same conditions, 255 on mismatch).
 double MeanChannelDifference(const QImage& a, const QImage& b);
 
 // GraphicsMagick's decode converted to RGB first (its PPM output of a CMYK file would
