@@ -23,8 +23,8 @@ namespace tolvane::gui {
 
 namespace {
 
-// The sizes the layout rules give include the original frame's title bar; here the frame
-// lies outside the window's own area.
+// The window's outer sizes count a 33-pixel title bar, which the window system draws outside
+// the window's own area here.
 constexpr int kFrameHeight = 33;
 constexpr QSize kSettingsSize(842, 567 - kFrameHeight);
 constexpr QSize kProgressSize(399, 343 - kFrameHeight);

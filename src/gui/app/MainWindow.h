@@ -86,7 +86,7 @@ public:
     // Selects `folder` in the tree and handles it as a click there (false when not a folder).
     bool openFolder(const QString& folder);
 
-    // Opens the single-mode window for an operation code 0..5, refusing an empty list.
+    // Opens the single-mode window on the page of `operation`, refusing an empty list.
     void OpenSingleMode(SingleOperation operation);
     void SetWallpaper(platform::WallpaperStyle style);
 

@@ -10,8 +10,9 @@ namespace tolvane::imaging::ops {
 
 enum class ResizeMode { WidthHeight, Percentage };
 
-// How pixels are resampled: Nearest picks the nearest source pixel (the program's original
-// behaviour, and the default); Smooth filters (Lanczos-3 with area averaging for reductions).
+// How pixels are resampled: Nearest picks the nearest source pixel (the default, and what
+// stored settings without a filter mean); Smooth filters (Lanczos-3 with area averaging for
+// reductions).
 enum class ResampleFilter { Nearest, Smooth };
 
 struct ResizeParams {
