@@ -107,6 +107,10 @@ int IniFile::readInteger(const QString& section, const QString& key, int default
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    writeValues({{section, key, value}});
+}
+
+void IniFile::writeValues(const QList<Value>& values) {
     const QString target = WriteTarget(path_);
     FileContent content = ReadWholeFile(target);
     if (content.exists && !content.readable)
@@ -117,12 +121,11 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     const QByteArray before = content.bytes;
     IniDocument document(std::move(content.bytes));
     try {
-        document.setValue(section, key, value);
+        for (const Value& value : values) document.setValue(value.section, value.key, value.text);
     } catch (const Error& error) {
         throw SettingsWriteError(path_, error.message());
     }
-    if (content.exists && document.bytes() == before)
-        return;  // already stored exactly so; most keys of a save are unchanged
+    if (content.exists && document.bytes() == before) return;  // already stored exactly so
 
     try {
         AtomicFile file(target);
@@ -135,10 +138,6 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
             }
             ::fchmod(file.descriptor(), content.mode & 07777);
         }
-        // No fsync: a save is a burst of one write per key (two dozen on an Apply), and
-        // syncing each would stall the window for a noticeable time. The rename alone keeps
-        // a crashed program from leaving a broken file; file systems such as ext4 also
-        // flush data replaced by a rename before the rename itself.
         file.commit();
     } catch (const Error& error) {
         throw SettingsWriteError(path_, error.message());
@@ -146,7 +145,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
 }
 
 void IniFile::writeBool(const QString& section, const QString& key, bool value) {
-    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    writeString(section, key, IniFlagText(value));
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value) {

@@ -29,8 +29,8 @@ RunDefaults LoadRunDefaults(const IniFile& file) { return ReadFields(file.snapsh
 void SaveRunDefaults(IniFile& file, const RunDefaults& defaults) { WriteFields(file, RunDefaultFields(), defaults); }
 
 void SaveQueryChoice(IniFile& file, bool neverAsk, const QString& defaultOutputExtension) {
-    file.writeBool(QStringLiteral("Default"), QStringLiteral("Nevershow"), neverAsk);
-    file.writeString(QStringLiteral("Default"), QStringLiteral("DefaultExtname"), defaultOutputExtension);
+    file.writeValues({{QStringLiteral("Default"), QStringLiteral("Nevershow"), IniFlagText(neverAsk)},
+                      {QStringLiteral("Default"), QStringLiteral("DefaultExtname"), defaultOutputExtension}});
 }
 
 }  // namespace tolvane::settings

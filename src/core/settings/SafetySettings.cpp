@@ -29,7 +29,10 @@ SafetyOptions LoadSafetyOptions(const IniFile& file) {
 }
 
 void SaveSafetyOptions(IniFile& file, const SafetyOptions& options) {
-    for (const SafetyKey& each : kSafetyKeys) file.writeBool(kSection, QLatin1String(each.key), options.*each.member);
+    QList<IniFile::Value> values;
+    for (const SafetyKey& each : kSafetyKeys)
+        values.append({kSection, QLatin1String(each.key), IniFlagText(options.*each.member)});
+    file.writeValues(values);
 }
 
 }  // namespace tolvane::settings

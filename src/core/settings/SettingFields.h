@@ -71,24 +71,32 @@ Model ReadFields(const IniDocument& file, std::span<const SettingField<Model>> f
     return model;
 }
 
-// Writes every field of `fields`, in order, one key at a time. A refused write throws
-// SettingsWriteError at that key; the keys after it are not written.
+// The stored text of every field of `fields`, in order, ready for one write.
 template <class Model>
-void WriteFields(IniFile& file, std::span<const SettingField<Model>> fields, const Model& model) {
+QList<IniFile::Value> FieldValues(std::span<const SettingField<Model>> fields, const Model& model) {
+    QList<IniFile::Value> values;
     for (const SettingField<Model>& field : fields) {
-        const QString section = QString::fromLatin1(field.section);
-        const QString key = QString::fromLatin1(field.key);
-        if (auto text = std::get_if<QString Model::*>(&field.member))
-            file.writeString(section, key, model.*(*text));
+        QString text;
+        if (auto string = std::get_if<QString Model::*>(&field.member))
+            text = model.*(*string);
         else if (auto flag = std::get_if<bool Model::*>(&field.member))
-            file.writeBool(section, key, model.*(*flag));
+            text = IniFlagText(model.*(*flag));
         else if (auto number = std::get_if<int Model::*>(&field.member))
-            file.writeInteger(section, key, model.*(*number));
+            text = QString::number(model.*(*number));
         else {
             const auto& policy = std::get<PolicyFlag<Model>>(field.member);
-            file.writeBool(section, key, model.*(policy.member) == policy.standsFor);
+            text = IniFlagText(model.*(policy.member) == policy.standsFor);
         }
+        values.append({QString::fromLatin1(field.section), QString::fromLatin1(field.key), text});
     }
+    return values;
+}
+
+// Writes every field of `fields` in one write: all of them, or (when the write is refused,
+// with SettingsWriteError) none.
+template <class Model>
+void WriteFields(IniFile& file, std::span<const SettingField<Model>> fields, const Model& model) {
+    file.writeValues(FieldValues(fields, model));
 }
 
 }  // namespace tolvane::settings

@@ -101,15 +101,17 @@ TEST(RunDefaults, QueryChoiceWritesOnlyItsTwoKeys) {
     EXPECT_EQ(ReadBytes(file.path()), QByteArray("[Default]\nNevershow=1\nDefaultExtname=.tif\n"));
 }
 
-// A refused key stops the save there: the keys before it are in the file, none after it.
-TEST(RunDefaults, SaveStopsAtTheRefusedKey) {
+// The keys of a save are one write: a key that cannot be stored refuses the whole set, and
+// the file keeps every value it had (no half-saved set).
+TEST(RunDefaults, ASaveIsAllOrNothing) {
     QTemporaryDir dir;
     IniFile file(dir.filePath("Option.ini"));
+    WriteBytes(file.path(), "[Interface]\nSkin=Blue\n");
     RunDefaults defaults;
     defaults.skin = "Dark";
     defaults.outputFolder = "/out\n[General]";
     EXPECT_THROW(SaveRunDefaults(file, defaults), SettingsWriteError);
-    EXPECT_EQ(ReadBytes(file.path()), QByteArray("[Interface]\nSkin=Dark\n"));
+    EXPECT_EQ(ReadBytes(file.path()), QByteArray("[Interface]\nSkin=Blue\n"));
 }
 
 TEST(Preferences, SavedInOrderWithTheirStoredSpelling) {
