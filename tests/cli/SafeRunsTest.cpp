@@ -98,10 +98,12 @@ TEST_F(SafeRuns, OutputsReachTheDiskBeforeTheirName) {
     makePicture(in("a.png"), 16);
     QDir().mkpath(out());
     const QString trace = root_ + "/trace.txt";
-    ASSERT_EQ(
-        RunProgram("strace", {"-f", "-y", "-o", trace, "-e", "trace=fsync,fdatasync,rename,renameat2,linkat,link",
-                              TOLVANE_CLI_PATH, "convert", "--format", ".bmp", "-o", out(), "--quiet", in("a.png")}),
-        0);
+    // A sanitizer build's leak check cannot work under a tracer; the trace is what counts here.
+    const QString sanitizerOptions = qEnvironmentVariable("ASAN_OPTIONS") + ":detect_leaks=0";
+    ASSERT_EQ(RunProgram("strace", {"-f", "-y", "-o", trace, "-e", "trace=fsync,fdatasync,rename,renameat2,linkat,link",
+                                    "-E", "ASAN_OPTIONS=" + sanitizerOptions, TOLVANE_CLI_PATH, "convert", "--format",
+                                    ".bmp", "-o", out(), "--quiet", in("a.png")}),
+              0);
     const QStringList lines = QString::fromUtf8(ReadBytes(trace)).split('\n');
     const auto tid = [](const QString& line) { return line.section(' ', 0, 0); };
     qsizetype synced = -1, placed = -1, folder = -1;
