@@ -104,7 +104,6 @@ OptionsDialog::OptionsDialog(settings::OutputOptions& options, SkinEngine& skins
     resize(kClientWidth, kClientHeight);
 
     connect(&options_, &settings::OutputOptions::changed, this, &OptionsDialog::storeToControls);
-    options_.load();
     applySkinAtStart();
     loadOptions();
     storeToControls();
@@ -116,18 +115,20 @@ OptionsDialog::~OptionsDialog() = default;
 
 void OptionsDialog::applySkinAtStart() {
     startGuard_ = std::make_unique<settings::SkinStartGuard>(options_.settingsFilePath());
-    const QString saved = options_.currentSkin();
     if (startGuard_->lastStartFailed()) {
+        // Rare: only then is the file read before loadOptions() reads it for the dialog.
+        options_.load();
+        leftOutSkin_ = options_.currentSkin();
         // The plain look from now on: the user chooses again in the Skins page.
         options_.setCurrentSkin(QString::fromLatin1(settings::kNoSkinName));
         try {
             options_.save();
         } catch (const settings::SettingsWriteError&) {
-            // Not saved: the next start tries the skin once more, and is guarded again.
+            // Not saved: this start still leaves it out; the next tries it once more, guarded again.
         }
         Dialogs().error(this, QStringLiteral("The skin %1 was not applied: the program did not come up the last time "
                                              "it was started with it.")
-                                  .arg(saved));
+                                  .arg(leftOutSkin_));
         startGuard_->finish();
         return;
     }
@@ -212,7 +213,9 @@ QWidget* OptionsDialog::buildDefaultPage() {
 void OptionsDialog::loadOptions() {
     options_.load();
     safety_->load(options_.settingsFilePath());
-    applySkin(options_.currentSkin(), true);
+    // A skin left out at start-up stays out while the file still names it (its save was refused).
+    const QString skin = options_.currentSkin();
+    applySkin(skin == leftOutSkin_ ? QString::fromLatin1(settings::kNoSkinName) : skin, true);
     SetShownImageReadOptions(photo_->load(options_.settingsFilePath()).read);
     defaultExtensionLabel_->setText(QStringLiteral("(Current default output format: ") +
                                     options_.defaultOutputExtension() + QStringLiteral(")"));

@@ -85,6 +85,7 @@ private:
     bool shownBefore_ = false;
     std::unique_ptr<settings::SkinStartGuard> startGuard_;
     QString reportedSkinProblem_;    // each problem is told once, not at every showing
+    QString leftOutSkin_;            // the skin that kept the last start from coming up
     bool updatingControls_ = false;  // controls are being set from the store
     bool fillingList_ = false;       // the skin list is being rebuilt: no previews
 
