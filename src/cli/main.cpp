@@ -4,16 +4,15 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QStringDecoder>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 #include "cli/CliCommand.h"
 #include "cli/CliDocs.h"
 #include "core/common/Error.h"
+#include "core/common/NativeName.h"
 #include "core/imaging/FormatTable.h"
 #include "core/platform/ProgramFolder.h"
 
@@ -31,24 +30,6 @@ void ChooseOffscreenPlatformWhenHeadless() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-// The argument with its bytes outside UTF-8 written as \xHH, when it is not valid UTF-8 (a
-// file name from a system or an archive of another encoding): Qt would turn those bytes into
-// replacement characters, and the file could then never be found again.
-std::optional<QString> NotUtf8(const char* argument) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8(QByteArrayView(argument));  // decoding is lazy until it becomes a string
-    if (!utf8.hasError()) return std::nullopt;
-    QString shown;
-    for (const char* p = argument; *p; ++p) {
-        const auto byte = static_cast<unsigned char>(*p);
-        if (byte < 0x80)
-            shown += QLatin1Char(char(byte));
-        else
-            shown += QStringLiteral("\\x") + QString::number(byte, 16).toUpper();
-    }
-    return shown;
 }
 
 }  // namespace
@@ -69,15 +50,8 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) {
-        if (const std::optional<QString> shown = NotUtf8(argv[i])) {
-            err << "tolvane-cli: \"" << *shown
-                << "\" is not a UTF-8 name; names are read as UTF-8, so this one cannot be opened. Rename it to "
-                   "UTF-8 (convmv does so) and try again.\n";
-            return 2;
-        }
-        arguments << QString::fromUtf8(argv[i]);
-    }
+    // Arguments are mostly file names, which keep bytes that are not UTF-8 (see NativeName.h).
+    for (int i = 1; i < argc; ++i) arguments << tolvane::NameFromNative(argv[i]);
 
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") ||
         arguments.first() == QLatin1String("-h")) {

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "core/batch/RunController.h"
+#include "core/common/NativeName.h"
 #include "core/platform/ProgramFolder.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/StartupArguments.h"
@@ -42,7 +43,7 @@ bool HasDisplay() {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf(kUsage, QFile::encodeName(tolvane::platform::SettingsFilePath()).constData());
+            std::printf(kUsage, tolvane::NativeName(tolvane::platform::SettingsFilePath()).constData());
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {

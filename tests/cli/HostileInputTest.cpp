@@ -112,18 +112,44 @@ TEST_F(HostileInput, SecondInterruptEndsTheRunAtOnce) {
     }
 }
 
-// A name in another encoding than UTF-8 (here Latin-1 "café.png") cannot be kept through
-// Qt's strings: it is refused at once by its bytes, not reported as a missing file.
-TEST_F(HostileInput, NameThatIsNotUtf8IsRefusedByItsBytes) {
-    const QByteArray name = QFile::encodeName(root_ + "/in/") + "caf\xE9.png";
+// A name in another encoding than UTF-8 (here Latin-1 "caf\xE9.png") is a file like any
+// other: read, converted under the same bytes, kept in the Trash and put back by undo, renamed
+// and renamed back; the rows name it by its bytes.
+TEST_F(HostileInput, NameThatIsNotUtf8IsProcessedByItsBytes) {
+    const QByteArray folder = QFile::encodeName(root_);
+    qputenv("XDG_DATA_HOME", folder + "/data");  // journals and Trash of this test alone
+    const QByteArray source = folder + "/in/caf\xE9.png";
+    const QByteArray output = folder + "/out/caf\xE9.bmp";
     imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(4, 4), in("a.png"));
-    ASSERT_EQ(::rename(QFile::encodeName(in("a.png")).constData(), name.constData()), 0);
-    for (const char* command : {"info", "convert"}) {
-        SCOPED_TRACE(command);
-        const ChildResult run = tolvane::test::RunChild(TOLVANE_CLI_PATH, {command, name}, 10000, {}, true);
-        EXPECT_TRUE(run.exitedWith(2)) << run.out.toStdString();
-        EXPECT_TRUE(run.out.contains("/in/caf\\xE9.png\" is not a UTF-8 name")) << run.out.toStdString();
-    }
+    ASSERT_EQ(::rename(QFile::encodeName(in("a.png")).constData(), source.constData()), 0);
+    const auto run = [&](std::vector<QByteArray> arguments) {
+        return tolvane::test::RunChild(TOLVANE_CLI_PATH, std::move(arguments), 30000, {}, true);
+    };
+    const auto exists = [](const QByteArray& path) { return ::access(path.constData(), F_OK) == 0; };
+
+    ChildResult info = run({"info", source});
+    EXPECT_TRUE(info.exitedWith(0)) << info.out.toStdString();
+    EXPECT_EQ(info.out, source + "\t4\t4\t24\n");
+
+    const std::vector<QByteArray> convert{"convert",     "--format",  ".bmp",    "-o",  folder + "/out",
+                                          "--overwrite", "overwrite", "--trash", source};
+    ChildResult first = run(convert);
+    EXPECT_TRUE(first.exitedWith(0)) << first.out.toStdString();
+    EXPECT_TRUE(first.out.startsWith("Done\t" + source + "\t" + output + "\n")) << first.out.toStdString();
+    ASSERT_TRUE(exists(output));
+
+    // The second run replaces the output, keeping the first in the Trash; undo puts it back.
+    ASSERT_TRUE(run(convert).exitedWith(0));
+    ChildResult undo = run({"undo"});
+    EXPECT_TRUE(undo.exitedWith(0)) << undo.out.toStdString();
+    EXPECT_TRUE(undo.out.startsWith("Restored\t" + output)) << undo.out.toStdString();
+    EXPECT_TRUE(exists(output));
+
+    ChildResult renamed = run({"rename", "--pattern", "photo#", source});
+    EXPECT_TRUE(renamed.exitedWith(0)) << renamed.out.toStdString();
+    EXPECT_FALSE(exists(source));
+    EXPECT_TRUE(run({"undo"}).exitedWith(0));
+    EXPECT_TRUE(exists(source));
 }
 
 // A few bytes that would make a reader allocate hundreds of megabytes or gigabytes fail

@@ -1,9 +1,8 @@
 // info FILE...: one line per file with its size and depth as read from its header, upright
 // for a photo that a run would turn (unless --no-auto-orient or the settings file says not to).
 
-#include <QTextStream>
-
 #include "cli/CliCommand.h"
+#include "cli/run/TextOutput.h"
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/platform/ProgramFolder.h"
@@ -15,19 +14,17 @@ namespace tolvane::cli {
 namespace {
 
 int RunInfo(const Arguments& arguments) {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     imaging::ReadOptions read = settings::LoadPhotoOptions(settings::IniFile(platform::SettingsFilePath())).read;
     if (arguments.flag(QStringLiteral("--no-auto-orient"))) read.autoOrient = false;
     int status = 0;
     for (const QString& path : arguments.files()) {
         try {
             const imaging::ImageInfo info = imaging::ReadImageInfo(path, read);
-            out << path << '\t' << info.width << '\t' << info.height << '\t' << info.bitsPerPixel << '\n';
+            WriteText(stdout, QStringLiteral("%1\t%2\t%3\t%4\n")
+                                  .arg(path, QString::number(info.width), QString::number(info.height),
+                                       QString::number(info.bitsPerPixel)));
         } catch (const Error& e) {
-            out.flush();
-            err << e.message() << '\n';
-            err.flush();
+            WriteText(stderr, e.message() + QLatin1Char('\n'));
             status = 1;
         }
     }

@@ -1,10 +1,10 @@
 // pack FOLDER PACKAGE [--password PW]: the folder's BMP and JPEG images into a package.
 
-#include <QFileInfo>
 #include <QTextStream>
 
 #include "cli/CliCommand.h"
 #include "cli/commands/PackageCliHost.h"
+#include "core/common/FileSystem.h"
 
 namespace tolvane::cli {
 
@@ -14,8 +14,8 @@ int RunPackCommand(const Arguments& arguments) {
     const PackageArguments parsed = ParsePackageArguments(arguments);
     package::PackRequest request;
     // Paths are taken relative to the working folder, so a bare package name means "here".
-    request.folder = QFileInfo(parsed.first).absoluteFilePath();
-    request.packagePath = QFileInfo(parsed.second).absoluteFilePath();
+    request.folder = AbsolutePath(parsed.first);
+    request.packagePath = AbsolutePath(parsed.second);
     request.passwordEnabled = parsed.password.has_value();
     request.password = parsed.password.value_or(QString());
     request.confirmation = request.password;

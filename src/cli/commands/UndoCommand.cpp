@@ -1,8 +1,7 @@
 // undo: takes the last journalled run back.
 
-#include <QTextStream>
-
 #include "cli/CliCommand.h"
+#include "cli/run/TextOutput.h"
 #include "core/batch/RunJournal.h"
 
 namespace tolvane::cli {
@@ -10,25 +9,20 @@ namespace tolvane::cli {
 namespace {
 
 int RunUndoCommand(const Arguments& arguments) {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     if (!arguments.positional().isEmpty())
         throw UsageError(
             QStringLiteral("undo takes no argument, not \"%1\"").arg(arguments.positional().first()).toStdString());
     const batch::UndoReport report = batch::UndoLastRun();
-    for (const QString& note : report.notes) err << "tolvane-cli undo: " << note << '\n';
-    err.flush();
+    for (const QString& note : report.notes) WriteText(stderr, QStringLiteral("tolvane-cli undo: %1\n").arg(note));
     if (!report.found) {
-        err << "tolvane-cli undo: there is no run to undo\n";
+        WriteText(stderr, QStringLiteral("tolvane-cli undo: there is no run to undo\n"));
         return 1;
     }
     for (const batch::UndoStep& step : report.steps) {
-        out << batch::UndoOutcomeText(step.outcome) << '\t' << step.path << '\t' << step.detail << '\n';
-        if (step.outcome == batch::UndoStep::Outcome::Refused) {
-            out.flush();
-            err << "tolvane-cli undo: " << step.path << ": " << step.detail << '\n';
-            err.flush();
-        }
+        WriteText(stdout,
+                  QStringLiteral("%1\t%2\t%3\n").arg(batch::UndoOutcomeText(step.outcome), step.path, step.detail));
+        if (step.outcome == batch::UndoStep::Outcome::Refused)
+            WriteText(stderr, QStringLiteral("tolvane-cli undo: %1: %2\n").arg(step.path, step.detail));
     }
     return report.refused() == 0 ? 0 : 1;
 }

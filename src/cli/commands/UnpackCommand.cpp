@@ -1,10 +1,10 @@
 // unpack PACKAGE FOLDER [--password PW]: a package's images into a folder.
 
-#include <QFileInfo>
 #include <QTextStream>
 
 #include "cli/CliCommand.h"
 #include "cli/commands/PackageCliHost.h"
+#include "core/common/FileSystem.h"
 
 namespace tolvane::cli {
 
@@ -13,8 +13,8 @@ namespace {
 int RunUnpackCommand(const Arguments& arguments) {
     const PackageArguments parsed = ParsePackageArguments(arguments);
     package::UnpackRequest request;
-    request.packagePath = QFileInfo(parsed.first).absoluteFilePath();
-    request.outputFolder = QFileInfo(parsed.second).absoluteFilePath();
+    request.packagePath = AbsolutePath(parsed.first);
+    request.outputFolder = AbsolutePath(parsed.second);
     PackageCliHost host(parsed.password);
     return PackageCliHost::ExitStatus(package::RunUnpack(request, host).outcome);
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "cli/run/TextOutput.h"
 #include "core/batch/RunState.h"
 #include "core/imaging/OutputFormats.h"
 #include "core/settings/IniFile.h"
@@ -14,12 +15,6 @@
 namespace tolvane::cli {
 
 namespace {
-
-void WriteText(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
 
 // A terminal is redrawn at most ten times a second, however fast the files go.
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);

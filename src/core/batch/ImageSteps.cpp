@@ -7,6 +7,7 @@
 
 #include "core/batch/WorkSource.h"
 #include "core/common/Error.h"
+#include "core/common/NativeName.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/PhotoDate.h"
 #include "core/imaging/ops/Resample.h"
@@ -65,7 +66,7 @@ void UseSingleWatermark(RunPlan& plan, const SingleWatermark& watermark) {
 }
 
 std::optional<QImage> WatermarkSource::current() {
-    const QByteArray name = QFile::encodeName(file_);
+    const QByteArray name = NativeName(file_);
     struct stat info {};
     if (file_.isEmpty() || ::stat(name.constData(), &info) != 0) return std::nullopt;
     const Stamp now{static_cast<long long>(info.st_size),

@@ -1,8 +1,8 @@
 #include "core/batch/OutputPaths.h"
 
-#include <QFileInfo>
 #include <optional>
 
+#include "core/common/FileSystem.h"
 #include "core/imaging/FileNames.h"
 #include "core/imaging/OutputFormats.h"
 
@@ -42,7 +42,7 @@ QString ComposeCollisionPath(const QString& outputFolder, const QString& source,
 
 bool PatternNamesAFolder(const QString& pattern) { return pattern.contains(QLatin1Char('/')); }
 
-bool PathExistsOnDisk(const QString& path) { return QFileInfo::exists(path); }
+bool PathExistsOnDisk(const QString& path) { return PathExists(path); }
 
 namespace {
 

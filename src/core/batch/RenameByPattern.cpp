@@ -16,6 +16,8 @@
 #include "core/batch/RunJournal.h"
 #include "core/batch/SameFile.h"
 #include "core/common/Error.h"
+#include "core/common/FileSystem.h"
+#include "core/common/NativeName.h"
 #include "core/imaging/FileNames.h"
 
 namespace tolvane::batch {
@@ -58,8 +60,8 @@ QString RenamePatternProblem(const QString& pattern) {
 }
 
 bool RenameWithoutReplacing(const QString& from, const QString& to) {
-    const QByteArray fromName = QFile::encodeName(from);
-    const QByteArray toName = QFile::encodeName(to);
+    const QByteArray fromName = NativeName(from);
+    const QByteArray toName = NativeName(to);
     if (::renameat2(AT_FDCWD, fromName.constData(), AT_FDCWD, toName.constData(), RENAME_NOREPLACE) == 0) return true;
     int error = errno;
     if (error == EINVAL || error == ENOSYS) {
@@ -94,7 +96,7 @@ RunSummary RunRename(const RenamePlan& plan, RunControl& control, RunHost& host)
         try {
             if (const QString problem = RenamePatternProblem(pattern); !problem.isEmpty())
                 throw FileError(source, problem);
-            if (!QFileInfo::exists(target) || !IsSameFile(source, target)) {
+            if (!PathExists(target) || !IsSameFile(source, target)) {
                 if (!RenameWithoutReplacing(source, target))
                     status = RowStatus::Skipped;
                 else if (plan.journal)

@@ -1,9 +1,7 @@
 #include "core/batch/RunChecks.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "core/batch/OutputPaths.h"
+#include "core/common/FileSystem.h"
 
 namespace tolvane::batch {
 
@@ -14,12 +12,12 @@ RunCheck Check(settings::OverwritePolicy policy, const QString& collisionPattern
     if (policy == settings::OverwritePolicy::Rename &&
         (!collisionPattern.toLower().contains(QLatin1String("%name%")) || PatternNamesAFolder(collisionPattern)))
         return {RunCheck::CollisionPattern, QString::fromLatin1(kBadCollisionPatternMessage)};
-    if (!outputFolder.isEmpty() && QFileInfo(outputFolder).isDir()) return {};
+    if (IsFolder(outputFolder)) return {};
     const RunCheck refused{RunCheck::OutputFolder, QString::fromLatin1(kBadOutputFolderMessage)};
     if (outputFolder.isEmpty()) return refused;
-    // One level only: QDir::mkdir never creates missing parents.
-    const QFileInfo folder(outputFolder);
-    const bool creatable = create ? QDir().mkdir(outputFolder) : !folder.exists() && folder.absoluteDir().exists();
+    // One level only: missing parents are never created.
+    const bool creatable =
+        create ? MakeFolder(outputFolder) : !PathExists(outputFolder) && IsFolder(FolderOf(outputFolder));
     return creatable ? RunCheck{} : refused;
 }
 

@@ -1,6 +1,6 @@
 #include "core/batch/RunDecisions.h"
 
-#include <QFileInfo>
+#include "core/common/FileSystem.h"
 
 namespace tolvane::batch {
 
@@ -14,7 +14,7 @@ OutputDecision DecideOutput(const RunPlan& plan, const QString& source, const QS
                             bool claimedByEarlierRow, const PathTaken& claimed) {
     OutputDecision result;
     result.plainPath = ComposeOutputPath(plan.outputFolder, source, extension);
-    result.exists = claimedByEarlierRow || QFileInfo::exists(result.plainPath);
+    result.exists = claimedByEarlierRow || PathExists(result.plainPath);
     result.decision =
         ApplyOverwritePolicy(plan.policy, plan.collisionPattern, plan.outputFolder, source, extension, result.exists,
                              [&](const QString& path) { return claimed(path) || PathExistsOnDisk(path); });

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -24,6 +22,8 @@
 #include "core/batch/WorkSource.h"
 #include "core/batch/WorkerPool.h"
 #include "core/common/AtomicFile.h"
+#include "core/common/FileSystem.h"
+#include "core/common/NativeName.h"
 #include "core/imaging/DecodeAdmission.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/ReadBack.h"
@@ -512,7 +512,7 @@ BatchRun::Placement BatchRun::place(Lock& lock, Slot& head, AtomicFile& output) 
             if (plan_.journal) plan_.journal->writeFailed(target);
         }
         lock.lock();
-        if (result.placed) writtenFolders_.insert(QFileInfo(target).absolutePath());
+        if (result.placed) writtenFolders_.insert(FolderOf(target));
         if (result.placed || !result.error.isEmpty()) return result;
         result.outcome = decideAgain(lock, head, tries);
         if (result.outcome != Outcome::Progress || head.skip) return result;
@@ -553,7 +553,7 @@ BatchRun::Outcome BatchRun::decideAgain(Lock& lock, Slot& slot, int tries) {
     const auto taken = [&](const QString& path) {
         const int row = claims_.value(SameFileKey(path), -1);
         struct stat info {};
-        return (row >= finishNext_ && row != slot.row) || ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+        return (row >= finishNext_ && row != slot.row) || ::lstat(NativeName(path).constData(), &info) == 0;
     };
     OverwriteDecision decision = tries < kMostTries
                                      ? ApplyOverwritePolicy(plan_.policy, plan_.collisionPattern, plan_.outputFolder,

@@ -1,6 +1,5 @@
 #include "core/batch/RunForecast.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "core/batch/RenameByPattern.h"
 #include "core/batch/RunDecisions.h"
 #include "core/batch/SameFile.h"
+#include "core/common/FileSystem.h"
 
 namespace tolvane::batch {
 
@@ -89,7 +89,7 @@ RunForecast ForecastRename(const RenamePlan& plan) {
         ForecastRow planned;
         planned.output = target;
         planned.earlierRow = taken.value(targetKey, -1);
-        const bool targetExists = planned.earlierRow >= 0 || (!freed.contains(targetKey) && QFileInfo::exists(target));
+        const bool targetExists = planned.earlierRow >= 0 || (!freed.contains(targetKey) && PathExists(target));
         if (targetKey == sourceKey) {
             planned.action = Action::Rename;  // it has its new name already: the run leaves it, Done
         } else if (targetExists) {

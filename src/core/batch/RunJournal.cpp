@@ -9,12 +9,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
-#include <QUrl>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -23,6 +21,8 @@
 #include "core/batch/RenameByPattern.h"
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
+#include "core/common/FileSystem.h"
+#include "core/common/NativeName.h"
 
 namespace tolvane::batch {
 
@@ -149,8 +149,7 @@ ReadJournal ParseJournal(const QByteArray& bytes, const QString& path) {
 class OpenJournal {
 public:
     explicit OpenJournal(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)),
-          error_(fd_ < 0 ? errno : 0) {}
+        : fd_(::open(NativeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)), error_(fd_ < 0 ? errno : 0) {}
     ~OpenJournal() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -165,7 +164,7 @@ public:
     bool stillAt(const QString& path) const {
         struct stat opened {
         }, now{};
-        return ::fstat(fd_, &opened) == 0 && ::lstat(QFile::encodeName(path).constData(), &now) == 0 &&
+        return ::fstat(fd_, &opened) == 0 && ::lstat(NativeName(path).constData(), &now) == 0 &&
                opened.st_ino == now.st_ino && opened.st_dev == now.st_dev;
     }
 
@@ -204,7 +203,7 @@ constexpr qint64 kLargestHashedFile = 16 * 1024 * 1024;
 
 QByteArray ContentHash(const QString& path, qint64 size) {
     if (size < 0 || size > kLargestHashedFile) return {};
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(NativeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return {};
     QFile file;
     QByteArray hash;
@@ -218,14 +217,14 @@ QByteArray ContentHash(const QString& path, qint64 size) {
 
 // The original path an info file records (empty when it is not one, or a link).
 QString InfoPath(const QString& infoFile) {
-    const int fd = ::open(QFile::encodeName(infoFile).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(NativeName(infoFile).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return {};
     QFile file;
     QByteArray bytes;
     if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) bytes = file.read(64 * 1024);
     ::close(fd);
     for (const QByteArray& line : bytes.split('\n'))
-        if (line.startsWith("Path=")) return QUrl::fromPercentEncoding(line.mid(5));
+        if (line.startsWith("Path=")) return NameFromNative(QByteArray::fromPercentEncoding(line.mid(5)));
     return {};
 }
 
@@ -244,7 +243,7 @@ QString KeptFileProblem(const JournalEntry& entry, const QString& trashFolder) {
     return {};
 }
 
-bool SameFolder(const QString& a, const QString& b) { return QFileInfo(a).path() == QFileInfo(b).path(); }
+bool SameFolder(const QString& a, const QString& b) { return FolderOf(a) == FolderOf(b); }
 
 UndoStep UndoEntry(const JournalEntry& entry, const QString& trashFolder) {
     const FileStamp now = StampOf(entry.path);
@@ -253,7 +252,7 @@ UndoStep UndoEntry(const JournalEntry& entry, const QString& trashFolder) {
     try {
         switch (entry.kind) {
             case Kind::Created:
-                if (!QFile::remove(entry.path)) return Refuse(entry, QStringLiteral("it cannot be removed"));
+                if (!RemoveFile(entry.path)) return Refuse(entry, QStringLiteral("it cannot be removed"));
                 return {UndoStep::Outcome::Removed, entry.path, QString()};
             case Kind::Replaced:
                 if (entry.kept.file.isEmpty())
@@ -277,7 +276,6 @@ UndoStep UndoEntry(const JournalEntry& entry, const QString& trashFolder) {
 }
 
 // Paths are kept absolute: undo may run from another working folder.
-QString Absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
 }  // namespace
 
@@ -287,7 +285,7 @@ QString DefaultJournalFolder() {
 
 FileStamp StampOf(const QString& path) {
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    if (::lstat(NativeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
     return {static_cast<qint64>(info.st_size),
             static_cast<qint64>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
             static_cast<quint64>(info.st_ino)};
@@ -303,9 +301,9 @@ RunJournal::~RunJournal() { closeFile(); }
 
 void RunJournal::beforeWrite(const QString& target, bool replaces) {
     pendingEntry_ = JournalEntry{};
-    pendingEntry_.path = Absolute(target);
+    pendingEntry_.path = AbsolutePath(target);
     struct stat info {};
-    if (replaces && ::lstat(QFile::encodeName(target).constData(), &info) == 0) {
+    if (replaces && ::lstat(NativeName(target).constData(), &info) == 0) {
         pendingEntry_.kind = Kind::Replaced;
         if (keepReplaced_ && S_ISREG(info.st_mode)) {
             pendingEntry_.kept = KeepInTrash(target, trash_);
@@ -317,14 +315,14 @@ void RunJournal::beforeWrite(const QString& target, bool replaces) {
 }
 
 void RunJournal::written(const QString& target) {
-    if (!pending_ || pendingEntry_.path != Absolute(target)) return;
+    if (!pending_ || pendingEntry_.path != AbsolutePath(target)) return;
     pending_ = false;
     pendingEntry_.stamp = StampOf(target);
     record(pendingEntry_);
 }
 
 void RunJournal::writeFailed(const QString& target) noexcept {
-    if (!pending_ || pendingEntry_.path != Absolute(target)) return;
+    if (!pending_ || pendingEntry_.path != AbsolutePath(target)) return;
     pending_ = false;
     if (!pendingEntry_.kept.file.isEmpty()) DropFromTrash(pendingEntry_.kept);
 }
@@ -332,8 +330,8 @@ void RunJournal::writeFailed(const QString& target) noexcept {
 void RunJournal::renamed(const QString& from, const QString& to) {
     JournalEntry entry;
     entry.kind = Kind::Renamed;
-    entry.path = Absolute(to);
-    entry.renamedFrom = Absolute(from);
+    entry.path = AbsolutePath(to);
+    entry.renamedFrom = AbsolutePath(from);
     entry.stamp = StampOf(to);
     record(entry);
 }
@@ -354,13 +352,13 @@ bool RunJournal::append(const JournalEntry& entry) {
         file_ = folder_ + QLatin1Char('/') + NewJournalName();
         // Locked and given its first line under a passing name, so that no undo ever finds it
         // empty or unlocked; a file that cannot take the line is not left behind.
-        const QByteArray passing = QFile::encodeName(file_ + QStringLiteral(".part"));
+        const QByteArray passing = NativeName(file_ + QStringLiteral(".part"));
         descriptor_ = ::open(passing.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor_ < 0) return false;
         const QByteArray header = HeaderLine(command_);
         if (::flock(descriptor_, LOCK_EX) != 0 ||
             ::pwrite(descriptor_, header.constData(), static_cast<size_t>(header.size()), 0) != header.size() ||
-            ::rename(passing.constData(), QFile::encodeName(file_).constData()) != 0) {
+            ::rename(passing.constData(), NativeName(file_).constData()) != 0) {
             ::unlink(passing.constData());
             closeFile();
             file_.clear();
@@ -426,7 +424,7 @@ namespace {
 // Moves an unreadable journal out of the list of runs and tells it.
 void SetAside(const QString& path, const QString& reason, UndoReport& report) {
     const QString aside = path + QStringLiteral(".damaged");
-    const bool moved = ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
+    const bool moved = ::rename(NativeName(path).constData(), NativeName(aside).constData()) == 0;
     report.notes << (moved ? QStringLiteral("the run journal %1 cannot be read (%2); it was moved aside as %3")
                                  .arg(path, reason, aside)
                            : QStringLiteral("the run journal %1 cannot be read (%2)").arg(path, reason));

@@ -1,18 +1,17 @@
 #include "core/batch/SameFile.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "core/common/FileSystem.h"
 
 namespace tolvane::batch {
 
 QString SameFileKey(const QString& path) {
-    const QFileInfo info(path);
-    if (QString canonical = info.canonicalFilePath(); !canonical.isEmpty()) return canonical;
-    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
-    const QFileInfo cleaned(absolute);
-    const QString folder = QFileInfo(cleaned.absolutePath()).canonicalFilePath();
+    if (QString canonical = CanonicalPath(path); !canonical.isEmpty()) return canonical;
+    // Not there yet: the folder's real path and the name.
+    const QString absolute = AbsolutePath(path);
+    const QString name = absolute.section(QLatin1Char('/'), -1);
+    const QString folder = CanonicalPath(FolderOf(absolute));
     if (folder.isEmpty()) return absolute;
-    return folder == QLatin1String("/") ? folder + cleaned.fileName() : folder + QLatin1Char('/') + cleaned.fileName();
+    return folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 }  // namespace tolvane::batch

@@ -1,9 +1,9 @@
 #include "core/batch/TaskList.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 #include "core/batch/SameFile.h"
+#include "core/common/FileSystem.h"
 #include "core/imaging/FileNames.h"
 
 namespace tolvane::batch {
@@ -20,7 +20,7 @@ bool TaskList::contains(const QString& fullPath) const { return keySet_.contains
 bool TaskList::append(const QString& fullPath, const QString& sizeText, const QString& fileSizeText) {
     QString key = SameFileKey(fullPath);
     if (keySet_.contains(key)) return false;
-    const QString absolute = QFileInfo(fullPath).absoluteFilePath();
+    const QString absolute = AbsolutePath(fullPath);
     TaskEntry entry;
     entry.name = imaging::FileNamePart(absolute);
     entry.folder = imaging::EnsureTrailingSeparator(absolute.left(absolute.size() - entry.name.size()));

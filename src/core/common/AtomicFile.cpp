@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 #include <atomic>
@@ -15,6 +13,8 @@
 #include <mutex>
 
 #include "core/common/Error.h"
+#include "core/common/FileSystem.h"
+#include "core/common/NativeName.h"
 
 namespace tolvane {
 
@@ -57,15 +57,14 @@ void RemoveStaleTemporaries(const QString& folder) {
         cleaned.insert(folder);
     }
     const QString prefix = QLatin1String(kTemporaryPrefix);
-    const QStringList names =
-        QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-    for (const QString& name : names) {
+    for (const QString& name : FolderEntries(folder, true)) {
+        if (!name.startsWith(prefix)) continue;
         const QStringList parts = name.mid(prefix.size()).split(QLatin1Char('-'));
         bool isNumber = false;
         const qint64 pid = parts.value(0).toLongLong(&isNumber);
         // Names of other forms (older versions, other programs) are not ours to judge.
         if (parts.size() != 3 || !isNumber || pid <= 0 || parts[1] != HostTag() || pid == ::getpid()) continue;
-        if (ProcessIsGone(pid_t(pid))) ::unlink(QFile::encodeName(folder + QLatin1Char('/') + name).constData());
+        if (ProcessIsGone(pid_t(pid))) ::unlink(NativeName(folder + QLatin1Char('/') + name).constData());
     }
 }
 
@@ -79,7 +78,7 @@ bool CanLinkUnnamedFiles() {
 int OpenUnnamed(const QString& folder) {
 #ifdef O_TMPFILE
     if (unnamedAllowed && CanLinkUnnamedFiles())
-        return ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        return ::open(NativeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #else
     Q_UNUSED(folder);
 #endif
@@ -91,7 +90,7 @@ int OpenUnnamed(const QString& folder) {
 int OpenNamed(const QString& folder, QString& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = TemporaryName(folder);
-        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(NativeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -115,7 +114,7 @@ void TakeOverOwnerAndMode(int fd, const struct stat& old) {
 void AtomicFile::allowUnnamedTemporaries(bool allowed) { unnamedAllowed = allowed; }
 
 AtomicFile::AtomicFile(const QString& targetPath) : target_(targetPath) {
-    folder_ = QFileInfo(targetPath).absolutePath();
+    folder_ = FolderOf(targetPath);
     RemoveStaleTemporaries(folder_);
     int fd = OpenUnnamed(folder_);
     if (fd < 0) fd = OpenNamed(folder_, named_);
@@ -126,8 +125,7 @@ AtomicFile::AtomicFile(const QString& targetPath) : target_(targetPath) {
                         QStringLiteral("cannot create a file in %1 (%2)").arg(folder_, SystemReason(error)));
     }
     struct stat old {};
-    if (::stat(QFile::encodeName(targetPath).constData(), &old) == 0 && S_ISREG(old.st_mode))
-        TakeOverOwnerAndMode(fd, old);
+    if (::stat(NativeName(targetPath).constData(), &old) == 0 && S_ISREG(old.st_mode)) TakeOverOwnerAndMode(fd, old);
     stream_ = ::fdopen(fd, "wb");
     if (!stream_) {
         const int error = errno;
@@ -174,7 +172,7 @@ QString AtomicFile::linkUnderUniqueName() {
     const QByteArray fdPath = QByteArray("/proc/self/fd/") + QByteArray::number(descriptor());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = TemporaryName(folder_);
-        const QByteArray encoded = QFile::encodeName(name);
+        const QByteArray encoded = NativeName(name);
         if (::linkat(AT_FDCWD, fdPath.constData(), AT_FDCWD, encoded.constData(), AT_SYMLINK_FOLLOW) == 0 ||
             ::linkat(descriptor(), "", AT_FDCWD, encoded.constData(), AT_EMPTY_PATH) == 0)
             return name;
@@ -202,14 +200,14 @@ void AtomicFile::syncOrThrow() {
 void AtomicFile::sync() { syncOrThrow(); }
 
 void SyncFolder(const QString& folder) noexcept {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(NativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
 
 void AtomicFile::retarget(const QString& targetPath) {
-    if (QFileInfo(targetPath).absolutePath() != folder_)
+    if (FolderOf(targetPath) != folder_)
         throw FileError(targetPath, QStringLiteral("not in the folder of %1").arg(target_));
     target_ = targetPath;
 }
@@ -218,7 +216,7 @@ void AtomicFile::commit(FolderSync folderSync) {
     syncOrThrow();
     if (named_.isEmpty()) named_ = linkUnderUniqueName();
     closeOrThrow();
-    if (::rename(QFile::encodeName(named_).constData(), QFile::encodeName(target_).constData()) != 0) {
+    if (::rename(NativeName(named_).constData(), NativeName(target_).constData()) != 0) {
         const int error = errno;
         discard();
         throw FileError(target_, QStringLiteral("cannot replace the file (%1)").arg(SystemReason(error)));
@@ -229,7 +227,7 @@ void AtomicFile::commit(FolderSync folderSync) {
 
 bool AtomicFile::commitWithoutReplacing(FolderSync folderSync) {
     syncOrThrow();
-    const QByteArray to = QFile::encodeName(target_);
+    const QByteArray to = NativeName(target_);
     bool placed = false;
     if (named_.isEmpty()) {
         // link() never replaces: the unnamed file goes straight to the target.
@@ -238,7 +236,7 @@ bool AtomicFile::commitWithoutReplacing(FolderSync folderSync) {
         if (!placed && errno != EEXIST)
             placed = ::linkat(descriptor(), "", AT_FDCWD, to.constData(), AT_EMPTY_PATH) == 0;
     } else {
-        const QByteArray from = QFile::encodeName(named_);
+        const QByteArray from = NativeName(named_);
         placed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
         if (!placed && (errno == EINVAL || errno == ENOSYS)) {
             placed = ::link(from.constData(), to.constData()) == 0;  // file systems without the flag
@@ -268,7 +266,7 @@ void AtomicFile::discard() noexcept {
         stream_ = nullptr;
     }
     if (!named_.isEmpty()) {
-        ::unlink(QFile::encodeName(named_).constData());
+        ::unlink(NativeName(named_).constData());
         named_.clear();
     }
 }

@@ -5,16 +5,15 @@
 #include <unistd.h>
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
-#include <QUrl>
 #include <cerrno>
 #include <cstring>
 
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
+#include "core/common/FileSystem.h"
+#include "core/common/NativeName.h"
 
 namespace tolvane {
 
@@ -22,7 +21,7 @@ namespace {
 
 QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
+QByteArray Encoded(const QString& path) { return NativeName(path); }
 
 bool IsEntry(const QString& path) {
     struct stat info {};
@@ -66,9 +65,9 @@ QString NameInTrash(const QString& fileName) {
 // two programs trashing at once never take the same name.
 TrashedFile ClaimName(const QString& path, const QString& trashFolder) {
     const QString infoFolder = trashFolder + QStringLiteral("/info");
-    const QString fileName = NameInTrash(QFileInfo(path).fileName());
+    const QString fileName = NameInTrash(path.section(QLatin1Char('/'), -1));
     const QByteArray content =
-        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") +
+        "[Trash Info]\nPath=" + NativeName(AbsolutePath(path)).toPercentEncoding("/") +
         "\nDeletionDate=" + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() +
         "\n";
     for (int n = 1; n < 10000; ++n) {
@@ -94,14 +93,15 @@ TrashedFile ClaimName(const QString& path, const QString& trashFolder) {
 
 // Copies `from` to `to` atomically and gives the copy `from`'s modification time.
 void CopyWithTime(const QString& from, const QString& to) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) throw FileError(from, source.errorString());
+    QFile source;
+    struct stat info {};
+    if (!OpenForReading(source, from) || ::fstat(source.handle(), &info) != 0)
+        throw FileError(from, SystemReason(errno));
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError) throw FileError(from, source.errorString());
     WriteFileAtomically(to, bytes.constData(), static_cast<size_t>(bytes.size()));
-    QFile copy(to);
-    const QDateTime modified = QFileInfo(from).lastModified();
-    if (copy.open(QIODevice::ReadWrite)) copy.setFileTime(modified, QFileDevice::FileModificationTime);
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    ::utimensat(AT_FDCWD, Encoded(to).constData(), times, 0);
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ QString HomeTrashFolder() {
 }
 
 TrashedFile KeepInTrash(const QString& path, const QString& trashFolder) {
-    if (!QDir().mkpath(QFileInfo(trashFolder).absolutePath()))
+    if (!MakeFolderPath(FolderOf(trashFolder)))
         throw FileError(path, QStringLiteral("cannot create the folder of the Trash %1").arg(trashFolder));
     MakeFolder(trashFolder, path);
     MakeFolder(trashFolder + QStringLiteral("/files"), path);
@@ -143,7 +143,7 @@ void RestoreFromTrash(const TrashedFile& trashed, const QString& path) {
 bool IsKeepInTrash(const TrashedFile& trashed, const QString& trashFolder) {
     const QString files = trashFolder + QStringLiteral("/files");
     const QString info = trashFolder + QStringLiteral("/info");
-    const QString name = QFileInfo(trashed.file).fileName();
+    const QString name = trashed.file.section(QLatin1Char('/'), -1);
     const bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
     return plain && trashed.file == files + QLatin1Char('/') + name &&
            trashed.info == info + QLatin1Char('/') + name + QStringLiteral(".trashinfo") && IsRealFolder(trashFolder) &&

@@ -15,6 +15,7 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
+#include "core/common/NativeName.h"
 #include "core/imaging/DecodeAdmission.h"
 #include "core/imaging/FileNames.h"
 #include "core/imaging/FormatTable.h"
@@ -44,7 +45,7 @@ std::int64_t ReadFileBytes(const QString& path, std::vector<std::uint8_t>& buffe
                            std::int64_t refuseAbove = -1) {
     // Opened without waiting, and its type checked before any read: opening a named pipe or
     // a terminal for reading would otherwise block until someone writes to it.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(NativeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw FileError(path, SystemReason(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

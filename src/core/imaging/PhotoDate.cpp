@@ -1,9 +1,9 @@
 #include "core/imaging/PhotoDate.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
+#include "core/common/FileSystem.h"
 #include "core/imaging/ExifReading.h"
 
 namespace tolvane::imaging {
@@ -16,9 +16,9 @@ constexpr qint64 kMetadataHead = qint64(8) << 20;
 
 Exiv2::ExifData ReadExifOfFile(const QString& fileName) {
     // Only a regular file is opened: opening a named pipe would wait for a writer.
-    if (!QFileInfo(fileName).isFile()) return {};
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!IsRegularFile(fileName)) return {};
+    QFile file;
+    if (!OpenForReading(file, fileName)) return {};
     QByteArray bytes = file.read(kMetadataHead);
     const bool tiff = bytes.startsWith("II*") || bytes.startsWith("MM");
     if (tiff && file.size() > bytes.size()) bytes += file.readAll();
@@ -56,7 +56,7 @@ QString StampTimeText(const QTime& time) {
 QDateTime PhotoDateTime(const QString& fileName) {
     const QDateTime taken = ExifDateTime(ReadExifOfFile(fileName), "Exif.Photo.DateTimeOriginal");
     if (taken.isValid()) return taken;
-    return QFileInfo(fileName).lastModified();
+    return LastModified(fileName);
 }
 
 ops::DateStampParams StampParamsFor(const ops::DateStampParams& params, const QString& source) {

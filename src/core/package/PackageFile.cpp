@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QtEndian>
@@ -13,6 +12,8 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
+#include "core/common/FileSystem.h"
+#include "core/common/NativeName.h"
 #include "core/imaging/FileNames.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/codecs/Codecs.h"
@@ -50,7 +51,7 @@ std::span<const std::uint8_t> AsSpan(const QByteArray& bytes) {
 std::unique_ptr<CompoundFile> OpenPackage(const QString& path, bool writable) {
     std::unique_ptr<cfb::FileBacking> backing;
     try {
-        backing = std::make_unique<cfb::FileBacking>(QFile::encodeName(path).toStdString(),
+        backing = std::make_unique<cfb::FileBacking>(NativeName(path).toStdString(),
                                                      writable ? cfb::Access::ReadWrite : cfb::Access::Read);
     } catch (const cfb::CfbError& e) {
         throw FileError(path,
@@ -120,9 +121,10 @@ QImage DecodeBmpBytes(const QByteArray& bytes) {
 }
 
 QByteArray ReadWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(path, QStringLiteral("The file cannot be read (%1).").arg(file.errorString()));
+    QFile file;
+    if (!OpenForReading(file, path))
+        throw FileError(
+            path, QStringLiteral("The file cannot be read (%1).").arg(QString::fromLocal8Bit(std::strerror(errno))));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(path, QStringLiteral("The file cannot be read (%1).").arg(file.errorString()));

@@ -1,10 +1,9 @@
 #include "core/package/PackageRuns.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <atomic>
 
 #include "core/common/Error.h"
+#include "core/common/FileSystem.h"
 #include "core/imaging/FileNames.h"
 #include "core/imaging/FormatTable.h"
 #include "core/imaging/ops/Thumbnail.h"
@@ -109,11 +108,8 @@ QStringList ScanImageFolder(const QString& folder) {
     QString prefix = folder;
     if (prefix.endsWith(QLatin1Char('/'))) prefix.chop(1);
     QStringList found;
-    const QDir dir(folder.isEmpty() ? QStringLiteral("/") : folder);
-    // Files only: a subfolder named like an image is no image.
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QFileInfo& entry : entries) {
-        const QString name = entry.fileName();
+    // Regular files only: a subfolder named like an image is no image, and a pipe would wait.
+    for (const QString& name : FolderEntries(folder.isEmpty() ? QStringLiteral("/") : folder, true)) {
         if (imaging::IsPackableName(name)) found << prefix + QLatin1Char('/') + name;
     }
     return found;
@@ -133,9 +129,9 @@ PackResult RunPack(const PackRequest& request, PackageHost& host) {
         return result;
     };
     if (TrimControls(request.password) != TrimControls(request.confirmation)) return refuse(messages::kPasswordsDiffer);
-    if (!QFileInfo(request.folder).isDir()) return refuse(messages::kFolderMissing);
+    if (!IsFolder(request.folder)) return refuse(messages::kFolderMissing);
     const QString packageFolder = FolderPartOf(request.packagePath);
-    if (packageFolder.isEmpty() || !QFileInfo(packageFolder).isDir()) return refuse(messages::kFolderMissing);
+    if (packageFolder.isEmpty() || !IsFolder(packageFolder)) return refuse(messages::kFolderMissing);
     if (request.passwordEnabled && TrimControls(request.confirmation).isEmpty())
         return refuse(messages::kPasswordBlank);
 
@@ -176,17 +172,17 @@ UnpackResult RunUnpack(const UnpackRequest& request, PackageHost& host) {
         result.outcome = RunOutcome::Busy;
         return result;
     }
-    if (!QFileInfo(request.packagePath).isFile()) {
+    if (!IsRegularFile(request.packagePath)) {
         host.ShowMessage(messages::kFileMissing);
         return result;
     }
-    if (!QFileInfo(request.outputFolder).isDir()) {
+    if (!IsFolder(request.outputFolder)) {
         if (!host.AskYesNo(messages::kFolderMissing)) {
             result.outcome = RunOutcome::Cancelled;
             return result;
         }
         // One level only: the parent folder must exist.
-        if (request.outputFolder.isEmpty() || !QDir().mkdir(request.outputFolder)) {
+        if (request.outputFolder.isEmpty() || !MakeFolder(request.outputFolder)) {
             host.ShowMessage(messages::kCannotCreateFolder);
             return result;
         }
@@ -218,12 +214,11 @@ UnpackResult RunUnpack(const UnpackRequest& request, PackageHost& host) {
 }
 
 std::optional<QString> PrepareUnpackFolder(const QString& packagePath, PackageHost& host) {
-    const QFileInfo info(packagePath);
-    const QString name = info.fileName();
+    const QString name = imaging::FileNamePart(packagePath);
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     const QString base = dot < 0 ? QString() : name.left(dot);
-    const QString folder = info.path() + QLatin1Char('/') + base;
-    if (base.isEmpty() || !QDir().mkdir(folder)) {
+    const QString folder = FolderOf(packagePath) + QLatin1Char('/') + base;
+    if (base.isEmpty() || !MakeFolder(folder)) {
         host.ShowMessage(messages::kPrepareFolderFailed);
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/common/AtomicFile.h"
+#include "core/common/NativeName.h"
 
 namespace tolvane::settings {
 
@@ -33,7 +34,7 @@ struct FileContent {
 FileContent ReadWholeFile(const QString& path) {
     FileContent content;
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+    if (::stat(NativeName(path).constData(), &status) != 0) {
         if (errno != ENOENT && errno != ENOTDIR) {
             content.exists = true;
             content.problem = SystemReason(errno);
@@ -73,7 +74,7 @@ FileContent ReadWholeFile(const QString& path) {
 // whom the system would let write it: the rename that replaces it would otherwise ignore
 // the protection silently.
 bool IsReadOnly(const QString& path, mode_t mode) {
-    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(QFile::encodeName(path).constData(), W_OK) != 0;
+    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(NativeName(path).constData(), W_OK) != 0;
 }
 
 // Writes go through a symbolic link to its target, so the link stays a link.

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "core/common/FileSystem.h"
 #include "core/imaging/FileNames.h"
 #include "gui/app/FolderListing.h"
 #include "gui/app/SizeTexts.h"
@@ -59,13 +60,13 @@ void FileListView::refresh() {
     QList<QTreeWidgetItem*> rows;
     rows.reserve(names.size());
     for (const QString& name : names) {
-        const QFileInfo info(dir.filePath(name));
+        const QString path = dir.filePath(name);
         auto* row = new QTreeWidgetItem;
         row->setText(0, name);
-        row->setText(1, WholeKilobytesText(info.size()));
+        row->setText(1, WholeKilobytesText(RegularFileSize(path)));
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        row->setText(2, info.suffix().toUpper());
-        row->setText(3, locale.toString(info.lastModified(), QLocale::ShortFormat));
+        row->setText(2, QFileInfo(name).suffix().toUpper());
+        row->setText(3, locale.toString(LastModified(path), QLocale::ShortFormat));
         rows << row;
     }
     addTopLevelItems(rows);

@@ -1,7 +1,6 @@
 #include "gui/app/SizeTexts.h"
 
-#include <QFileInfo>
-
+#include "core/common/FileSystem.h"
 #include "core/imaging/ImageFiles.h"
 #include "gui/common/ShownImageReading.h"
 
@@ -22,7 +21,7 @@ std::int64_t DivideRoundingHalfToEven(std::int64_t numerator, std::int64_t denom
 QString ImageSizeText(int width, int height) { return QStringLiteral("%1 * %2").arg(width).arg(height); }
 
 QString ImageSizeText(const QString& fullPath) {
-    if (!QFileInfo(fullPath).isFile()) return {};
+    if (!IsRegularFile(fullPath)) return {};
     try {
         const imaging::ImageInfo info = imaging::ReadImageInfo(fullPath, ShownImageReadOptions());
         return ImageSizeText(info.width, info.height);
@@ -37,9 +36,9 @@ QString KilobytesWithOneDecimal(std::int64_t bytes, const QLocale& locale) {
 }
 
 QString FileSizeText(const QString& fullPath, const QLocale& locale) {
-    const QFileInfo info(fullPath);
-    if (!info.isFile()) return {};
-    return KilobytesWithOneDecimal(info.size(), locale);
+    const qint64 size = RegularFileSize(fullPath);
+    if (size < 0) return {};
+    return KilobytesWithOneDecimal(size, locale);
 }
 
 QString WholeKilobytesText(std::int64_t bytes) {

@@ -7,6 +7,7 @@
 
 #include "core/batch/WorkSource.h"
 #include "core/common/Error.h"
+#include "core/common/NativeName.h"
 #include "core/imaging/ImageFiles.h"
 #include "gui/common/ShownImageReading.h"
 
@@ -23,7 +24,7 @@ struct FileStamp {
 
 FileStamp StampOf(const QString& file) {
     struct stat info {};
-    if (::stat(QFile::encodeName(file).constData(), &info) != 0) return {};
+    if (::stat(NativeName(file).constData(), &info) != 0) return {};
     return {static_cast<long long>(info.st_size),
             static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec,
             static_cast<long long>(info.st_ino), static_cast<long long>(info.st_dev)};

@@ -6,13 +6,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
+#include <cstdio>
 
 #include "MainWindowFixture.h"
+#include "core/common/NativeName.h"
 #include "core/platform/Thumbnails.h"
 #include "gui/app/FileListView.h"
 #include "gui/app/PreviewImage.h"
@@ -66,6 +69,19 @@ TEST(ThumbnailPictureTest, KeepsOnlyAReducedPicture) {
     EXPECT_EQ(small.size(), QSize(102, 51));
     const QImage tiny = platform::ReduceToFit(MakeTestPicture(16, 16), ThumbnailView::kPictureBox);
     EXPECT_EQ(tiny.size(), QSize(16, 16));  // never enlarged
+}
+
+// A name written in another encoding than UTF-8 is listed under its own bytes, so its picture
+// is read and the path handed on opens the same file.
+TEST_F(MainWindowTest, NameThatIsNotUtf8IsListedAndRead) {
+    makePicture("a.png", 50, 40);
+    const QByteArray foreign = QFile::encodeName(pictures()) + "/caf\xE9.png";
+    ASSERT_EQ(::rename(QFile::encodeName(pictures() + "/a.png").constData(), foreign.constData()), 0);
+    openFolderAndWait(pictures());
+    ThumbnailView* view = form().thumbnails();
+    ASSERT_EQ(view->count(), 1);
+    EXPECT_EQ(NativeName(view->fullPathAt(0)), foreign);
+    EXPECT_EQ(view->sizeTextAt(0), "50 * 40");
 }
 
 TEST_F(MainWindowTest, UnreadableFileGetsNoThumbnailAndTheNextTakesItsSlot) {
