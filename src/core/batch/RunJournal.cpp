@@ -187,10 +187,27 @@ QStringList JournalsOldestFirst(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
 }
 
+// A journal is begun under a passing name that its run holds locked until the name is
+// final, a moment later. One that is old and unlocked was left by a run killed in between.
+void DropAbandonedBeginnings(const QString& folder) {
+    constexpr qint64 kSurelyAbandonedSeconds = 60;
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kSurelyAbandonedSeconds);
+    for (const QString& name : FolderEntries(folder, true)) {
+        if (!name.endsWith(QLatin1String(".json.part"))) continue;
+        const QString path = folder + QLatin1Char('/') + name;
+        if (LastModified(path) > before) continue;
+        const int fd = OpenPath(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveFile(path);
+        ::close(fd);
+    }
+}
+
 void DropOldJournals(const QString& folder) {
     const QStringList journals = JournalsOldestFirst(folder);
     for (qsizetype i = 0; i + kKeptJournals < journals.size(); ++i)
         QFile::remove(folder + QLatin1Char('/') + journals[i]);
+    DropAbandonedBeginnings(folder);
 }
 
 UndoStep Refuse(const JournalEntry& entry, const QString& reason) {

@@ -20,7 +20,7 @@ bool PathExists(const QString& path);
 bool IsFolder(const QString& path);
 bool IsRegularFile(const QString& path);
 QDateTime LastModified(const QString& path);  // invalid when the path cannot be examined
-qint64 RegularFileSize(const QString& path);   // -1 unless the path is a regular file
+qint64 RegularFileSize(const QString& path);  // -1 unless the path is a regular file
 
 // The path with links and "." / ".." resolved; empty when some part does not exist.
 QString CanonicalPath(const QString& path);

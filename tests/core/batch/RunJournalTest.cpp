@@ -2,6 +2,7 @@
 // keeps replaced files, and undo.
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -145,6 +146,28 @@ TEST_F(Undo, KeepsTheLastTwentyJournals) {
     const UndoReport report = UndoLastRun(journals_, trash_);
     ASSERT_EQ(report.steps.size(), 1u);
     EXPECT_EQ(report.steps[0].detail, work_ + "/in/x" + QString::number(kKeptJournals + 2));
+}
+
+// A journal begun by a run killed before naming it is cleared by a later run once it is
+// surely abandoned; one still held by its run stays.
+TEST_F(Undo, AbandonedJournalBeginningsAreCleared) {
+    QDir().mkpath(journals_);
+    const QString abandoned = journals_ + "/20260101-000000000-0000000001-0000.json.part";
+    const QString held = journals_ + "/20260101-000000000-0000000002-0000.json.part";
+    WriteBytes(abandoned, "{\"command\"");
+    WriteBytes(held, "{\"command\"");
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& path : {abandoned, held}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    QFile holder(held);
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(holder.handle(), LOCK_EX), 0);
+
+    mirror({"1.png"}, false);
+    EXPECT_FALSE(QFile::exists(abandoned));
+    EXPECT_TRUE(QFile::exists(held));
 }
 
 // Each entry is on disk before the next file is touched, so a run that dies half way (its

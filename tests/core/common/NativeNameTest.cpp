@@ -1,16 +1,14 @@
 // Names that are not UTF-8 survive the trip through a QString and back, byte for byte, and
 // the disk calls find the file by them.
 
-#include "core/common/NativeName.h"
-
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
 
 #include "core/common/FileSystem.h"
+#include "core/common/NativeName.h"
 
 namespace tolvane {
 namespace {
@@ -38,7 +36,10 @@ TEST(NativeName, ValidUtf8ReadsAsItsCharactersAndStrayBytesShowAsHex) {
     EXPECT_EQ(NativeName(QStringLiteral("caf\u00E9")), QByteArray("caf\xC3\xA9"));
     EXPECT_EQ(ShownName(NameFromNative("caf\xE9.png")), QStringLiteral("caf\\xE9.png"));
     // A stray byte never merges with a neighbour into a character.
-    EXPECT_EQ(NameFromNative("\xC3" "A").size(), 2);
+    EXPECT_EQ(NameFromNative("\xC3"
+                             "A")
+                  .size(),
+              2);
 }
 
 TEST(NativeName, DiskCallsFindAFileByItsOwnBytes) {
