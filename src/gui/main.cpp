@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
     QApplication::setOrganizationName(QStringLiteral("Tolvane"));
     QApplication::setDesktopFileName(QStringLiteral("org.tolvane.Tolvane"));
-    const QStringList paths = QApplication::arguments().mid(1);
+    // What Qt left of the arguments, read as file names (which keep bytes that are not UTF-8).
+    QStringList paths;
+    for (int i = 1; i < argc; ++i) paths << tolvane::NameFromNative(argv[i]);
     tolvane::gui::PrepareStartupArguments(paths);
 
     int code = 0;

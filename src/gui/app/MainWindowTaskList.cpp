@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "core/common/FileSystem.h"
+#include "core/common/NativeName.h"
 #include "core/imaging/FileNames.h"
 #include "gui/app/FileListView.h"
 #include "gui/app/FolderListing.h"
@@ -203,13 +205,13 @@ void MainWindow::addFilesAndFolders(const QStringList& localPaths) {
     const QStringList supported = FormatFilterMasks(kAllSupportFilesIndex);
     QStringList files;
     for (const QString& path : localPaths) {
-        const QFileInfo info(path);
-        if (info.isDir()) {
-            const QString prefix = imaging::EnsureTrailingSeparator(info.absoluteFilePath());
-            for (const QString& name : ListMatchingFiles(info.absoluteFilePath(), currentMasks(), HiddenFiles::Skip))
+        const QString absolute = AbsolutePath(path);
+        if (IsFolder(absolute)) {
+            const QString prefix = imaging::EnsureTrailingSeparator(absolute);
+            for (const QString& name : ListMatchingFiles(absolute, currentMasks(), HiddenFiles::Skip))
                 files << prefix + name;
-        } else if (info.isFile() && QDir::match(supported, info.fileName())) {
-            files << info.absoluteFilePath();
+        } else if (IsRegularFile(absolute) && QDir::match(supported, ShownName(imaging::FileNamePart(absolute)))) {
+            files << absolute;
         }
     }
     addFilesInOrder(files);

@@ -1,8 +1,10 @@
 #include "gui/app/StartupArguments.h"
 
 #include <QDir>
-#include <QFileInfo>
 
+#include "core/common/FileSystem.h"
+#include "core/common/NativeName.h"
+#include "core/imaging/FileNames.h"
 #include "gui/app/FormatFilter.h"
 #include "gui/app/MainWindow.h"
 #include "gui/package/PackageWindow.h"
@@ -17,15 +19,15 @@ bool IsPackageName(const QString& path) { return path.endsWith(QLatin1String(".o
 // take (neither a folder nor an image of a format we read).
 bool IsForPackageWindow(const QStringList& paths) {
     if (paths.size() != 1) return false;
-    const QFileInfo info(paths.constFirst());
-    return IsPackageName(paths.constFirst()) ||
-           (!info.isDir() && !QDir::match(FormatFilterMasks(kAllSupportFilesIndex), info.fileName()));
+    const QString& path = paths.constFirst();
+    return IsPackageName(path) || (!IsFolder(path) && !QDir::match(FormatFilterMasks(kAllSupportFilesIndex),
+                                                                   ShownName(imaging::FileNamePart(path))));
 }
 
 }  // namespace
 
 void PrepareStartupArguments(const QStringList& paths) {
-    if (IsForPackageWindow(paths)) SetStartupPackage(QFileInfo(paths.constFirst()).absoluteFilePath());
+    if (IsForPackageWindow(paths)) SetStartupPackage(AbsolutePath(paths.constFirst()));
 }
 
 void OpenStartupArguments(MainWindow& mainForm, const QStringList& paths) {
@@ -34,7 +36,7 @@ void OpenStartupArguments(MainWindow& mainForm, const QStringList& paths) {
         return;
     }
     QStringList absolute;
-    for (const QString& path : paths) absolute << QFileInfo(path).absoluteFilePath();
+    for (const QString& path : paths) absolute << AbsolutePath(path);
     if (!absolute.isEmpty()) mainForm.addFilesAndFolders(absolute);
 }
 
