@@ -31,18 +31,24 @@ PreviewGroup::PreviewGroup(const Names& names, QWidget* parent)
     check_->setObjectName(QLatin1String(names.check));
     auto* zoomIn = ZoomButton(this, names.zoomIn, QStringLiteral("+"), QStringLiteral("Zoom In"));
     auto* zoomOut = ZoomButton(this, names.zoomOut, QStringLiteral("-"), QStringLiteral("Zoom Out"));
+    auto* actualSize = ZoomButton(this, names.actualSize, QStringLiteral("1:1"), QStringLiteral("Actual Size"));
+    auto* fit = ZoomButton(this, names.fit, QStringLiteral("Fit"), QStringLiteral("Fit in the Box"));
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 4, 6, 6);
-    grid->addWidget(view_, 0, 0, 1, 4);
+    grid->addWidget(view_, 0, 0, 1, 6);
     grid->addWidget(check_, 1, 0);
     grid->setColumnStretch(1, 1);
     grid->addWidget(zoomIn, 1, 2);
     grid->addWidget(zoomOut, 1, 3);
+    grid->addWidget(actualSize, 1, 4);
+    grid->addWidget(fit, 1, 5);
     grid->setRowStretch(0, 1);
 
     connect(zoomIn, &QToolButton::clicked, view_, &PreviewView::zoomIn);
     connect(zoomOut, &QToolButton::clicked, view_, &PreviewView::zoomOut);
+    connect(actualSize, &QToolButton::clicked, view_, &PreviewView::showActualSize);
+    connect(fit, &QToolButton::clicked, view_, &PreviewView::fitToBox);
     connect(check_, &QCheckBox::clicked, this, [this](bool ticked) {
         if (ticked) emit tickedOn();
     });

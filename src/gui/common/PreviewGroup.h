@@ -1,6 +1,6 @@
 #pragma once
-// The "Preview" group of an operation page: the picture view, the "Preview" box and the
-// two zoom buttons, with a renderer that computes the picture off the window's thread.
+// The "Preview" group of an operation page: the picture view, the "Preview" box, the two
+// zoom buttons and the 1:1 and fit buttons, with a renderer that computes the picture off the window's thread.
 
 #include <QGroupBox>
 
@@ -22,6 +22,8 @@ public:
         const char* check;
         const char* zoomIn;
         const char* zoomOut;
+        const char* actualSize = "btnZoomActualSize";
+        const char* fit = "btnZoomFit";
     };
     PreviewGroup(const Names& names, QWidget* parent = nullptr);
 

@@ -78,9 +78,9 @@ double ClearlyDifferentShare(const QImage& a, const QImage& b) {
         const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
         const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
         for (int column = 0; column < x.width(); ++column) {
-            const int delta = std::max({std::abs(qRed(p[column]) - qRed(q[column])),
-                                        std::abs(qGreen(p[column]) - qGreen(q[column])),
-                                        std::abs(qBlue(p[column]) - qBlue(q[column]))});
+            const int delta =
+                std::max({std::abs(qRed(p[column]) - qRed(q[column])), std::abs(qGreen(p[column]) - qGreen(q[column])),
+                          std::abs(qBlue(p[column]) - qBlue(q[column]))});
             if (delta > 40) ++different;
         }
     }
