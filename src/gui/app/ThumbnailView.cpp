@@ -72,6 +72,9 @@ void ThumbnailView::append(const QString& fullPath, const QString& fileName, con
     item.panel->setObjectName(QStringLiteral("panItem%1").arg(index));
     item.panel->setAutoFillBackground(true);
     item.panel->setToolTip(fileSizeText);
+    // A screen reader names the tile and its picture by the file, as the eye does.
+    item.panel->setAccessibleName(fileName);
+    item.panel->setAccessibleDescription(fileSizeText);
     item.panel->resize(kPanelWidth, kPanelHeight);
     item.panel->setProperty("thumbIndex", index);
     item.panel->installEventFilter(this);
@@ -79,6 +82,8 @@ void ThumbnailView::append(const QString& fullPath, const QString& fileName, con
     item.image = new ThumbnailImage(this, index, item.panel);
     item.image->setGeometry(3, 5, kPictureBox.width(), kPictureBox.height());
     item.image->setToolTip(fullPath);
+    item.image->setAccessibleName(QStringLiteral("Picture of %1").arg(fileName));
+    item.image->setAccessibleDescription(ImageSizeText(thumbnail.width, thumbnail.height));
     item.image->setPixmap(QPixmap::fromImage(thumbnail.picture));
 
     item.check = new QCheckBox(fileName, item.panel);

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace tolvane::gui {
@@ -63,6 +65,10 @@ QLabel* MakeCaption(QWidget* parent, const QString& text, QWidget* field) {
     if (name.endsWith(QLatin1Char(':'))) name.chop(1);
     field->setAccessibleName(name);
     return label;
+}
+
+void NameTabsForScreenReaders(QTabWidget* pages) {
+    for (int i = 0; i < pages->count(); ++i) pages->tabBar()->setAccessibleTabName(i, pages->tabText(i).trimmed());
 }
 
 }  // namespace tolvane::gui

@@ -6,6 +6,7 @@
 
 class QDoubleSpinBox;
 class QLabel;
+class QTabWidget;
 class QRadioButton;
 class QSpinBox;
 class QToolButton;
@@ -22,6 +23,9 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& captio
 QToolButton* MakeSmallButton(QWidget* parent, const char* name, const QString& text, const QString& hint);
 // A caption for `field`: its buddy, and the field's accessible name without the colon.
 QLabel* MakeCaption(QWidget* parent, const QString& text, QWidget* field);
+
+// Screen readers get each tab's caption without the blanks that widen it on screen.
+void NameTabsForScreenReaders(QTabWidget* pages);
 
 // The widest range a field "without limits" offers.
 inline constexpr int kUnlimitedMin = -999999;

@@ -2,14 +2,13 @@
 // photo's shape and enough pixels (exiftool embeds them here), and a picture made once is
 // made again only when its file changes.
 
-#include "core/platform/Thumbnails.h"
-
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <QThread>
 
 #include "core/imaging/ImageFiles.h"
+#include "core/platform/Thumbnails.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::platform {
@@ -38,9 +37,9 @@ protected:
         imaging::SaveImageByExtension(Filled(size.width(), size.height(), Qt::red), path);
         const QString small = dir_.filePath(name + ".small.jpg");
         imaging::SaveImageByExtension(Filled(thumbnail.width(), thumbnail.height(), Qt::blue), small);
-        const int status = RunProgram("exiftool", {"-n", "-ThumbnailImage<=" + small,
-                                                   QStringLiteral("-Orientation=%1").arg(orientation),
-                                                   "-overwrite_original", path});
+        const int status =
+            RunProgram("exiftool", {"-n", "-ThumbnailImage<=" + small,
+                                    QStringLiteral("-Orientation=%1").arg(orientation), "-overwrite_original", path});
         EXPECT_EQ(status, 0);
         return path;
     }

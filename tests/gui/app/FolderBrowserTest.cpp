@@ -84,6 +84,17 @@ TEST_F(MainWindowTest, NameThatIsNotUtf8IsListedAndRead) {
     EXPECT_EQ(view->sizeTextAt(0), "50 * 40");
 }
 
+// A tile and its picture are named by the file for a screen reader.
+TEST_F(MainWindowTest, ThumbnailTilesAreNamedByTheirFile) {
+    makePicture("a.png", 50, 40);
+    openFolderAndWait(pictures());
+    ThumbnailView* view = form().thumbnails();
+    ASSERT_EQ(view->count(), 1);
+    EXPECT_EQ(view->panelAt(0)->accessibleName(), "a.png");
+    EXPECT_EQ(view->imageAt(0)->accessibleName(), "Picture of a.png");
+    EXPECT_EQ(view->imageAt(0)->accessibleDescription(), "50 * 40");
+}
+
 TEST_F(MainWindowTest, UnreadableFileGetsNoThumbnailAndTheNextTakesItsSlot) {
     makePicture("a.png", 50, 40);
     writeFile("b.png", "this is not a PNG file");

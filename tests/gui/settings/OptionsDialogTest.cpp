@@ -1,8 +1,10 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -32,6 +34,21 @@ TEST_F(OptionsTest, OpensFromToolbarAndMenuOverADisabledMainWindow) {
         EXPECT_FALSE(dialog().isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+// The pages keep their captions on screen; a screen reader gets them without the blanks.
+TEST_F(OptionsTest, ScreenReadersGetTheTabCaptionsWithoutBlanks) {
+    openOptions();
+    auto* pages = dialog().findChild<QTabWidget*>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->tabText(1), "  Skins  ");
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(pages->tabBar());
+    ASSERT_NE(bar, nullptr);
+    QStringList names;
+    for (int i = 0; i < bar->childCount(); ++i)
+        if (bar->child(i)->role() == QAccessible::PageTab) names << bar->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(names, QStringList({"Default Setting", "Skins", "Photo", "Safety"}));
+    press("btnCancel");
 }
 
 TEST_F(OptionsTest, ShowsTheFileAndTheDefaultFormatLabel) {
