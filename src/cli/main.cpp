@@ -32,6 +32,15 @@ void ChooseOffscreenPlatformWhenHeadless() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// Qt's own notes (a runtime folder it had to choose, a font it fell back from) are not the
+// user's business on a terminal and would mix with the rows a script reads; the program itself
+// reports through its own lines. Only Qt's errors are shown.
+void ShowOnlyQtErrors(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+    const QByteArray line = "tolvane-cli: " + message.toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+}
+
 }  // namespace
 
 CliRegistration::CliRegistration(CliCommand command) { Commands().append(std::move(command)); }
@@ -47,6 +56,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
 
+    qInstallMessageHandler(ShowOnlyQtErrors);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList arguments;
