@@ -5,13 +5,9 @@
 
 namespace tolvane::cli {
 
-namespace {
-
 QString JsonLine(const QJsonObject& object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
 }
-
-}  // namespace
 
 QString RowLines::row(int row, const QString& status, const QString& source, const QString& output,
                       const QString& error) const {

@@ -2,12 +2,16 @@
 // The lines a run prints on stdout for scripts: STATUS<TAB>SOURCE<TAB>OUTPUT per row and a
 // summary line, or with --json one JSON object per line for each of them.
 
+#include <QJsonObject>
 #include <QString>
 
 #include "core/batch/RunForecast.h"
 #include "core/batch/RunHost.h"
 
 namespace tolvane::cli {
+
+// One JSON object on a line of its own: the form of every --json output line.
+QString JsonLine(const QJsonObject& object);
 
 class RowLines {
 public:

@@ -53,12 +53,14 @@ void ReadPixelLimit(RunOptions& options, const Arguments& arguments) {
 
 QString ParseOutputExtension(const QString& option, const QString& text) {
     if (text.isEmpty()) return QString();
-    if (imaging::OutputFormatIndexOf(text) < 0)
-        throw UsageError(
-            QStringLiteral("%1 takes one of the output extensions with its dot (e.g. .png) or \"\", not \"%2\"")
-                .arg(option, text)
-                .toStdString());
-    return text.toLower();
+    // "png", "PNG" and ".png" name one format: a script need not know about the dot.
+    const QString extension = text.startsWith(QLatin1Char('.')) ? text : QLatin1Char('.') + text;
+    if (imaging::OutputFormatIndexOf(extension) < 0)
+        throw UsageError(QStringLiteral("%1 takes one of the output extensions (e.g. png or .png; tolvane-cli formats "
+                                        "lists them) or \"\", not \"%2\"")
+                             .arg(option, text)
+                             .toStdString());
+    return extension.toLower();
 }
 
 RunOptions ReadRunOptions(const Arguments& arguments) {
