@@ -114,7 +114,8 @@ TEST_F(RunCommands, RefusalsComeBeforeAnyFileIsTouched) {
     EXPECT_EQ(tolvane::test::DecodeWithGm(out("scan.bmp")).size(), QSize(24, 32));
 }
 
-// Ctrl-C, a job system's SIGTERM and a closing terminal's SIGHUP all act as Stop.
+// Ctrl-C, a job system's SIGTERM and a closing terminal's SIGHUP all act as Stop, and the
+// exit status names the signal.
 TEST_F(RunCommands, InterruptStopsBetweenFilesAndLeavesNoTemporary) {
     const QImage picture = tolvane::test::MakeTestPicture(1200, 900);
     imaging::SaveImageByExtension(picture, in("0.png"));
@@ -134,7 +135,7 @@ TEST_F(RunCommands, InterruptStopsBetweenFilesAndLeavesNoTemporary) {
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_EQ(process.exitCode(), 128 + signal);  // 130 for Ctrl-C, as the shell gives a killed program
         const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 61);
         int done = 0;

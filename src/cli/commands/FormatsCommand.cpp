@@ -35,8 +35,8 @@ int RunFormatsCommand(const Arguments& arguments) {
                                   : reads              ? QStringLiteral("read")
                                   : output >= 0        ? QStringLiteral("write")
                                                        : QStringLiteral("-");
-            text += QStringLiteral("%1\t%2\t%3\t%4\n").arg(extension, modes, mime.isEmpty() ? QStringLiteral("-") : mime,
-                                                           written);
+            text += QStringLiteral("%1\t%2\t%3\t%4\n")
+                        .arg(extension, modes, mime.isEmpty() ? QStringLiteral("-") : mime, written);
         }
     }
     WriteText(stdout, text);
@@ -48,7 +48,9 @@ const CliRegistration kFormats(
      "Prints EXTENSION<TAB>MODES<TAB>MIME<TAB>WRITTEN AS for every extension known, MODES being\n"
      "read, write or read,write, WRITTEN AS the output format list's line for it. --format and\n"
      "--default-format take any extension marked write, with or without its dot.",
-     [] { return OptionTable{{{"json"}, {}, "one JSON object per line instead", {}}}; }});
+     [] {
+         return OptionTable{{{"json"}, {}, "one JSON object per line instead", {}}};
+     }});
 
 }  // namespace
 

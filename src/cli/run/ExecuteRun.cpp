@@ -26,8 +26,12 @@ std::atomic<batch::RunControl*> gInterruptTarget{nullptr};
 static_assert(std::atomic<batch::RunControl*>::is_always_lock_free);
 
 constexpr std::array<int, 3> kInterruptSignals{SIGINT, SIGTERM, SIGHUP};
+// The signal that stopped the run, 0 when none did: the exit status says it as shells expect.
+std::atomic<int> gStoppedBy{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void StopOnInterrupt(int) {
+extern "C" void StopOnInterrupt(int signal) {
+    gStoppedBy.store(signal);
     if (batch::RunControl* target = gInterruptTarget.load()) target->stop();  // one lock-free atomic store
     // The next one ends the process at once, in case the files in hand never finish (a read
     // that blocks, a decode that takes too long). sigaction is safe in a signal handler.
@@ -167,7 +171,11 @@ int ExecuteRun(const QString& command, batch::RunPlan plan, const RunOptions& op
     InterruptAsStop interrupt(control);
     const batch::RunSummary summary = batch::RunBatch(plan, control, host);
     SaveJournal(command, journal);
-    return host.finish(summary);
+    const int status = host.finish(summary);
+    // Stopped by Ctrl-C (or SIGTERM, SIGHUP): 128 + the signal, as a killed program would give,
+    // so that a script's loop stops too.
+    const int signal = gStoppedBy.load();
+    return signal != 0 && summary.end == batch::RunEnd::Stopped ? 128 + signal : status;
 }
 
 int ExecuteRename(const QString& command, batch::RenamePlan plan, const RunOptions& options) {
@@ -182,7 +190,11 @@ int ExecuteRename(const QString& command, batch::RenamePlan plan, const RunOptio
     InterruptAsStop interrupt(control);
     const batch::RunSummary summary = batch::RunRename(plan, control, host);
     SaveJournal(command, journal);
-    return host.finish(summary);
+    const int status = host.finish(summary);
+    // Stopped by Ctrl-C (or SIGTERM, SIGHUP): 128 + the signal, as a killed program would give,
+    // so that a script's loop stops too.
+    const int signal = gStoppedBy.load();
+    return signal != 0 && summary.end == batch::RunEnd::Stopped ? 128 + signal : status;
 }
 
 }  // namespace tolvane::cli

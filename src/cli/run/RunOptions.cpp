@@ -159,7 +159,8 @@ QString RunOutputHelp() {
         "Prints STATUS<TAB>SOURCE<TAB>OUTPUT per file and a summary. Without a terminal, a run that\n"
         "would ask a question is refused before any file is touched. Every run is journalled;\n"
         "'tolvane-cli undo' takes the last one back. Exit status: 0 when every file is Done or\n"
-        "Skipped, 1 when a file failed or the run was stopped, 2 for a usage error.");
+        "Skipped, 1 when a file failed or the run ended early, 2 for a usage error, 128 + the\n"
+        "signal when Ctrl-C (130), SIGTERM (143) or SIGHUP (129) stopped it after the files in hand.");
 }
 
 }  // namespace tolvane::cli
