@@ -1,11 +1,13 @@
 #include "gui/settings/SkinEngine.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QStyle>
 #include <QStyleFactory>
 
 #include "core/settings/SkinPalette.h"
 #include "core/settings/SkinStyleSheet.h"
+#include "gui/settings/DesktopColorScheme.h"
 
 namespace tolvane::gui {
 
@@ -15,15 +17,65 @@ namespace {
 // the same on every desktop.
 const QString kSkinBaseStyle = QStringLiteral("Fusion");
 
+// The plain look on a dark desktop: the style's own controls in dark colours, written as a
+// skin's palette section so that one reader makes every palette.
+const QString kPlainDarkPalette = QStringLiteral(R"(/* palette
+   Window: #2b2d31
+   WindowText: #e4e6ea
+   Base: #1f2023
+   AlternateBase: #26282c
+   Text: #e4e6ea
+   Button: #3a3d43
+   ButtonText: #e4e6ea
+   BrightText: #ffffff
+   Light: #4f535a
+   Midlight: #44474d
+   Mid: #2f3136
+   Dark: #1a1b1e
+   Shadow: #0d0e10
+   Highlight: #3f7fd0
+   HighlightedText: #ffffff
+   Link: #7fb2ff
+   LinkVisited: #7fb2ff
+   ToolTipBase: #3a3d43
+   ToolTipText: #e4e6ea
+   PlaceholderText: #80858f
+   Disabled.ButtonText: #7a7f88
+   Disabled.WindowText: #7a7f88
+   Disabled.Text: #7a7f88
+   Disabled.Base: #303236
+   Disabled.Button: #303236
+   Disabled.Highlight: #3f4248
+   Disabled.HighlightedText: #7a7f88
+*/)");
+
 }  // namespace
 
 SkinEngine::SkinEngine(QObject* parent)
     : QObject(parent),
       plainStyleName_(QApplication::style()->name()),
       plainStyleSheet_(qApp->styleSheet()),
-      plainPalette_(QApplication::palette()) {}
+      plainPalette_(QApplication::palette()) {
+    watchDesktop(QDBusConnection::sessionBus());
+}
 
-SkinEngine::~SkinEngine() { restorePlainLook(); }
+void SkinEngine::watchDesktop(const QDBusConnection& bus) {
+    delete desktop_;
+    desktop_ = new DesktopColorScheme(bus, this);
+    connect(desktop_, &DesktopColorScheme::changed, this, &SkinEngine::desktopChanged);
+    desktopChanged(desktop_->prefersDark());
+}
+
+void SkinEngine::desktopChanged(bool prefersDark) {
+    if (prefersDark == desktopDark_) return;
+    desktopDark_ = prefersDark;
+    if (appliedSheet_.isEmpty()) applyPlainLook();  // a skin keeps its own colours
+}
+
+SkinEngine::~SkinEngine() {
+    restorePlainLook();
+    desktopChanged(false);  // the application's own palette, as it was found
+}
 
 void SkinEngine::restorePlainLook() {
     if (appliedSheet_.isEmpty()) return;  // the plain look is in effect already
@@ -61,8 +113,10 @@ void SkinEngine::useSkinStyle(bool on) {
 }
 
 void SkinEngine::applyPlainLook() {
-    useSkinStyle(false);
-    QApplication::setPalette(plainPalette_);
+    useSkinStyle(desktopDark_);
+    QApplication::setPalette(desktopDark_
+                                 ? settings::ReadSkinPalette(kPlainDarkPalette, plainPalette_).value_or(plainPalette_)
+                                 : plainPalette_);
     qApp->setStyleSheet(plainStyleSheet_);
 }
 

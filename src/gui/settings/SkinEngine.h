@@ -3,13 +3,18 @@
 // a skin file, or takes it back to the plain look. A skin file (.mskn) is a Qt style sheet
 // with an optional palette section (see core/settings/SkinPalette.h and the user guide); the
 // engine applies it to the whole application, so existing windows are restyled at once and
-// windows created later come up styled.
+// windows created later come up styled. The plain look follows the desktop: dark when the
+// desktop asks programs for a dark look, switching as it changes.
 
 #include <QObject>
 #include <QPalette>
 #include <QString>
 
+class QDBusConnection;
+
 namespace tolvane::gui {
+
+class DesktopColorScheme;
 
 class SkinEngine : public QObject {
     Q_OBJECT
@@ -32,12 +37,16 @@ public:
     // The plain look again, now. An owner that is being destroyed calls this while its windows
     // are still whole: restyling repolishes every widget of the application.
     void restorePlainLook();
+    // Follows the desktop's colour scheme through `bus` (the session bus from the start).
+    void watchDesktop(const QDBusConnection& bus);
+    bool plainLookIsDark() const { return desktopDark_; }
 
 signals:
     void skinChanged();
 
 private:
     void applyPlainLook();
+    void desktopChanged(bool prefersDark);
     void useSkinStyle(bool on);
 
     QString skinFile_;
@@ -46,6 +55,8 @@ private:
     QString plainStyleSheet_;
     QPalette plainPalette_;
     bool onSkinStyle_ = false;
+    bool desktopDark_ = false;
+    DesktopColorScheme* desktop_ = nullptr;
 };
 
 }  // namespace tolvane::gui
