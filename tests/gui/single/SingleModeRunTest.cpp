@@ -3,15 +3,18 @@
 // and a file that cannot be read.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 
 #include "SingleModeFixture.h"
 #include "core/imaging/ImageFiles.h"
 #include "gui/app/TaskList.h"
+#include "gui/common/EachFileQuestion.h"
 #include "gui/common/ProgressPanel.h"
 #include "support/TestFiles.h"
 
@@ -197,7 +200,8 @@ TEST_F(InterruptedRunTest, PauseHoldsTheRunAndStopEndsIt) {
     afterFirstRow([this] { clickInWindow("btnPause"); });
     clickInWindow("btnApply");
     ASSERT_TRUE(WaitUntil([this] { return windowControl<QAbstractButton>("btnPause")->text() == "&Resume"; }));
-    WaitUntil([] { return false; }, 300);  // rows already in hand finish
+    WaitUntil([] { return false; }, 300);               // rows already in hand finish
+    EXPECT_FALSE(window().progress()->clockRunning());  // the elapsed time stands still
     const QStringList paused = statuses();
     WaitUntil([] { return false; }, 400);
     EXPECT_EQ(statuses(), paused);  // nothing moves while paused
@@ -258,6 +262,86 @@ TEST_F(SingleModeRunTest, OverwriteQuestionSkipsOnNoAndWritesOnYes) {
         EXPECT_EQ(ReadBytes(existing) == "old", !c.answer);
         clickInWindow("btnCancel2");
     }
+}
+
+// The question names the file it asks about; an answer "to All" stands for the rest of the run.
+TEST_F(SingleModeRunTest, OverwriteQuestionNamesItsFileAndAnswersToAllHoldForTheRun) {
+    using A = gui::EachFileAnswer;
+    const struct {
+        const char* name;
+        std::deque<A> answers;
+        QStringList asked;  // the output files named, in order
+        QStringList statuses;
+    } cases[] = {
+        {"no, then yes to all", {A::No, A::YesToAll}, {"p000.png", "p001.png"}, {"Skipped", "Done", "Done", "Done"}},
+        {"no to all", {A::NoToAll}, {"p000.png"}, {"Skipped", "Skipped", "Skipped", "Skipped"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList sources = MakePictures(pictures(), QString::fromLatin1(c.name).replace(' ', '_'), 4);
+        const QString out = QDir(home()).filePath(QString::fromLatin1(c.name).replace(' ', '_'));
+        QDir().mkpath(out);
+        for (int i = 0; i < 4; ++i)
+            WriteBytes(QDir(out).filePath(QStringLiteral("p%1.png").arg(i, 3, 10, QChar('0'))), "old");
+        form().taskList()->clearEntries();
+        open(SingleOperation::Resize, sources);
+        setOutput(out, "rdbQuery");
+        dialogs_->shown.clear();
+        dialogs_->fileNamesShown.clear();
+        dialogs_->eachFileAnswers = c.answers;
+        runToEnd();
+        QStringList asked;
+        for (const QString& path : dialogs_->fileNamesShown) asked << QDir(out).relativeFilePath(path);
+        EXPECT_EQ(asked, c.asked);
+        ASSERT_EQ(dialogs_->shown.size(), static_cast<size_t>(c.asked.size()));
+        for (const auto& shown : dialogs_->shown) {
+            EXPECT_EQ(shown.caption, "Query");
+            EXPECT_EQ(shown.text, "The output file is existent. Do you want to overwrite it?");
+        }
+        EXPECT_EQ(statuses(), c.statuses);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(ReadBytes(QDir(out).filePath(QStringLiteral("p%1.png").arg(i, 3, 10, QChar('0')))) == "old",
+                      c.statuses[i] == "Skipped");
+        clickInWindow("btnCancel2");
+    }
+}
+
+// The real question, over the run window and owned by it, leaves that window usable: Escape
+// answers No, and the window's Stop, pressed while the next question is up, ends the run.
+TEST_F(SingleModeRunTest, StopStaysUsableWhileTheOverwriteQuestionIsUp) {
+    const QStringList sources = MakePictures(pictures(), "asked", 3);
+    for (int i = 0; i < 3; ++i)
+        WriteBytes(QDir(outputFolder()).filePath(QStringLiteral("p%1.png").arg(i, 3, 10, QChar('0'))), "old");
+    open(SingleOperation::Resize, sources);
+    setOutput(outputFolder(), "rdbQuery");
+    dialogs_->realEachFileQuestions = true;
+    QStringList named;
+    int questions = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* question = window().findChild<gui::EachFileQuestion*>();
+        if (!question || !question->isVisible() || question->property("seen").toBool()) return;
+        question->setProperty("seen", true);
+        ++questions;
+        EXPECT_EQ(question->windowTitle(), "Query");
+        EXPECT_EQ(question->parentWidget(), &window());
+        EXPECT_EQ(QApplication::activeModalWidget(), &window());  // nothing over the run window blocks it
+        named << question->findChild<QLabel*>("labFileName")->text();
+        if (questions == 1)
+            QTest::keyClick(question, Qt::Key_Escape);
+        else
+            clickInWindow("btnStop");
+    });
+    poll.start(5);
+    runToEnd();
+    poll.stop();
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(named,
+              QStringList({QDir(outputFolder()).filePath("p000.png"), QDir(outputFolder()).filePath("p001.png")}));
+    EXPECT_EQ(statuses(), QStringList({"Skipped", "Ready", "Ready"}));
+    EXPECT_EQ(window().progress()->endText(), "The run was stopped.");
+    EXPECT_EQ(window().findChild<gui::EachFileQuestion*>(), nullptr);  // nothing left open
+    EXPECT_EQ(ReadBytes(QDir(outputFolder()).filePath("p001.png")), "old");
 }
 
 // A file that cannot be read ends the run at that file; a watermark that cannot be read
