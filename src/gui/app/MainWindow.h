@@ -59,6 +59,9 @@ public:
 
     // Controls other windows and tests reach.
     TaskList* taskList() const { return taskList_; }
+    // The task list shows what each run of `runWindow` (a batch window over this list) does
+    // to its entries: their statuses, and the new names of renamed files.
+    void followRunsOf(QWidget* runWindow);
     FolderTree* folderTree() const { return folderTree_; }
     FileListView* fileList() const { return fileList_; }
     ThumbnailView* thumbnails() const { return thumbnails_; }

@@ -10,8 +10,7 @@
 
 namespace tolvane::gui {
 
-EachFileQuestion::EachFileQuestion(const QString& text, const QString& caption, const QString& fileName,
-                                   QWidget* owner)
+EachFileQuestion::EachFileQuestion(const QString& text, const QString& caption, const QString& fileName, QWidget* owner)
     : QDialog(owner) {
     setObjectName(QStringLiteral("EachFileQuestion"));
     setWindowTitle(caption);

@@ -29,7 +29,8 @@ protected:
     }
     QStringList names(int count) const {
         QStringList files;
-        for (int i = 0; i < count; ++i) files << QStringLiteral("/home/user/pictures/holiday/img_%1.jpg").arg(i, 4, 10, QChar('0'));
+        for (int i = 0; i < count; ++i)
+            files << QStringLiteral("/home/user/pictures/holiday/img_%1.jpg").arg(i, 4, 10, QChar('0'));
         return files;
     }
     bool inView(int row) const {

@@ -150,8 +150,41 @@ TEST_F(SingleModeRunTest, RenameNumbersFilesInTheirFoldersAndNeverReplacesOne) {
     EXPECT_EQ(progressTexts, QStringList({"0%", "50%", "100%"}));
     EXPECT_EQ(statuses(), QStringList({"Done", "Skipped", "Done"}));
     EXPECT_EQ(FilesIn(folder), QStringList({"Trip_1.png", "Trip_2.png", "Trip_3.png", "p001.png"}));
-    EXPECT_EQ(form().taskList()->fullPaths(), sources);  // the task list keeps the old names
+    // Renamed entries list their new names; the one left alone keeps its own.
+    EXPECT_EQ(form().taskList()->fullPaths(),
+              QStringList({QDir(folder).filePath("Trip_1.png"), sources[1], QDir(folder).filePath("Trip_3.png")}));
     EXPECT_EQ(readSetting("Preference", "RenamePattern"), "Trip_(*).(Extension)");
+}
+
+// The task list after runs: each entry's Status says what the last run did to it, and after a
+// rename the next operation finds every file.
+TEST_F(SingleModeRunTest, TheTaskListShowsEachFateAndFollowsRenamedFiles) {
+    const QStringList sources = MakePictures(pictures(), "fates", 3);
+    const QString folder = QDir(pictures()).filePath("fates");
+    MakeTestPicture(4, 4).save(QDir(folder).filePath("Trip_2.png"), "PNG");  // the second new name is taken
+    open(SingleOperation::Rename, sources);
+    windowControl<QLineEdit>("edtNewName")->setText("Trip_(*).(Extension)");
+    runToEnd();
+    gui::TaskList* list = form().taskList();
+    const auto listStatuses = [list] {
+        QStringList texts;
+        for (int row = 0; row < list->entryCount(); ++row) texts << list->cellText(row, gui::TaskList::kStatus);
+        return texts;
+    };
+    EXPECT_EQ(listStatuses(), QStringList({"Done", "Skipped", "Done"}));
+    EXPECT_EQ(list->cellText(0, gui::TaskList::kFileName), "Trip_1.png");
+    EXPECT_EQ(list->cellText(1, gui::TaskList::kFileName), "p001.png");
+    clickInWindow("btnCancel2");
+
+    // The next operation over the same list: every entry is found and written.
+    open(SingleOperation::Resize, {});
+    setOutput(outputFolder(), "rdbOverwrite");
+    dialogs_->shown.clear();
+    runToEnd();
+    EXPECT_TRUE(dialogs_->shown.empty()) << dialogs_->shown.front().text.toStdString();
+    EXPECT_EQ(statuses(), QStringList({"Done", "Done", "Done"}));
+    EXPECT_EQ(listStatuses(), QStringList({"Done", "Done", "Done"}));
+    EXPECT_EQ(FilesIn(outputFolder()), QStringList({"Trip_1.png", "Trip_3.png", "p001.png"}));
 }
 
 // Runs long enough to act on: many files, each large enough to take a moment.
