@@ -254,6 +254,32 @@ TEST_F(InterruptedRunTest, ClosingTheWindowStopsTheRun) {
     checkCleanEnd();
 }
 
+// Quitting during a run asks first: No leaves the run going, Yes stops it after the file in
+// hand and the program's window closes once it is over.
+TEST_F(InterruptedRunTest, QuittingDuringARunAsksThenStopsAndCloses) {
+    startLongRun();
+    dialogs_->shown.clear();
+    dialogs_->answers = {false, true};
+    int asked = 0;
+    afterFirstRow([this, &asked] {
+        QTimer::singleShot(0, &form(), [this, &asked] {
+            form().close();  // answered No
+            ++asked;
+            EXPECT_TRUE(form().isVisible());
+            EXPECT_TRUE(window().isRunning());
+            form().close();  // answered Yes
+            ++asked;
+        });
+    });
+    clickInWindow("btnApply");
+    ASSERT_TRUE(WaitUntil([this] { return !form().isVisible(); }));
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(dialogs_->shown.size(), 2u);
+    for (const auto& shown : dialogs_->shown) EXPECT_EQ(shown.text, "A run is in progress. Stop it and quit?");
+    EXPECT_FALSE(window().isRunning());
+    checkCleanEnd();
+}
+
 // The program ending during a run: the window goes while its worker is busy. The run stops
 // without hanging the window's thread, and every file it leaves is complete.
 TEST_F(InterruptedRunTest, DestroyingTheWindowDuringARunLeavesOnlyCompleteFiles) {
