@@ -107,6 +107,7 @@ private:
     Placement place(Lock& lock, Slot& head, AtomicFile& output);
     Outcome decideAgain(Lock& lock, Slot& slot, int tries);
     Outcome askOverwrite(Lock& lock, const Slot& slot, OverwriteDecision& decision);
+    bool answeredForAll(OverwriteDecision& decision) const;
     Outcome tryDecide(Lock& lock, Slot& slot);
     Outcome stepExtension(Lock& lock, Slot& slot);
     Outcome stepRead(Slot& slot);
@@ -132,6 +133,9 @@ private:
     const int window_;
     const qint64 budget_;
     FormatDefaults defaults_;
+    // Deciding thread only: what the user answered for the whole run.
+    QHash<QString, QString> formatAnswers_;  // FormatQueryLabel -> the extension chosen for it
+    std::optional<OverwriteDecision::Kind> overwriteForAll_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -543,8 +547,17 @@ BatchRun::Outcome BatchRun::askOverwrite(Lock& lock, const Slot& slot, Overwrite
         end(lock, RunEnd::Stopped);
         return Outcome::End;
     }
-    decision.kind = answer == OverwriteAnswer::Yes ? OverwriteDecision::Write : OverwriteDecision::Skip;
+    const bool yes = answer == OverwriteAnswer::Yes || answer == OverwriteAnswer::YesToAll;
+    decision.kind = yes ? OverwriteDecision::Write : OverwriteDecision::Skip;
+    if (answer == OverwriteAnswer::YesToAll || answer == OverwriteAnswer::NoToAll) overwriteForAll_ = decision.kind;
     return Outcome::Progress;
+}
+
+// An overwrite question answered "to All" earlier in the run is not asked again.
+bool BatchRun::answeredForAll(OverwriteDecision& decision) const {
+    if (decision.kind != OverwriteDecision::Ask || !overwriteForAll_) return false;
+    decision.kind = *overwriteForAll_;
+    return true;
 }
 
 // The policy once more for a row whose free name was taken before its file got there.
@@ -560,7 +573,9 @@ BatchRun::Outcome BatchRun::decideAgain(Lock& lock, Slot& slot, int tries) {
                                                             slot.source, slot.extension, true, taken)
                                      : OverwriteDecision{OverwriteDecision::Skip, QString()};
     bool replace = decision.kind == OverwriteDecision::Write && taken(decision.path);
-    if (decision.kind == OverwriteDecision::Ask) {
+    if (answeredForAll(decision)) {
+        replace = true;
+    } else if (decision.kind == OverwriteDecision::Ask) {
         if (const Outcome asked = askOverwrite(lock, slot, decision); asked != Outcome::Progress) return asked;
         replace = true;
     }
@@ -609,7 +624,13 @@ BatchRun::Outcome BatchRun::tryDecide(Lock& lock, Slot& slot) {
 
 BatchRun::Outcome BatchRun::stepExtension(Lock& lock, Slot& slot) {
     const Slot::Step next = plan_.readPoint == ReadPoint::AfterExtension ? Slot::Step::Read : Slot::Step::Policy;
-    if (const auto resolved = DecideOutputExtension(plan_, slot.source, defaults_)) {
+    // An extension answered earlier in the run keeps its answer, even past a never-ask default.
+    const QString label = FormatQueryLabel(slot.source);
+    const auto answered = formatAnswers_.constFind(label);
+    const std::optional<QString> resolved = answered != formatAnswers_.cend()
+                                                ? std::optional<QString>(*answered)
+                                                : DecideOutputExtension(plan_, slot.source, defaults_);
+    if (resolved) {
         slot.extension = *resolved;
         slot.step = next;
         return Outcome::Progress;
@@ -624,7 +645,7 @@ BatchRun::Outcome BatchRun::stepExtension(Lock& lock, Slot& slot) {
     FormatAnswer answer;
     QString error;
     try {
-        answer = host_.askOutputFormat(slot.row, slot.source, FormatQueryLabel(slot.source));
+        answer = host_.askOutputFormat(slot.row, slot.source, label);
     } catch (...) {
         error = CurrentErrorText(QString());
     }
@@ -637,6 +658,7 @@ BatchRun::Outcome BatchRun::stepExtension(Lock& lock, Slot& slot) {
     }
     control_.replace(rsWaitingForQuery, rsRunning);
     defaults_ = FormatDefaults{answer.extension, answer.neverAsk};
+    formatAnswers_.insert(label, answer.extension);
     slot.extension = answer.extension;
     slot.step = next;
     return Outcome::Progress;
@@ -685,7 +707,7 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
     slot.replace = decided.exists && decision.path == decided.plainPath;
     // The same for a collision name an earlier row writes: its fate decides which name is free.
     if (collisionNamePending && plan_.keepGoing) return Outcome::Wait;
-    if (decision.kind == OverwriteDecision::Ask) {
+    if (!answeredForAll(decision) && decision.kind == OverwriteDecision::Ask) {
         if (const Outcome turn = takeTurnToAsk(lock, slot); turn != Outcome::Progress) return turn;
         if (const Outcome asked = askOverwrite(lock, slot, decision); asked != Outcome::Progress) return asked;
     }

@@ -17,8 +17,9 @@ struct FormatAnswer {
     bool neverAsk = false;
 };
 
-// Cancel: the question was closed without an answer; the run ends as Stop would.
-enum class OverwriteAnswer { Yes, No, Cancel };
+// Cancel: the question was closed without an answer; the run ends as Stop would. YesToAll and
+// NoToAll answer this row and every later one of the run, which are then not asked.
+enum class OverwriteAnswer { Yes, No, Cancel, YesToAll, NoToAll };
 
 enum class RunEnd {
     Completed,       // every row handled
@@ -40,7 +41,8 @@ class RunHost {
 public:
     virtual ~RunHost() = default;
 
-    // `label` is FormatQueryLabel of the row's source (e.g. ".psd" in double quotes).
+    // `label` is FormatQueryLabel of the row's source (e.g. ".psd" in double quotes). Asked
+    // once per label in a run: the answer serves every later source of the same extension.
     virtual FormatAnswer askOutputFormat(int row, const QString& source, const QString& label) = 0;
     // "The output file is existent. Do you want to overwrite it?" for `outputPath`.
     virtual OverwriteAnswer askOverwrite(int row, const QString& outputPath) = 0;

@@ -17,18 +17,41 @@ QStringList TaskList::fullPaths() const {
 
 bool TaskList::contains(const QString& fullPath) const { return keySet_.contains(SameFileKey(fullPath)); }
 
+namespace {
+
+void SetPath(TaskEntry& entry, const QString& fullPath) {
+    const QString absolute = AbsolutePath(fullPath);
+    entry.name = imaging::FileNamePart(absolute);
+    entry.folder = imaging::EnsureTrailingSeparator(absolute.left(absolute.size() - entry.name.size()));
+}
+
+}  // namespace
+
 bool TaskList::append(const QString& fullPath, const QString& sizeText, const QString& fileSizeText) {
     QString key = SameFileKey(fullPath);
     if (keySet_.contains(key)) return false;
-    const QString absolute = AbsolutePath(fullPath);
     TaskEntry entry;
-    entry.name = imaging::FileNamePart(absolute);
-    entry.folder = imaging::EnsureTrailingSeparator(absolute.left(absolute.size() - entry.name.size()));
+    SetPath(entry, fullPath);
     entry.sizeText = sizeText;
     entry.fileSizeText = fileSizeText;
     entries_.append(std::move(entry));
     keySet_.insert(key);
     keys_.append(std::move(key));
+    return true;
+}
+
+bool TaskList::repoint(int index, const QString& newFullPath) {
+    if (index < 0 || index >= count()) return false;
+    QString key = SameFileKey(newFullPath);
+    if (key == keys_.at(index)) {
+        SetPath(entries_[index], newFullPath);  // the same file under another spelling
+        return true;
+    }
+    if (keySet_.contains(key)) return false;
+    keySet_.remove(keys_.at(index));
+    keySet_.insert(key);
+    keys_[index] = std::move(key);
+    SetPath(entries_[index], newFullPath);
     return true;
 }
 

@@ -34,6 +34,11 @@ public:
     // when the file is listed already.
     bool append(const QString& fullPath, const QString& sizeText = {}, const QString& fileSizeText = {});
 
+    // The entry at `index` now lists `newFullPath` (its file was renamed there); its Size texts
+    // and status stay. False, and nothing changed, when the index is outside the list or
+    // another entry lists that file already.
+    bool repoint(int index, const QString& newFullPath);
+
     // Exchanges two entries; false when either index is outside the list.
     bool swap(int first, int second);
     // Removes the entries at `indexes` (any order, repeats ignored).

@@ -17,6 +17,7 @@
 #include "gui/common/PreviewGroup.h"
 #include "gui/common/PreviewRenderer.h"
 #include "gui/common/ProgressPanel.h"
+#include "gui/common/WindowOwner.h"
 #include "gui/single/WatermarkPage.h"
 
 namespace tolvane::gui {
@@ -43,6 +44,7 @@ AdvancedModeWindow::AdvancedModeWindow(QWidget* mainWindow, std::function<QStrin
     setWindowTitle(QStringLiteral("Advanced Mode"));
     // Shown without a modal loop, yet the main window takes no input while it is open.
     setWindowModality(Qt::WindowModal);
+    KeepAboveOwner(this, mainWindow);
     if (mainWindow_) setFont(mainWindow_->font());
 
     settings_ = new AdvancedSettingsPage(this);

@@ -59,6 +59,9 @@ public:
 
     // Controls other windows and tests reach.
     TaskList* taskList() const { return taskList_; }
+    // The task list shows what each run of `runWindow` (a batch window over this list) does
+    // to its entries: their statuses, and the new names of renamed files.
+    void followRunsOf(QWidget* runWindow);
     FolderTree* folderTree() const { return folderTree_; }
     FileListView* fileList() const { return fileList_; }
     ThumbnailView* thumbnails() const { return thumbnails_; }
@@ -127,6 +130,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Whether closing may go on now. During a batch window's run it asks first; Yes stops the
+    // runs after their files in hand and closes the window once they are over.
+    bool mayCloseNow();
 
 private:
     // Construction, in MainWindowLayout.cpp and MainWindowCommands.cpp.
@@ -209,9 +215,10 @@ private:
     QStringList buildPaths_;      // the files of the running build, in file-list order
     QStringList buildFileSizes_;  // their file-list size texts
     int buildArrived_ = 0;
-    bool thumbnailView_ = true;  // the thumbnail view is shown, else the detail view
-    bool adding_ = false;        // an adding loop runs; other adding commands wait their turn
-    bool closing_ = false;       // the window is closing: running loops stop
+    bool thumbnailView_ = true;   // the thumbnail view is shown, else the detail view
+    bool adding_ = false;         // an adding loop runs; other adding commands wait their turn
+    bool closing_ = false;        // the window is closing: running loops stop
+    bool quitAfterRuns_ = false;  // the user chose to stop the runs and quit: closing waits for them
     QElapsedTimer sincePump_;
     QPointer<AboutForm> about_;
     // The panes' sizes, put in place on the first show: the defaults, or what was stored.

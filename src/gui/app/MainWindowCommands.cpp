@@ -230,8 +230,8 @@ void MainWindow::OpenSingleMode(SingleOperation operation) {
         return;
     }
     emit singleModeRequested(operation);
-    SingleModeWindow::open(
-        this, outputOptions(), [this] { return taskList_->fullPaths(); }, operation);
+    followRunsOf(&SingleModeWindow::open(
+        this, outputOptions(), [this] { return taskList_->fullPaths(); }, operation));
 }
 
 void MainWindow::btnAdvancedClick() {
@@ -240,8 +240,8 @@ void MainWindow::btnAdvancedClick() {
         return;
     }
     emit advancedModeRequested();
-    AdvancedModeWindow::open(
-        this, [this] { return taskList_->fullPaths(); }, outputOptions());
+    followRunsOf(&AdvancedModeWindow::open(
+        this, [this] { return taskList_->fullPaths(); }, outputOptions()));
 }
 
 void MainWindow::btnPackClick() { OpenPackageWindow(this, PackagePage::Pack); }

@@ -330,6 +330,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!mayCloseNow()) {
+        event->ignore();
+        return;
+    }
     saveWindowState();
     closing_ = true;
     builder_->cancel();

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
 #include "core/common/FileSystem.h"
 #include "core/common/NativeName.h"
@@ -23,6 +24,7 @@
 #include "gui/app/StatusPanels.h"
 #include "gui/app/TaskList.h"
 #include "gui/app/ThumbnailView.h"
+#include "gui/common/BatchRunner.h"
 #include "gui/common/DialogService.h"
 
 namespace tolvane::gui {
@@ -45,6 +47,36 @@ private:
 };
 
 }  // namespace
+
+void MainWindow::followRunsOf(QWidget* runWindow) {
+    auto* runner = runWindow ? runWindow->findChild<BatchRunner*>() : nullptr;
+    static constexpr const char* kFollowed = "tolvaneTaskListFollows";
+    if (!runner || runner->property(kFollowed).toBool()) return;
+    runner->setProperty(kFollowed, true);
+    struct Run {
+        QStringList sources;
+        bool renames = false;
+    };
+    auto run = std::make_shared<Run>();
+    connect(runner, &BatchRunner::runStarted, this, [this, run](const QStringList& sources, bool renames) {
+        *run = {sources, renames};
+        taskList_->resetStatuses();
+    });
+    connect(runner, &BatchRunner::rowReported, this,
+            [this, run](int row, batch::RowStatus status, const QString& output) {
+                if (row < 0 || row >= run->sources.size()) return;
+                // The run's rows are the list's entries as it started; find the entry anew
+                // should the list have changed since.
+                const QString& source = run->sources[row];
+                const int index = row < taskList_->entryCount() && taskList_->fullPathAt(row) == source
+                                      ? row
+                                      : static_cast<int>(taskList_->fullPaths().indexOf(source));
+                if (index < 0) return;
+                if (run->renames && status == batch::RowStatus::Done && !output.isEmpty())
+                    taskList_->renameEntry(index, output);
+                taskList_->setStatus(index, status);
+            });
+}
 
 void MainWindow::setProgress(std::int64_t index, std::int64_t count) {
     statusPanels_->progressBar()->setValue(ProgressPosition(index, count));

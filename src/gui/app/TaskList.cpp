@@ -84,6 +84,15 @@ void TaskList::setStatus(int index, batch::RowStatus status) {
     showRow(index);
 }
 
+void TaskList::resetStatuses() {
+    tasks_.resetStatuses();
+    for (int row = 0; row < tasks_.count(); ++row) showRow(row);
+}
+
+void TaskList::renameEntry(int index, const QString& newFullPath) {
+    if (tasks_.repoint(index, newFullPath)) showRow(index);
+}
+
 int TaskList::firstSelectedRow() const {
     const QList<int> rows = selectedRowIndexes();
     return rows.isEmpty() ? -1 : rows.first();

@@ -23,6 +23,10 @@ public:
     const batch::TaskList& tasks() const { return tasks_; }
     // A run reports each row's fate here; the Status cell follows.
     void setStatus(int index, batch::RowStatus status);
+    // A new run: every Status cell back to "Ready".
+    void resetStatuses();
+    // The entry's file was renamed to `newFullPath`: the entry lists it there from now on.
+    void renameEntry(int index, const QString& newFullPath);
 
     int entryCount() const { return tasks_.count(); }
     QString fullPathAt(int index) const;

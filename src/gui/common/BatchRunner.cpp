@@ -61,19 +61,25 @@ bool BatchRunner::launch(batch::RunController::Run run) {
 }
 
 bool BatchRunner::start(batch::RunPlan plan, std::shared_ptr<batch::RunJournal> journal) {
-    return launch(
+    const QStringList sources = plan.sources;
+    const bool started = launch(
         [plan = std::move(plan), journal = std::move(journal)](batch::RunControl& control, batch::RunHost& host) {
             JournalSavingHost saving(host, journal.get());
             batch::RunBatch(plan, control, saving);
         });
+    if (started) emit runStarted(sources, false);
+    return started;
 }
 
 bool BatchRunner::startRename(batch::RenamePlan plan, std::shared_ptr<batch::RunJournal> journal) {
-    return launch(
+    const QStringList sources = plan.sources;
+    const bool started = launch(
         [plan = std::move(plan), journal = std::move(journal)](batch::RunControl& control, batch::RunHost& host) {
             JournalSavingHost saving(host, journal.get());
             batch::RunRename(plan, control, saving);
         });
+    if (started) emit runStarted(sources, true);
+    return started;
 }
 
 void BatchRunner::stop() {

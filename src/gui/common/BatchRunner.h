@@ -47,6 +47,9 @@ public:
     void stop();
 
 signals:
+    // A run began over `sources`, in order (the rows of the reports to come); `renames`: each
+    // Done row's output is its source under its new name.
+    void runStarted(const QStringList& sources, bool renames);
     void rowReported(int row, tolvane::batch::RowStatus status, const QString& outputPath);
     void progressReported(int finished, int percent);
     void failureReported(int row, const QString& message);

@@ -1,7 +1,8 @@
 #pragma once
-// The questions of a batch window's run, asked with the program's dialogs: the output
-// format through the one format question of the main window, an existing output file
-// with a Yes/No question owned by the batch window.
+// The questions of a batch window's run, asked with the program's dialogs over the batch
+// window, which they leave usable (its Stop closes them): the output format through the one
+// format question of the main window, an existing output file with a per-file question
+// (Yes, No, Yes to All, No to All).
 
 #include "gui/common/BatchRunner.h"
 

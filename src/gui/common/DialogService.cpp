@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace tolvane::gui {
 
@@ -22,6 +23,14 @@ void DialogService::information(QWidget* owner, const QString& text, const QStri
 bool DialogService::question(QWidget* owner, const QString& text, const QString& caption) {
     return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+EachFileAnswer DialogService::questionForEachFile(QWidget* owner, const QString& text, const QString& caption,
+                                                  const QString& fileName) {
+    QPointer<EachFileQuestion> question = new EachFileQuestion(text, caption, fileName, owner);
+    const EachFileAnswer answer = question->ask();
+    delete question.data();  // null when its owner took it along
+    return answer;
 }
 
 void DialogService::error(QWidget* owner, const QString& text) {

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "gui/common/EachFileQuestion.h"
+
 class QWidget;
 
 namespace tolvane::gui {
@@ -19,6 +21,10 @@ public:
     virtual void information(QWidget* owner, const QString& text, const QString& caption);
     // A question with Yes and No and the question icon; true for Yes.
     virtual bool question(QWidget* owner, const QString& text, const QString& caption);
+    // A question a run puts once per file (EachFileQuestion.h): `fileName` on a line below
+    // `text`, Yes, No, Yes to All and No to All. It does not hold up `owner` while it waits.
+    virtual EachFileAnswer questionForEachFile(QWidget* owner, const QString& text, const QString& caption,
+                                               const QString& fileName);
     // An error that reached the window's edge: the critical icon and OK.
     virtual void error(QWidget* owner, const QString& text);
 

@@ -5,12 +5,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
 #include "core/imaging/OutputFormats.h"
 #include "core/settings/OutputOptions.h"
 #include "gui/common/DialogService.h"
+#include "gui/common/EachFileQuestion.h"
 #include "gui/common/OutputFormatList.h"
 
 namespace tolvane::gui {
@@ -90,6 +92,19 @@ batch::FormatAnswer FormatQueryDialog::ask(const QString& label) {
     format_->setText(label);
     answer_ = {};
     exec();
+    return answer_;
+}
+
+batch::FormatAnswer FormatQueryDialog::askOver(QWidget* window, const QString& label) {
+    QPointer<FormatQueryDialog> self(this);
+    QPointer<QWidget> home = parentWidget();
+    format_->setText(label);
+    answer_ = {};
+    if (window && window != home) setParent(window, windowFlags());
+    WaitForModelessDialog(*this);
+    if (!self) return {};  // went with its window
+    // Back to the main window, so that the next question (from any window) finds it there.
+    if (home && parentWidget() != home) setParent(home, windowFlags());
     return answer_;
 }
 

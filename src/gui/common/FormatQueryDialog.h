@@ -32,6 +32,9 @@ public:
     // Shows the question for `label` (the extension in double quotes) and waits for the
     // answer while the program's events go on.
     batch::FormatAnswer ask(const QString& label);
+    // The same, shown over `window` (a run window) for the time of the question, without
+    // holding that window up: its Stop stays usable and closes the question as Cancel.
+    batch::FormatAnswer askOver(QWidget* window, const QString& label);
 
     void accept() override;
 

@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/common/BatchRunner.h"
 #include "gui/common/DialogService.h"
@@ -92,8 +95,11 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent) {
     apply_ = Button(this, "btnApplyPlan", QStringLiteral("&Apply"));
     back_->hide();
     apply_->hide();
+    ending_ = new QLabel(this);
+    ending_->setObjectName(QStringLiteral("labRunEnd"));
+    ending_->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    buttons->addWidget(ending_, 1);
     buttons->addWidget(pause_);
     buttons->addWidget(stop_);
     buttons->addWidget(close_);
@@ -111,6 +117,11 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent) {
     connect(close_, &QPushButton::clicked, this, &ProgressPanel::closeClicked);
     connect(back_, &QPushButton::clicked, this, &ProgressPanel::backClicked);
     connect(apply_, &QPushButton::clicked, this, &ProgressPanel::applyClicked);
+    // A scroll the panel did not make decides whether the list keeps following the run: away
+    // from the file in hand it stops, back to it it follows again.
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!autoScrolling_) following_ = rowInView(followed_);
+    });
     showOutputColumn(false);
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &ProgressPanel::tick);
@@ -133,12 +144,33 @@ void ProgressPanel::fillRows(const QStringList& files, const QString& status) {
     time_->setText(ticker_.text());
 }
 
-// The run shows names and statuses; a plan also shows where each file goes.
+// Names and statuses, and where each file goes (once written, or as planned).
 void ProgressPanel::showOutputColumn(bool shown) {
     QHeaderView* header = list_->horizontalHeader();
     list_->setColumnHidden(2, !shown);
     header->resizeSection(0, shown ? 130 : 300);
-    if (shown) header->resizeSection(1, 115);
+}
+
+void ProgressPanel::fitStatusColumn(const QStringList& texts) {
+    const QFontMetrics metrics(list_->font());
+    int widest = list_->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Status"));
+    for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
+    list_->horizontalHeader()->resizeSection(1, widest + 2 * list_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8);
+}
+
+bool ProgressPanel::rowInView(int row) const {
+    const QRect cell = list_->visualRect(list_->model()->index(row, 0));
+    return cell.isValid() && list_->viewport()->rect().contains(cell);
+}
+
+void ProgressPanel::followRow(int row) {
+    if (row >= list_->rowCount()) row = list_->rowCount() - 1;
+    if (row < 0) return;
+    followed_ = row;
+    if (!following_) return;
+    autoScrolling_ = true;
+    list_->scrollTo(list_->model()->index(row, 0), QAbstractItemView::EnsureVisible);
+    autoScrolling_ = false;
 }
 
 void ProgressPanel::beginRun(const QStringList& files) {
@@ -149,34 +181,55 @@ void ProgressPanel::beginRun(const QStringList& files) {
     apply_->hide();
     pause_->show();
     stop_->show();
-    showOutputColumn(false);
+    ending_->clear();
+    showOutputColumn(true);
     fillRows(files, batch::RowStatusText(batch::RowStatus::Ready));
+    fitStatusColumn({batch::RowStatusText(batch::RowStatus::Ready), batch::RowStatusText(batch::RowStatus::Done),
+                     batch::RowStatusText(batch::RowStatus::Skipped), batch::RowStatusText(batch::RowStatus::Failed)});
+    following_ = true;
+    followed_ = 0;
+    list_->scrollToTop();
+    running_ = true;
+    forecast_ = false;
     timer_.start();
 }
 
 void ProgressPanel::showForecast(const QStringList& files, const batch::RunForecast& forecast) {
     timer_.stop();
+    running_ = false;
+    forecast_ = true;
     pause_->hide();
     stop_->hide();
     close_->hide();
+    ending_->clear();
     showOutputColumn(true);
     fillRows(files, QString());
+    QStringList actions;
     for (int row = 0; row < files.size() && row < static_cast<int>(forecast.rows.size()); ++row) {
         const batch::ForecastRow& planned = forecast.rows[static_cast<size_t>(row)];
-        list_->item(row, 1)->setText(batch::ForecastActionText(planned.action));
+        const QString action = batch::ForecastActionText(planned.action);
+        if (!actions.contains(action)) actions << action;
+        list_->item(row, 1)->setText(action);
         auto* output = new QTableWidgetItem(planned.output);
         output->setToolTip(planned.output);
         list_->setItem(row, 2, output);
     }
+    fitStatusColumn(actions);
     apply_->show();
     back_->show();
     apply_->setFocus();
 }
 
-bool ProgressPanel::showsForecast() const { return !list_->isColumnHidden(2); }
+bool ProgressPanel::showsForecast() const { return forecast_; }
 
-void ProgressPanel::setRowStatus(int row, batch::RowStatus status) {
+void ProgressPanel::setRowStatus(int row, batch::RowStatus status, const QString& output) {
     if (QTableWidgetItem* item = list_->item(row, 1)) item->setText(batch::RowStatusText(status));
+    if (row >= 0 && row < list_->rowCount() && !output.isEmpty()) {
+        auto* item = new QTableWidgetItem(output);
+        item->setToolTip(output);
+        list_->setItem(row, 2, item);
+    }
+    followRow(row + 1);
 }
 
 void ProgressPanel::setProgress(int finished, int percent) {
@@ -187,10 +240,27 @@ void ProgressPanel::setProgress(int finished, int percent) {
 
 void ProgressPanel::setPaused(bool paused) {
     pause_->setText(paused ? QStringLiteral("&Resume") : QStringLiteral("&Pause"));
+    if (paused)
+        timer_.stop();
+    else if (running_)
+        timer_.start();
 }
 
-void ProgressPanel::endRun() {
+void ProgressPanel::endRun(const batch::RunSummary& summary) {
     timer_.stop();
+    running_ = false;
+    switch (summary.end) {
+        case batch::RunEnd::QueryCancelled:
+            ending_->setText(QStringLiteral("The run was cancelled: no output format was chosen."));
+            break;
+        case batch::RunEnd::Stopped:
+            ending_->setText(QStringLiteral("The run was stopped."));
+            break;
+        case batch::RunEnd::Completed:
+        case batch::RunEnd::Failed:
+            ending_->clear();
+            break;
+    }
     pause_->hide();
     stop_->hide();
     close_->setText(QStringLiteral("&Done"));
@@ -210,6 +280,8 @@ QString ProgressPanel::rowOutput(int row) const {
 
 int ProgressPanel::rowCount() const { return list_->rowCount(); }
 
+QString ProgressPanel::endText() const { return ending_->text(); }
+
 void ProgressPanel::tick() { time_->setText(ticker_.tick()); }
 
 void ConnectRunToProgress(QWidget* window, BatchRunner* runner, ProgressPanel* progress) {
@@ -217,13 +289,15 @@ void ConnectRunToProgress(QWidget* window, BatchRunner* runner, ProgressPanel* p
                      [runner, progress] { progress->setPaused(runner->togglePause() == batch::rsPaused); });
     QObject::connect(progress, &ProgressPanel::stopClicked, runner, &BatchRunner::stop);
     QObject::connect(progress, &ProgressPanel::closeClicked, window, &QWidget::close);
-    QObject::connect(
-        runner, &BatchRunner::rowReported, progress,
-        [progress](int row, batch::RowStatus status, const QString&) { progress->setRowStatus(row, status); });
+    QObject::connect(runner, &BatchRunner::rowReported, progress,
+                     [progress](int row, batch::RowStatus status, const QString& output) {
+                         progress->setRowStatus(row, status, output);
+                     });
     QObject::connect(runner, &BatchRunner::progressReported, progress, &ProgressPanel::setProgress);
     QObject::connect(runner, &BatchRunner::failureReported, window,
                      [window](int, const QString& message) { Dialogs().error(window, message); });
-    QObject::connect(runner, &BatchRunner::finished, progress, [progress] { progress->endRun(); });
+    QObject::connect(runner, &BatchRunner::finished, progress,
+                     [progress](const batch::RunSummary& summary) { progress->endRun(summary); });
 }
 
 }  // namespace tolvane::gui

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "core/batch/RunForecast.h"
+#include "core/batch/RunHost.h"
 #include "core/batch/RunProgress.h"
 
 class QLabel;
@@ -30,12 +31,19 @@ public:
     // A run begins: one "Ready" row per file, counts and time at zero, Pause and Stop shown,
     // Cancel hidden, the one-second timer running.
     void beginRun(const QStringList& files);
-    void setRowStatus(int row, batch::RowStatus status);
+    // A row's fate and the file written for it (empty when none). The list keeps the next
+    // file in hand in view, unless the user has scrolled away from it.
+    void setRowStatus(int row, batch::RowStatus status, const QString& output = QString());
     void setProgress(int finished, int percent);
+    // Paused, the elapsed time stands still.
     void setPaused(bool paused);
-    // The run ended: the timer stops, Pause and Stop go, "&Done" closes the window.
-    void endRun();
-    bool isRunning() const { return timer_.isActive(); }
+    // The run ended: the timer stops, Pause and Stop go, "&Done" closes the window, and a run
+    // that did not go through says why it ended.
+    void endRun(const batch::RunSummary& summary = {});
+    bool isRunning() const { return running_; }
+    bool clockRunning() const { return timer_.isActive(); }
+    // How the last run ended, in words; empty for one that went through.
+    QString endText() const;
 
     // The plan of a run, one row per file with its action and output path; Back and Apply.
     void showForecast(const QStringList& files, const batch::RunForecast& forecast);
@@ -58,6 +66,10 @@ private:
     // Rows of `files` with `status`, the counts at zero.
     void fillRows(const QStringList& files, const QString& status);
     void showOutputColumn(bool shown);
+    // The status column as wide as its widest text, the output column taking the rest.
+    void fitStatusColumn(const QStringList& texts);
+    void followRow(int row);
+    bool rowInView(int row) const;
 
     QTableWidget* list_ = nullptr;
     QLabel* total_ = nullptr;
@@ -70,8 +82,14 @@ private:
     QPushButton* close_ = nullptr;
     QPushButton* back_ = nullptr;
     QPushButton* apply_ = nullptr;
+    QLabel* ending_ = nullptr;
     QTimer timer_;
     batch::ElapsedTicker ticker_;
+    bool running_ = false;
+    bool forecast_ = false;  // the list shows a plan, not a run
+    int followed_ = 0;       // the row kept in view while following
+    bool following_ = true;  // false once the user scrolls it out of view
+    bool autoScrolling_ = false;
 };
 
 class BatchRunner;

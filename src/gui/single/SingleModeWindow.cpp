@@ -18,6 +18,7 @@
 #include "gui/common/PreviewGroup.h"
 #include "gui/common/PreviewView.h"
 #include "gui/common/ProgressPanel.h"
+#include "gui/common/WindowOwner.h"
 #include "gui/single/ConvertPage.h"
 #include "gui/single/DateTimePage.h"
 #include "gui/single/RenamePage.h"
@@ -60,6 +61,7 @@ SingleModeWindow::SingleModeWindow(QWidget* mainWindow, settings::OutputOptions&
     setWindowTitle(QStringLiteral("Single Mode"));
     // Shown without a modal loop, yet the main window takes no input while it is open.
     setWindowModality(Qt::WindowModal);
+    KeepAboveOwner(this, mainWindow);
     if (mainWindow_) setFont(mainWindow_->font());
 
     buildPages();

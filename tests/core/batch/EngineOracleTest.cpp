@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <map>
+#include <optional>
 
 #include "ScriptedHost.h"
 #include "core/batch/ImageSteps.h"
@@ -28,9 +29,12 @@ using settings::OverwritePolicy;
 using test::ScriptedHost;
 
 // The loop a user's model of a run is: every decision, read and write for one file before
-// the next file begins.
+// the next file begins. An extension's format answer serves the rest of the run, and so does
+// an overwrite answer "to All".
 void SequentialRun(const RunPlan& plan, RunHost& host) {
     FormatDefaults defaults = plan.formatDefaults;
+    QMap<QString, QString> formatAnswers;
+    std::optional<OverwriteDecision::Kind> overwriteForAll;
     RunSummary summary;
     const int rows = static_cast<int>(plan.sources.size());
     auto finish = [&](RunEnd how) {
@@ -50,6 +54,8 @@ void SequentialRun(const RunPlan& plan, RunHost& host) {
             QString extension;
             if (plan.fixedExtension) {
                 extension = *plan.fixedExtension;
+            } else if (formatAnswers.contains(FormatQueryLabel(source))) {
+                extension = formatAnswers.value(FormatQueryLabel(source));
             } else if (auto resolved = ResolveOutputExtension(source, defaults)) {
                 extension = *resolved;
             } else {
@@ -57,15 +63,21 @@ void SequentialRun(const RunPlan& plan, RunHost& host) {
                 if (!answer.accepted) return finish(RunEnd::QueryCancelled);
                 defaults = {answer.extension, answer.neverAsk};
                 extension = answer.extension;
+                formatAnswers.insert(FormatQueryLabel(source), extension);
             }
             if (plan.readPoint == ReadPoint::AfterExtension) read();
             const bool exists = QFileInfo::exists(ComposeOutputPath(plan.outputFolder, source, extension));
             OverwriteDecision decision =
                 ApplyOverwritePolicy(plan.policy, plan.collisionPattern, plan.outputFolder, source, extension, exists);
-            if (decision.kind == OverwriteDecision::Ask) {
+            if (decision.kind == OverwriteDecision::Ask && overwriteForAll) {
+                decision.kind = *overwriteForAll;
+            } else if (decision.kind == OverwriteDecision::Ask) {
                 const OverwriteAnswer answer = host.askOverwrite(row, decision.path);
                 if (answer == OverwriteAnswer::Cancel) return finish(RunEnd::Stopped);
-                decision.kind = answer == OverwriteAnswer::Yes ? OverwriteDecision::Write : OverwriteDecision::Skip;
+                const bool yes = answer == OverwriteAnswer::Yes || answer == OverwriteAnswer::YesToAll;
+                decision.kind = yes ? OverwriteDecision::Write : OverwriteDecision::Skip;
+                if (answer == OverwriteAnswer::YesToAll || answer == OverwriteAnswer::NoToAll)
+                    overwriteForAll = decision.kind;
             }
             if (decision.kind == OverwriteDecision::Write) {
                 if (plan.readPoint == ReadPoint::WhenWriting) read();
@@ -305,14 +317,16 @@ std::vector<OracleCase> Cases() {
         OracleCase("an unreadable file with keep-going",
                    {{"a.png", Kind::Png}, {"bad.bmp", Kind::Garbage}, {"c.png", Kind::Png, 3}})
             .keepingGoing(),
-        OracleCase("unwritable extensions ask each time until never-ask", {{"a.tga", Kind::Tga},
-                                                                           {"b.png", Kind::Png, 2},
-                                                                           {"c.tga", Kind::Tga, 3},
-                                                                           {"d.tga", Kind::Tga, 4},
-                                                                           {"e.tga", Kind::Tga, 5}})
+        // .vst and .icb are Targa files too, with extensions of their own.
+        OracleCase("each unwritable extension asks once, until never-ask", {{"a.tga", Kind::Tga},
+                                                                            {"b.png", Kind::Png, 2},
+                                                                            {"c.tga", Kind::Tga, 3},
+                                                                            {"d.vst", Kind::Tga, 4},
+                                                                            {"e.icb", Kind::Tga, 5},
+                                                                            {"f.tga", Kind::Tga, 6}})
             .answers({kPng, kBmpForever}),
-        OracleCase("format question cancelled at the second file",
-                   {{"a.tga", Kind::Tga}, {"b.png", Kind::Png, 2}, {"c.tga", Kind::Tga, 3}, {"d.png", Kind::Png, 4}})
+        OracleCase("format question cancelled at the second extension",
+                   {{"a.tga", Kind::Tga}, {"b.png", Kind::Png, 2}, {"c.vst", Kind::Tga, 3}, {"d.png", Kind::Png, 4}})
             .answers({kPng, kCancel}),
         OracleCase("never-ask from the settings: no question", {{"a.tga", Kind::Tga}, {"b.tga", Kind::Tga, 2}})
             .withDefaults({".jpg", true}),
@@ -359,6 +373,16 @@ std::vector<OracleCase> Cases() {
                    LongList(1100, {{1024, 5}, {1025, 4}, {1026, 3}, {1090, 3}}, Kind::Tga, Kind::Png))
             .answers(std::vector<FormatAnswer>(1100, kPng))
             .intoInputFolder(),
+        OracleCase("existing outputs: no, then yes to all",
+                   {{"a.png", Kind::Png}, {"b.png", Kind::Png, 2}, {"c.png", Kind::Png, 3}, {"d.png", Kind::Png, 4}})
+            .existingOutputs({{"a.png", Kind::Png, 7}, {"b.png", Kind::Png, 8}, {"d.png", Kind::Png, 9}})
+            .withPolicy(P::Query)
+            .answers({No, OverwriteAnswer::YesToAll}),
+        OracleCase("existing outputs: no to all",
+                   {{"a.png", Kind::Png}, {"b.png", Kind::Png, 2}, {"c.png", Kind::Png, 3}})
+            .existingOutputs({{"a.png", Kind::Png, 7}, {"c.png", Kind::Png, 9}})
+            .withPolicy(P::Query)
+            .answers({OverwriteAnswer::NoToAll}),
         OracleCase("rename policy: three rows meeting at one name keep three outputs",
                    {{"a.jpg", Kind::Jpeg}, {"a.png", Kind::Png, 2}, {"a.tga", Kind::Tga, 3}})
             .convert(".bmp")
@@ -373,6 +397,13 @@ std::vector<OracleCase> Cases() {
 }
 
 QString Lines(const QStringList& events) { return events.join('\n'); }
+
+// Whether the answer to the `index`-th overwrite question holds for the rest of the run.
+bool ForAll(const std::vector<OverwriteAnswer>& answers, qsizetype index) {
+    if (index < 0 || index >= static_cast<qsizetype>(answers.size())) return false;
+    const OverwriteAnswer answer = answers[static_cast<size_t>(index)];
+    return answer == OverwriteAnswer::YesToAll || answer == OverwriteAnswer::NoToAll;
+}
 
 TEST(EngineOracle, OneAndFourJobsMatchTheSequentialLoop) {
     for (const OracleCase& c : Cases()) {
@@ -407,8 +438,17 @@ TEST(EngineOracle, TheLoopItselfGivesTheExpectedRows) {
     EXPECT_EQ(rows(6),
               QStringList({"row 0 Done /out/a.jpg", "row 1 Skipped ", "row 2 Done /out/c.jpg", "end 0 2/1/0/0"}));
     EXPECT_EQ(rows(8), QStringList({"row 0 Done /out/a.png", "row 1 Failed ", "end 3 1/0/1/1"}));
+    EXPECT_EQ(rows(10), QStringList({"ask format 0 \".tga\"", "row 0 Done /out/a.png", "row 1 Done /out/b.png",
+                                     "row 2 Done /out/c.png", "ask format 3 \".vst\"", "row 3 Done /out/d.bmp",
+                                     "row 4 Done /out/e.bmp", "row 5 Done /out/f.png", "end 0 6/0/0/0"}));
     EXPECT_EQ(rows(11), QStringList({"ask format 0 \".tga\"", "row 0 Done /out/a.png", "row 1 Done /out/b.png",
-                                     "ask format 2 \".tga\"", "end 2 2/0/0/2"}));
+                                     "ask format 2 \".vst\"", "end 2 2/0/0/2"}));
+    const int yesToAll = static_cast<int>(cases.size()) - 4;
+    EXPECT_EQ(rows(yesToAll), QStringList({"ask overwrite 0 /out/a.png", "row 0 Skipped ", "ask overwrite 1 /out/b.png",
+                                           "row 1 Done /out/b.png", "row 2 Done /out/c.png", "row 3 Done /out/d.png",
+                                           "end 0 3/1/0/0"}));
+    EXPECT_EQ(rows(yesToAll + 1), QStringList({"ask overwrite 0 /out/a.png", "row 0 Skipped ", "row 1 Done /out/b.png",
+                                               "row 2 Skipped ", "end 0 1/2/0/0"}));
 }
 
 // The dry run's forecast against what the run then did, row by row. It cannot foresee read
@@ -423,6 +463,8 @@ TEST(EngineOracle, TheForecastIsWhatTheRunDoes) {
         ASSERT_EQ(outcome.forecast.size(), c.inputs.size());
         std::deque<FormatAnswer> answers(c.formatAnswers.begin(), c.formatAnswers.end());
         bool neverAskChosen = false;
+        bool overwriteForAll = false;
+        QSet<QString> answeredLabels;
         QSet<int> failed;
         QSet<int> askedFormat;
         QMap<int, QString> askedOverwrite;
@@ -434,11 +476,13 @@ TEST(EngineOracle, TheForecastIsWhatTheRunDoes) {
                 EXPECT_EQ(outcome.forecast[row].action, Action::AskFormat) << event.toStdString();
                 if (!answers.empty()) {
                     neverAskChosen = neverAskChosen || (answers.front().accepted && answers.front().neverAsk);
+                    if (answers.front().accepted) answeredLabels.insert(parts[3]);
                     answers.pop_front();
                 }
             } else if (event.startsWith("ask overwrite ")) {
                 const int row = parts[2].toInt();
                 askedOverwrite.insert(row, parts[3]);
+                overwriteForAll = overwriteForAll || ForAll(c.overwriteAnswers, askedOverwrite.size() - 1);
                 EXPECT_EQ(outcome.forecast[row].action, Action::AskOverwrite) << event.toStdString();
                 EXPECT_EQ(outcome.forecast[row].output, parts[3]) << event.toStdString();
             } else if (event.startsWith("row ")) {
@@ -451,11 +495,12 @@ TEST(EngineOracle, TheForecastIsWhatTheRunDoes) {
                 }
                 if (forecast.earlierRow >= 0 && failed.contains(forecast.earlierRow)) continue;
                 if (forecast.action == Action::AskFormat) {
-                    EXPECT_TRUE(askedFormat.contains(row) || neverAskChosen);
+                    EXPECT_TRUE(askedFormat.contains(row) || neverAskChosen ||
+                                answeredLabels.contains(FormatQueryLabel(c.inputs[row].name)));
                     continue;
                 }
                 if (forecast.action == Action::AskOverwrite) {
-                    EXPECT_TRUE(askedOverwrite.contains(row));
+                    EXPECT_TRUE(askedOverwrite.contains(row) || overwriteForAll);
                 } else if (parts[2] == "Done") {
                     EXPECT_TRUE(forecast.writes());
                     EXPECT_EQ(forecast.output, parts.value(3));

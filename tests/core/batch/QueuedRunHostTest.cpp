@@ -68,7 +68,8 @@ bool SpinUntil(Condition done) {
 class RunOnWorker : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"a.tga", "b.png", "c.tga"}) {
+        // Two extensions that are no output format (.vst is a Targa one), so two format questions.
+        for (const char* name : {"a.tga", "b.png", "c.vst"}) {
             imaging::SaveImageByExtension(tolvane::test::MakeTestPicture(8, 8), dir.path() + "/" + name);
             plan.sources << dir.path() + "/" + name;
         }

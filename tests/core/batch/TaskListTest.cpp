@@ -38,6 +38,30 @@ TEST(SameFile, SpellingsOfOneFileShareAKey) {
         EXPECT_EQ(IsSameFile(c.first, c.second), c.same) << c.first.toStdString() << " / " << c.second.toStdString();
 }
 
+// A renamed file's entry lists it under its new name, and only one entry may list a file.
+TEST(TaskList, RepointedEntryListsTheRenamedFile) {
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    for (const char* name : {"a.png", "b.png"}) tolvane::test::WriteBytes(root + "/" + name, name);
+    TaskList list;
+    ASSERT_TRUE(list.append(root + "/a.png", "1 * 1", "1 KB"));
+    ASSERT_TRUE(list.append(root + "/b.png"));
+    list.setStatus(0, RowStatus::Done);
+    ASSERT_TRUE(QFile::rename(root + "/a.png", root + "/c.png"));
+
+    EXPECT_TRUE(list.repoint(0, root + "/c.png"));
+    EXPECT_EQ(list.fullPaths(), QStringList({root + "/c.png", root + "/b.png"}));
+    EXPECT_EQ(list.at(0).sizeText, "1 * 1");
+    EXPECT_EQ(list.at(0).status, RowStatus::Done);
+    EXPECT_TRUE(list.contains(root + "/c.png"));
+    EXPECT_FALSE(list.append(root + "/./c.png"));
+    EXPECT_FALSE(list.repoint(1, root + "/c.png"));  // listed already: b.png stays
+    EXPECT_EQ(list.at(1).name, "b.png");
+    EXPECT_FALSE(list.repoint(2, root + "/d.png"));
+    tolvane::test::WriteBytes(root + "/a.png", "new");  // the old name is free to list again
+    EXPECT_TRUE(list.append(root + "/a.png"));
+}
+
 TEST(TaskList, ListsAFileOnceAndKeepsKeysWithEntriesThroughMovesAndRemovals) {
     QTemporaryDir dir;
     const QString root = QFileInfo(dir.path()).canonicalFilePath();

@@ -24,7 +24,11 @@ public:
         QString text;
     };
     std::vector<Shown> shown;
-    std::deque<bool> answers;  // for questions, in order; No when none is left
+    QStringList fileNamesShown;  // of the questions put once per file, in order
+    std::deque<bool> answers;    // for questions, in order; No when none is left
+    // For questions put once per file, in order; when none is left, `answers` answers them.
+    std::deque<gui::EachFileAnswer> eachFileAnswers;
+    bool realEachFileQuestions = false;  // show the real per-file question instead
     QStringList filesToOpen;
     QString folderToBrowse;
     QStringList startFolders;  // where each file or folder dialog opened, in order
@@ -36,6 +40,19 @@ public:
         shown.push_back({QStringLiteral("question"), caption, text});
         const bool answer = !answers.empty() && answers.front();
         if (!answers.empty()) answers.pop_front();
+        return answer;
+    }
+    gui::EachFileAnswer questionForEachFile(QWidget* owner, const QString& text, const QString& caption,
+                                            const QString& fileName) override {
+        if (realEachFileQuestions) return DialogService::questionForEachFile(owner, text, caption, fileName);
+        if (eachFileAnswers.empty()) {
+            fileNamesShown << fileName;
+            return question(owner, text, caption) ? gui::EachFileAnswer::Yes : gui::EachFileAnswer::No;
+        }
+        shown.push_back({QStringLiteral("question"), caption, text});
+        fileNamesShown << fileName;
+        const gui::EachFileAnswer answer = eachFileAnswers.front();
+        eachFileAnswers.pop_front();
         return answer;
     }
     void error(QWidget*, const QString& text) override { shown.push_back({QStringLiteral("error"), {}, text}); }

@@ -1,5 +1,6 @@
-// The format question of a run: asked in list order for files whose extension is not an
-// output format, its answers stored in the settings file, Cancel ending the run there.
+// The format question of a run: asked in list order, once per extension that is not an
+// output format, over the run window; its answers stored in the settings file, Cancel ending
+// the run there with a word in the window.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include "core/imaging/ImageFiles.h"
 #include "gui/app/TaskList.h"
 #include "gui/common/FormatQueryDialog.h"
+#include "gui/common/ProgressPanel.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::test {
@@ -22,11 +24,13 @@ constexpr int kPng = 19;
 
 class FormatQueryTest : public SingleModeTest {
 protected:
-    // Targa pictures: read and written by the program, yet not an output format.
-    QStringList makeTargaFiles(int count) {
+    // Targa pictures: read and written by the program, yet not an output format; ".vst" is a
+    // Targa extension of its own. Plain "tga" files when no extensions are given.
+    QStringList makeTargaFiles(int count, const QStringList& extensions = {}) {
         QStringList paths;
         for (int i = 0; i < count; ++i) {
-            const QString path = QDir(pictures()).filePath(QStringLiteral("scan%1.tga").arg(i));
+            const QString extension = extensions.value(i, QStringLiteral("tga"));
+            const QString path = QDir(pictures()).filePath(QStringLiteral("scan%1.%2").arg(i).arg(extension));
             imaging::SaveImageByExtension(MakeTestPicture(8, 6, i + 1), path);
             paths << path;
         }
@@ -38,24 +42,27 @@ TEST_F(FormatQueryTest, AnswersDecideWhatIsWrittenAndWhatIsStored) {
     const struct {
         const char* name;
         int files;
+        QStringList extensions;
         std::vector<Answer> answers;
-        int questions;
+        QStringList labels;  // of the questions asked
         QStringList statuses;
         QStringList written;
         const char* neverShow;  // Nevershow in the settings file afterwards
     } cases[] = {
-        {"cancel at the second of five",
+        {"one question per extension, cancel at the second",
          5,
+         {"tga", "tga", "vst", "tga", "vst"},
          {{Answer::Ok, kPng}, {Answer::Cancel}},
-         2,
-         {"Done", "Ready", "Ready", "Ready", "Ready"},
-         {"scan0.png"},
+         {"\".tga\"", "\".vst\""},
+         {"Done", "Done", "Ready", "Ready", "Ready"},
+         {"scan0.png", "scan1.png"},
          "0"},
-        {"closed by its frame", 2, {{Answer::CloseFrame}}, 1, {"Ready", "Ready"}, {}, "0"},
+        {"closed by its frame", 2, {}, {{Answer::CloseFrame}}, {"\".tga\""}, {"Ready", "Ready"}, {}, "0"},
         {"never show ticked at the first of three",
          3,
+         {},
          {{Answer::Ok, kPng, true}},
-         1,
+         {"\".tga\""},
          {"Done", "Done", "Done"},
          {"scan0.png", "scan1.png", "scan2.png"},
          "1"},
@@ -68,12 +75,15 @@ TEST_F(FormatQueryTest, AnswersDecideWhatIsWrittenAndWhatIsStored) {
         QFile::remove(QDir(home()).filePath("Option.ini"));
         form().taskList()->clearEntries();
         FormatQueryScript script(c.answers);
-        open(SingleOperation::Resize, makeTargaFiles(c.files));
+        open(SingleOperation::Resize, makeTargaFiles(c.files, c.extensions));
         setOutput(outputFolder(), "rdbOverwrite");
         runToEnd();
-        EXPECT_EQ(script.labelsShown.size(), c.questions);
-        for (const QString& label : script.labelsShown) EXPECT_EQ(label, "\".tga\"");
+        EXPECT_EQ(script.labelsShown, c.labels);
+        for (const QString& owner : script.ownersShown) EXPECT_EQ(owner, "SingleModeWindow");
         EXPECT_EQ(statuses(), c.statuses);
+        const bool completed = !c.statuses.contains("Ready");
+        EXPECT_EQ(window().progress()->endText(),
+                  completed ? QString() : QStringLiteral("The run was cancelled: no output format was chosen."));
         EXPECT_EQ(FilesIn(outputFolder()), c.written);
         EXPECT_EQ(readSetting("Default", "Nevershow"), c.neverShow);
         EXPECT_TRUE(windowControl<QWidget>("btnCancel2")->isVisible());

@@ -24,10 +24,13 @@ FormatQueryScript::FormatQueryScript(std::vector<Answer> answers) : answers_(std
 }
 
 void FormatQueryScript::poll() {
-    auto* dialog = qobject_cast<gui::FormatQueryDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible() || next_ >= answers_.size()) return;
+    gui::FormatQueryDialog* dialog = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* open = qobject_cast<gui::FormatQueryDialog*>(window); open && open->isVisible()) dialog = open;
+    if (!dialog || next_ >= answers_.size()) return;
     const Answer answer = answers_[next_++];
     labelsShown << dialog->findChild<QLabel*>(QStringLiteral("labFormat"))->text();
+    ownersShown << (dialog->parentWidget() ? dialog->parentWidget()->objectName() : QString());
     dialog->findChild<QComboBox*>(QStringLiteral("cmbOutFormat"))->setCurrentIndex(answer.formatIndex);
     dialog->findChild<QCheckBox*>(QStringLiteral("chkNevershow"))->setChecked(answer.neverShow);
     switch (answer.kind) {

@@ -21,6 +21,7 @@ public:
     explicit FormatQueryScript(std::vector<Answer> answers);
 
     QStringList labelsShown;  // labFormat of each question, in order
+    QStringList ownersShown;  // the objectName of the window each question was shown over
 
 private:
     void poll();

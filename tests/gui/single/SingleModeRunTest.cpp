@@ -3,15 +3,18 @@
 // and a file that cannot be read.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 
 #include "SingleModeFixture.h"
 #include "core/imaging/ImageFiles.h"
 #include "gui/app/TaskList.h"
+#include "gui/common/EachFileQuestion.h"
 #include "gui/common/ProgressPanel.h"
 #include "support/TestFiles.h"
 
@@ -147,8 +150,41 @@ TEST_F(SingleModeRunTest, RenameNumbersFilesInTheirFoldersAndNeverReplacesOne) {
     EXPECT_EQ(progressTexts, QStringList({"0%", "50%", "100%"}));
     EXPECT_EQ(statuses(), QStringList({"Done", "Skipped", "Done"}));
     EXPECT_EQ(FilesIn(folder), QStringList({"Trip_1.png", "Trip_2.png", "Trip_3.png", "p001.png"}));
-    EXPECT_EQ(form().taskList()->fullPaths(), sources);  // the task list keeps the old names
+    // Renamed entries list their new names; the one left alone keeps its own.
+    EXPECT_EQ(form().taskList()->fullPaths(),
+              QStringList({QDir(folder).filePath("Trip_1.png"), sources[1], QDir(folder).filePath("Trip_3.png")}));
     EXPECT_EQ(readSetting("Preference", "RenamePattern"), "Trip_(*).(Extension)");
+}
+
+// The task list after runs: each entry's Status says what the last run did to it, and after a
+// rename the next operation finds every file.
+TEST_F(SingleModeRunTest, TheTaskListShowsEachFateAndFollowsRenamedFiles) {
+    const QStringList sources = MakePictures(pictures(), "fates", 3);
+    const QString folder = QDir(pictures()).filePath("fates");
+    MakeTestPicture(4, 4).save(QDir(folder).filePath("Trip_2.png"), "PNG");  // the second new name is taken
+    open(SingleOperation::Rename, sources);
+    windowControl<QLineEdit>("edtNewName")->setText("Trip_(*).(Extension)");
+    runToEnd();
+    gui::TaskList* list = form().taskList();
+    const auto listStatuses = [list] {
+        QStringList texts;
+        for (int row = 0; row < list->entryCount(); ++row) texts << list->cellText(row, gui::TaskList::kStatus);
+        return texts;
+    };
+    EXPECT_EQ(listStatuses(), QStringList({"Done", "Skipped", "Done"}));
+    EXPECT_EQ(list->cellText(0, gui::TaskList::kFileName), "Trip_1.png");
+    EXPECT_EQ(list->cellText(1, gui::TaskList::kFileName), "p001.png");
+    clickInWindow("btnCancel2");
+
+    // The next operation over the same list: every entry is found and written.
+    open(SingleOperation::Resize, {});
+    setOutput(outputFolder(), "rdbOverwrite");
+    dialogs_->shown.clear();
+    runToEnd();
+    EXPECT_TRUE(dialogs_->shown.empty()) << dialogs_->shown.front().text.toStdString();
+    EXPECT_EQ(statuses(), QStringList({"Done", "Done", "Done"}));
+    EXPECT_EQ(listStatuses(), QStringList({"Done", "Done", "Done"}));
+    EXPECT_EQ(FilesIn(outputFolder()), QStringList({"Trip_1.png", "Trip_3.png", "p001.png"}));
 }
 
 // Runs long enough to act on: many files, each large enough to take a moment.
@@ -197,7 +233,8 @@ TEST_F(InterruptedRunTest, PauseHoldsTheRunAndStopEndsIt) {
     afterFirstRow([this] { clickInWindow("btnPause"); });
     clickInWindow("btnApply");
     ASSERT_TRUE(WaitUntil([this] { return windowControl<QAbstractButton>("btnPause")->text() == "&Resume"; }));
-    WaitUntil([] { return false; }, 300);  // rows already in hand finish
+    WaitUntil([] { return false; }, 300);               // rows already in hand finish
+    EXPECT_FALSE(window().progress()->clockRunning());  // the elapsed time stands still
     const QStringList paused = statuses();
     WaitUntil([] { return false; }, 400);
     EXPECT_EQ(statuses(), paused);  // nothing moves while paused
@@ -214,6 +251,32 @@ TEST_F(InterruptedRunTest, ClosingTheWindowStopsTheRun) {
     clickInWindow("btnApply");
     ASSERT_TRUE(waitForRunEnd());
     EXPECT_FALSE(window().isVisible());
+    checkCleanEnd();
+}
+
+// Quitting during a run asks first: No leaves the run going, Yes stops it after the file in
+// hand and the program's window closes once it is over.
+TEST_F(InterruptedRunTest, QuittingDuringARunAsksThenStopsAndCloses) {
+    startLongRun();
+    dialogs_->shown.clear();
+    dialogs_->answers = {false, true};
+    int asked = 0;
+    afterFirstRow([this, &asked] {
+        QTimer::singleShot(0, &form(), [this, &asked] {
+            form().close();  // answered No
+            ++asked;
+            EXPECT_TRUE(form().isVisible());
+            EXPECT_TRUE(window().isRunning());
+            form().close();  // answered Yes
+            ++asked;
+        });
+    });
+    clickInWindow("btnApply");
+    ASSERT_TRUE(WaitUntil([this] { return !form().isVisible(); }));
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(dialogs_->shown.size(), 2u);
+    for (const auto& shown : dialogs_->shown) EXPECT_EQ(shown.text, "A run is in progress. Stop it and quit?");
+    EXPECT_FALSE(window().isRunning());
     checkCleanEnd();
 }
 
@@ -258,6 +321,86 @@ TEST_F(SingleModeRunTest, OverwriteQuestionSkipsOnNoAndWritesOnYes) {
         EXPECT_EQ(ReadBytes(existing) == "old", !c.answer);
         clickInWindow("btnCancel2");
     }
+}
+
+// The question names the file it asks about; an answer "to All" stands for the rest of the run.
+TEST_F(SingleModeRunTest, OverwriteQuestionNamesItsFileAndAnswersToAllHoldForTheRun) {
+    using A = gui::EachFileAnswer;
+    const struct {
+        const char* name;
+        std::deque<A> answers;
+        QStringList asked;  // the output files named, in order
+        QStringList statuses;
+    } cases[] = {
+        {"no, then yes to all", {A::No, A::YesToAll}, {"p000.png", "p001.png"}, {"Skipped", "Done", "Done", "Done"}},
+        {"no to all", {A::NoToAll}, {"p000.png"}, {"Skipped", "Skipped", "Skipped", "Skipped"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList sources = MakePictures(pictures(), QString::fromLatin1(c.name).replace(' ', '_'), 4);
+        const QString out = QDir(home()).filePath(QString::fromLatin1(c.name).replace(' ', '_'));
+        QDir().mkpath(out);
+        for (int i = 0; i < 4; ++i)
+            WriteBytes(QDir(out).filePath(QStringLiteral("p%1.png").arg(i, 3, 10, QChar('0'))), "old");
+        form().taskList()->clearEntries();
+        open(SingleOperation::Resize, sources);
+        setOutput(out, "rdbQuery");
+        dialogs_->shown.clear();
+        dialogs_->fileNamesShown.clear();
+        dialogs_->eachFileAnswers = c.answers;
+        runToEnd();
+        QStringList asked;
+        for (const QString& path : dialogs_->fileNamesShown) asked << QDir(out).relativeFilePath(path);
+        EXPECT_EQ(asked, c.asked);
+        ASSERT_EQ(dialogs_->shown.size(), static_cast<size_t>(c.asked.size()));
+        for (const auto& shown : dialogs_->shown) {
+            EXPECT_EQ(shown.caption, "Query");
+            EXPECT_EQ(shown.text, "The output file is existent. Do you want to overwrite it?");
+        }
+        EXPECT_EQ(statuses(), c.statuses);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(ReadBytes(QDir(out).filePath(QStringLiteral("p%1.png").arg(i, 3, 10, QChar('0')))) == "old",
+                      c.statuses[i] == "Skipped");
+        clickInWindow("btnCancel2");
+    }
+}
+
+// The real question, over the run window and owned by it, leaves that window usable: Escape
+// answers No, and the window's Stop, pressed while the next question is up, ends the run.
+TEST_F(SingleModeRunTest, StopStaysUsableWhileTheOverwriteQuestionIsUp) {
+    const QStringList sources = MakePictures(pictures(), "asked", 3);
+    for (int i = 0; i < 3; ++i)
+        WriteBytes(QDir(outputFolder()).filePath(QStringLiteral("p%1.png").arg(i, 3, 10, QChar('0'))), "old");
+    open(SingleOperation::Resize, sources);
+    setOutput(outputFolder(), "rdbQuery");
+    dialogs_->realEachFileQuestions = true;
+    QStringList named;
+    int questions = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* question = window().findChild<gui::EachFileQuestion*>();
+        if (!question || !question->isVisible() || question->property("seen").toBool()) return;
+        question->setProperty("seen", true);
+        ++questions;
+        EXPECT_EQ(question->windowTitle(), "Query");
+        EXPECT_EQ(question->parentWidget(), &window());
+        EXPECT_EQ(QApplication::activeModalWidget(), &window());  // nothing over the run window blocks it
+        named << question->findChild<QLabel*>("labFileName")->text();
+        if (questions == 1)
+            QTest::keyClick(question, Qt::Key_Escape);
+        else
+            clickInWindow("btnStop");
+    });
+    poll.start(5);
+    runToEnd();
+    poll.stop();
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(named,
+              QStringList({QDir(outputFolder()).filePath("p000.png"), QDir(outputFolder()).filePath("p001.png")}));
+    EXPECT_EQ(statuses(), QStringList({"Skipped", "Ready", "Ready"}));
+    EXPECT_EQ(window().progress()->endText(), "The run was stopped.");
+    EXPECT_EQ(window().findChild<gui::EachFileQuestion*>(), nullptr);  // nothing left open
+    EXPECT_EQ(ReadBytes(QDir(outputFolder()).filePath("p001.png")), "old");
 }
 
 // A file that cannot be read ends the run at that file; a watermark that cannot be read
