@@ -23,7 +23,10 @@ int RunInfo(const Arguments& arguments) {
     for (const QString& path : arguments.files()) {
         try {
             const imaging::ImageInfo info = imaging::ReadImageInfo(path, read);
-            out << path << '\t' << info.width << '\t' << info.height << '\t' << info.bitsPerPixel << '\n';
+            out << path << '\t' << info.width << '\t' << info.height << '\t' << info.bitsPerPixel;
+            // An animation is read as its first frame; the line says so after the usual columns.
+            if (info.frames > 1) out << "\tanimated, first frame read";
+            out << '\n';
         } catch (const Error& e) {
             out.flush();
             err << e.message() << '\n';
@@ -35,7 +38,9 @@ int RunInfo(const Arguments& arguments) {
 }
 
 const CliRegistration kInfo({"info", "print width, height and bits per pixel of files", false, RunInfo, "FILE...",
-                             "Prints PATH<TAB>WIDTH<TAB>HEIGHT<TAB>BITS for each file, BITS being 1, 8, 16 or 24.", [] {
+                             "Prints PATH<TAB>WIDTH<TAB>HEIGHT<TAB>BITS for each file, BITS being 1, 8, 16 or 24; an "
+                             "animation's line adds a column saying that its first frame is read.",
+                             [] {
                                  return OptionTable{{{"no-auto-orient"},
                                                      {},
                                                      "the size as stored, not upright by the photo's EXIF "

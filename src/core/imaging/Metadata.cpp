@@ -263,4 +263,27 @@ QByteArray EmbedMetadata(const QByteArray& encoded, MetadataHolder holder, const
     return encoded;
 }
 
+EmbeddedMetadata MetadataBlocks(const MetadataParts& metadata, const WrittenImage& written) {
+    PrepareExiv2();
+    EmbeddedMetadata blocks;
+    try {
+        if (!metadata.exif.empty()) {
+            Exiv2::Blob blob;
+            Exiv2::ExifParser::encode(blob, Exiv2::littleEndian,
+                                      MendedExif(metadata, written, false, QByteArray(), MetadataHolder::Png));
+            blocks.exif = QByteArray(reinterpret_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.size()));
+        }
+        if (!metadata.xmp.empty()) {
+            std::string packet;
+            if (Exiv2::XmpParser::encode(packet, MendedXmp(metadata, written)) == 0)
+                blocks.xmp = QByteArray::fromStdString(packet);
+        }
+    } catch (const std::exception&) {
+        blocks.exif.clear();  // the image is kept without what could not be written
+        blocks.xmp.clear();
+    }
+    if (ProfileFits(metadata.icc, written.grey)) blocks.icc = metadata.icc;
+    return blocks;
+}
+
 }  // namespace tolvane::imaging

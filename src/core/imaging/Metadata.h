@@ -45,4 +45,9 @@ struct WrittenImage {
 QByteArray EmbedMetadata(const QByteArray& encoded, MetadataHolder holder, const MetadataParts& metadata,
                          const WrittenImage& written);
 
+// The parts of `metadata` that the encoders of WebP, AVIF, HEIC and JPEG XL store themselves,
+// mended for `written` as EmbedMetadata mends them (the EXIF without its thumbnail: those
+// formats have previews of their own). IPTC has no place there and is left out.
+EmbeddedMetadata MetadataBlocks(const MetadataParts& metadata, const WrittenImage& written);
+
 }  // namespace tolvane::imaging

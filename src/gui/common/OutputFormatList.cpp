@@ -13,6 +13,10 @@ QComboBox* MakeOutputFormatList(QWidget* parent) {
     list->setMaxVisibleItems(8);
     for (const imaging::OutputFormat& format : imaging::OutputFormatTable())
         list->addItem(QString::fromLatin1(format.label));
+    // The separator takes an index of its own, so every entry's index is its core list index.
+    list->insertSeparator(imaging::kOutputSeparatorIndex);
+    for (const imaging::OutputFormat& format : imaging::AddedOutputFormatTable())
+        list->addItem(QString::fromLatin1(format.label));
     list->setCurrentIndex(0);
     return list;
 }
