@@ -20,7 +20,8 @@ struct DecoderDeleter {
 using Decoder = std::unique_ptr<avifDecoder, DecoderDeleter>;
 
 void Check(avifResult result, const char* what) {
-    if (result != AVIF_RESULT_OK) throw CodecError(std::string(what) + " (libavif: " + avifResultToString(result) + ")");
+    if (result != AVIF_RESULT_OK)
+        throw CodecError(std::string(what) + " (libavif: " + avifResultToString(result) + ")");
 }
 
 // A decoder that has parsed the file's header.

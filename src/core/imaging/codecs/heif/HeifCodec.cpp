@@ -56,8 +56,8 @@ heif_error WriteToStream(heif_context*, const void* data, size_t size, void* str
 
 ImageInfo ProbeHeif(Bytes data) {
     const Opened opened = Open(data);
-    return ImageInfo{heif_image_handle_get_width(opened.primary.get()), heif_image_handle_get_height(opened.primary.get()),
-                     24};
+    return ImageInfo{heif_image_handle_get_width(opened.primary.get()),
+                     heif_image_handle_get_height(opened.primary.get()), 24};
 }
 
 void DecodeHeif(Bytes data, QImage& target, const DecodeLimits& limits) {
@@ -108,9 +108,11 @@ void EncodeHeif(const QImage& image, std::FILE* out, int quality, const Embedded
           "out of memory for the HEIC image");
     int stride = 0;
     std::uint8_t* rgb = heif_image_get_plane(picture.get(), heif_channel_interleaved, &stride);
-    for (int y = 0; y < bgr.height(); ++y) SwapRedAndBlue(bgr.constScanLine(y), rgb + std::ptrdiff_t(stride) * y, bgr.width());
+    for (int y = 0; y < bgr.height(); ++y)
+        SwapRedAndBlue(bgr.constScanLine(y), rgb + std::ptrdiff_t(stride) * y, bgr.width());
     if (!metadata.icc.isEmpty())
-        Check(heif_image_set_raw_color_profile(picture.get(), "prof", metadata.icc.constData(), size_t(metadata.icc.size())),
+        Check(heif_image_set_raw_color_profile(picture.get(), "prof", metadata.icc.constData(),
+                                               size_t(metadata.icc.size())),
               "the colour profile cannot be stored");
 
     heif_image_handle* rawHandle = nullptr;

@@ -125,7 +125,8 @@ void DecodeJpeg2000(Bytes data, QImage& target, const DecodeLimits& limits) {
     CheckDimensions(width, height, limits);
     const int channels = ChannelsOf(header);
     for (int c = 0; c < channels; ++c)
-        if (header.comps[c].dx == 0 || header.comps[c].dy == 0 || header.comps[c].prec == 0 || header.comps[c].prec > 31)
+        if (header.comps[c].dx == 0 || header.comps[c].dy == 0 || header.comps[c].prec == 0 ||
+            header.comps[c].prec > 31)
             reader.Fail("the JPEG 2000 components are malformed");
     if (!opj_decode(reader.codec.get(), reader.stream.get(), reader.image.get()) ||
         !opj_end_decompress(reader.codec.get(), reader.stream.get()))

@@ -90,7 +90,8 @@ QByteArray RebuildJpeg(Bytes jxl) {
         if (status == JXL_DEC_JPEG_RECONSTRUCTION) {
             reconstructing = true;
             jpeg.resize(std::max<qsizetype>(qsizetype(jxl.size()) * 2, 4096));
-            JxlDecoderSetJPEGBuffer(decoder.get(), reinterpret_cast<std::uint8_t*>(jpeg.data()), std::size_t(jpeg.size()));
+            JxlDecoderSetJPEGBuffer(decoder.get(), reinterpret_cast<std::uint8_t*>(jpeg.data()),
+                                    std::size_t(jpeg.size()));
         } else if (status == JXL_DEC_JPEG_NEED_MORE_OUTPUT) {
             const qsizetype used = jpeg.size() - qsizetype(JxlDecoderReleaseJPEGBuffer(decoder.get()));
             jpeg.resize(jpeg.size() * 2);
@@ -98,7 +99,8 @@ QByteArray RebuildJpeg(Bytes jxl) {
                                     std::size_t(jpeg.size() - used));
         } else if (status == JXL_DEC_NEED_IMAGE_OUT_BUFFER) {
             std::size_t size = 0;
-            if (JxlDecoderImageOutBufferSize(decoder.get(), &kRgb8, &size) != JXL_DEC_SUCCESS) throw CodecError(kDamaged);
+            if (JxlDecoderImageOutBufferSize(decoder.get(), &kRgb8, &size) != JXL_DEC_SUCCESS)
+                throw CodecError(kDamaged);
             pixels.resize(size);
             JxlDecoderSetImageOutBuffer(decoder.get(), &kRgb8, pixels.data(), size);
         } else if (status == JXL_DEC_FULL_IMAGE || status == JXL_DEC_SUCCESS) {
@@ -153,7 +155,8 @@ void DecodeJxl(Bytes data, QImage& target, const DecodeLimits& limits) {
     }
     PrepareImage(target, size.width(), size.height(), QImage::Format_BGR888, limits);
     const std::size_t row = std::size_t(size.width()) * 3;
-    for (int y = 0; y < size.height(); ++y) SwapRedAndBlue(rgb.data() + row * std::size_t(y), target.scanLine(y), size.width());
+    for (int y = 0; y < size.height(); ++y)
+        SwapRedAndBlue(rgb.data() + row * std::size_t(y), target.scanLine(y), size.width());
 }
 
 void EncodeJxl(const QImage& image, std::FILE* out, int quality, bool lossless, const EmbeddedMetadata& metadata) {
@@ -171,8 +174,9 @@ void EncodeJxl(const QImage& image, std::FILE* out, int quality, bool lossless, 
         throw CodecError("libjxl refuses an image of this size");
     bool profiled = false;
     if (!metadata.icc.isEmpty())
-        profiled = JxlEncoderSetICCProfile(encoder.get(), reinterpret_cast<const std::uint8_t*>(metadata.icc.constData()),
-                                           std::size_t(metadata.icc.size())) == JXL_ENC_SUCCESS;
+        profiled =
+            JxlEncoderSetICCProfile(encoder.get(), reinterpret_cast<const std::uint8_t*>(metadata.icc.constData()),
+                                    std::size_t(metadata.icc.size())) == JXL_ENC_SUCCESS;
     if (!profiled) {
         JxlColorEncoding srgb;
         JxlColorEncodingSetToSRGB(&srgb, JXL_FALSE);

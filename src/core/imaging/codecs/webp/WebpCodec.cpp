@@ -45,7 +45,7 @@ void DecodeAnimationStart(Bytes data, QImage& target, const DecodeLimits& limits
     options.use_threads = 0;
     const WebPData webp = DataOf(data);
     const std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder*)> decoder(WebPAnimDecoderNew(&webp, &options),
-                                                                             WebPAnimDecoderDelete);
+                                                                               WebPAnimDecoderDelete);
     WebPAnimInfo info{};
     if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info))
         throw CodecError("the WebP animation is damaged or cut short");
@@ -97,10 +97,9 @@ void EncodeWebp(const QImage& image, std::FILE* out, int quality, bool lossless,
     const QImage bgr = BilevelOrBgr24(image, false);
     std::uint8_t* encoded = nullptr;
     const float q = float(std::clamp(quality, 0, 100));
-    const size_t size = lossless ? WebPEncodeLosslessBGR(bgr.constBits(), bgr.width(), bgr.height(),
-                                                         int(bgr.bytesPerLine()), &encoded)
-                                 : WebPEncodeBGR(bgr.constBits(), bgr.width(), bgr.height(), int(bgr.bytesPerLine()),
-                                                 q, &encoded);
+    const size_t size =
+        lossless ? WebPEncodeLosslessBGR(bgr.constBits(), bgr.width(), bgr.height(), int(bgr.bytesPerLine()), &encoded)
+                 : WebPEncodeBGR(bgr.constBits(), bgr.width(), bgr.height(), int(bgr.bytesPerLine()), q, &encoded);
     const std::unique_ptr<std::uint8_t, void (*)(void*)> owned(encoded, WebPFree);
     if (size == 0) throw CodecError("libwebp could not encode the image");
     if (metadata.exif.isEmpty() && metadata.xmp.isEmpty() && metadata.icc.isEmpty())
