@@ -25,7 +25,7 @@ struct RoundTrip {
     const char* name;
     const char* file;
     EncodeOptions options;
-    int maxDifference;     // 0: exact
+    int maxDifference;  // 0: exact
     double meanDifference;
 };
 
