@@ -463,6 +463,24 @@ std::optional<QByteArray> LoadJpegTurned(const QString& fileName, Turn turn, con
     return turned;
 }
 
+bool IsJpegToJxl(const QString& source, const QString& targetName) {
+    return ReaderOf(FormatOfFile(source)) == ReaderKind::Jpeg && WriterForFile(targetName) == WriterKind::Jxl;
+}
+
+std::optional<QByteArray> LoadJpegRepackedAsJxl(const QString& fileName, const ReadOptions& options) {
+    std::optional<QByteArray> packed;
+    QImage unused;
+    DecodeFile(fileName, FormatOfFile(fileName), unused, [&](Bytes data, const DecodeLimits&) {
+        if (IsJpeg2000(data) || (options.autoOrient && ReadJpegOrientation(data) != 1)) return;
+        try {
+            packed = RepackJpegAsJxl(data);
+        } catch (const CodecError&) {
+            // not every JPEG can be packed so (or rebuilt exactly): it is encoded from its pixels
+        }
+    });
+    return packed;
+}
+
 QImage LoadImageByExtension(const QString& fileName, const ReadOptions& options) {
     QImage image;
     LoadImageByExtension(fileName, image, options);

@@ -171,6 +171,35 @@ TEST(ModernFormats, PhotoMetadataIsCarriedIn) {
     }
 }
 
+// A JPEG re-packed as JPEG XL gives back the very same JPEG (djxl rebuilds it), and a photo
+// that a read would turn upright is left to the pixel path.
+TEST(ModernFormats, JpegRepackedAsJxlRebuildsExactly) {
+    QTemporaryDir dir;
+    const QString jpeg = dir.filePath(QStringLiteral("photo.jpg"));
+    SaveImageByExtension(test::MakeTestPicture(61, 37), jpeg);
+    const std::optional<QByteArray> packed = LoadJpegRepackedAsJxl(jpeg, {});
+    ASSERT_TRUE(packed);
+    const QString jxl = dir.filePath(QStringLiteral("photo.jxl"));
+    test::WriteBytes(jxl, *packed);
+    EXPECT_LE(MaxChannelDifference(LoadImageByExtension(jxl), LoadImageByExtension(jpeg)), 3);
+    if (test::RunProgram(QStringLiteral("djxl"), {QStringLiteral("--help")}) >= 0) {
+        const QString rebuilt = dir.filePath(QStringLiteral("rebuilt.jpg"));
+        ASSERT_EQ(test::RunProgram(QStringLiteral("djxl"), {jxl, rebuilt}), 0);
+        EXPECT_EQ(test::ReadBytes(rebuilt), test::ReadBytes(jpeg));
+    }
+    EXPECT_TRUE(IsJpegToJxl("a.jpeg", "b.JXL"));
+    EXPECT_FALSE(IsJpegToJxl("a.png", "b.jxl"));
+
+    if (test::RunProgram(QStringLiteral("exiftool"), {QStringLiteral("-ver")}) != 0) return;
+    ASSERT_EQ(test::RunProgram(QStringLiteral("exiftool"), {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                                            QStringLiteral("-EXIF:Orientation#=6"), jpeg}),
+              0);
+    EXPECT_EQ(LoadJpegRepackedAsJxl(jpeg, {}), std::nullopt);
+    ReadOptions asStored;
+    asStored.autoOrient = false;
+    EXPECT_TRUE(LoadJpegRepackedAsJxl(jpeg, asStored));
+}
+
 TEST(ModernFormats, TableListsTheNewFormats) {
     EXPECT_EQ(ReadFilterMasks(kReadFilterAllFiles), QStringList({"*.*"}));
     EXPECT_EQ(ReadFilterMasks(28), QStringList({"*.heic", "*.heif"}));
