@@ -36,7 +36,8 @@ QImage Picture(int width, int height) {
 bool Keep(const QString& folder, const QString& name, const QByteArray& bytes) {
     if (bytes.isEmpty()) return false;
     QDir().mkpath(folder);
-    for (const auto& [prefix, part] : {std::pair{QString(), bytes}, std::pair{QStringLiteral("cut_"), bytes.left(bytes.size() / 2)}}) {
+    for (const auto& [prefix, part] :
+         {std::pair{QString(), bytes}, std::pair{QStringLiteral("cut_"), bytes.left(bytes.size() / 2)}}) {
         QFile file(QDir(folder).filePath(prefix + name));
         if (!file.open(QIODevice::WriteOnly) || file.write(part) != part.size()) return false;
     }
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
             const QString out = QDir(scratch).filePath(QLatin1String(name));
             QProcess::execute("opj_compress", {"-i", png, "-o", out, "-n", "3"});  // 24x16: few levels
             QFile file(out);
-            ok &= file.open(QIODevice::ReadOnly) && Keep(root.filePath("jpeg2000"), QLatin1String(name), file.readAll());
+            ok &=
+                file.open(QIODevice::ReadOnly) && Keep(root.filePath("jpeg2000"), QLatin1String(name), file.readAll());
         }
     }
     return ok ? 0 : 1;

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the JPEG 2000 reader (JP2 files and bare codestreams) and its header probe: every input must end
-// in an image or a CodecError, never in a crash, a hang or a read outside the buffer.
+// Feeds arbitrary bytes to the JPEG 2000 reader (JP2 files and bare codestreams) and its header probe: every input must
+// end in an image or a CodecError, never in a crash, a hang or a read outside the buffer.
 
 #include "ImageReaderFuzz.h"
 

@@ -24,9 +24,9 @@ protected:
         const QString folder = root_ + QStringLiteral("/out%1").arg(++runs_);
         QDir().mkpath(folder);
         QByteArray err;
-        EXPECT_EQ(RunCli(command + QStringList{"-o", folder, "--overwrite", "overwrite", "--quiet", source}, nullptr,
-                         &err),
-                  0)
+        EXPECT_EQ(
+            RunCli(command + QStringList{"-o", folder, "--overwrite", "overwrite", "--quiet", source}, nullptr, &err),
+            0)
             << err.toStdString();
         return folder + "/" + name;
     }

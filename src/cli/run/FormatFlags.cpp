@@ -31,11 +31,11 @@ void ReadFormatFlags(const Arguments& arguments, imaging::EncodeOptions& encode)
 
 OptionTable FormatOptionTable() {
     const imaging::EncodeOptions defaults;
-    const QString heic =
-        imaging::CanEncodeHeif()
-            ? QStringLiteral("HEIC/HEIF quality 0..100 (default %1)").arg(defaults.heifQuality)
-            : QStringLiteral("HEIC/HEIF quality 0..100; this system's libheif has no HEIC encoder, so .heic and "
-                             ".heif outputs cannot be written");
+    const QString heic = imaging::CanEncodeHeif()
+                             ? QStringLiteral("HEIC/HEIF quality 0..100 (default %1)").arg(defaults.heifQuality)
+                             : QStringLiteral(
+                                   "HEIC/HEIF quality 0..100; this system's libheif has no HEIC encoder, so .heic and "
+                                   ".heif outputs cannot be written");
     return {
         {{"webp-quality"}, "Q", QStringLiteral("WebP quality 0..100 (default %1)").arg(defaults.webpQuality), {}},
         {{"webp-lossless"}, {}, "write WebP without loss", {}},

@@ -291,17 +291,26 @@ void DecodeByExtension(const QString& extension, Bytes data, QImage& target, con
 namespace {
 
 // The orientation a read turns by: the photo's own when the options ask for it, else 1.
-// JPEG's EXIF, PNG's eXIf chunk and TIFF's own Orientation tag record one.
+// JPEG's EXIF, PNG's eXIf chunk, TIFF's own Orientation tag and WebP's EXIF chunk record one.
 int OrientationToApply(const FormatEntry* format, Bytes data, const ReadOptions& options) {
     if (!options.autoOrient) return 1;
     switch (ReaderOf(format)) {
         case ReaderKind::Jpeg:
         case ReaderKind::Png:
         case ReaderKind::Tiff:
+        case ReaderKind::Webp:
             return ReadOrientation(data);
         default:
             return 1;
     }
+}
+
+// Readers whose library applies the file's own rotation and mirroring whatever the options
+// say (HEIC's and AVIF's transform properties, JPEG XL's orientation field): what they deliver
+// is upright, and an EXIF orientation carried on must say so.
+bool TurnsItselfUpright(ReaderKind reader) {
+    return reader == ReaderKind::Heif || reader == ReaderKind::Avif || reader == ReaderKind::Jxl ||
+           reader == ReaderKind::Raw;
 }
 
 }  // namespace
@@ -311,7 +320,12 @@ void LoadImageByExtension(const QString& fileName, QImage& target, const ReadOpt
     const FormatEntry* format = FormatOfFile(fileName);
     DecodeFile(fileName, format, target, [&](Bytes data, const DecodeLimits& limits) {
         Decode(format, data, target, limits);
-        if (metadata) *metadata = ReadMetadata(data, options.autoOrient);
+        if (metadata) {
+            const bool upright = options.autoOrient || TurnsItselfUpright(ReaderOf(format));
+            // Exiv2 does not find a HEIC's items; libheif does.
+            *metadata = ReaderOf(format) == ReaderKind::Heif ? MetadataFromBlocks(ReadHeifMetadata(data), upright)
+                                                             : ReadMetadata(data, upright);
+        }
         if (const int orientation = OrientationToApply(format, data, options); orientation != 1)
             target = TurnUpright(target, orientation);
     });

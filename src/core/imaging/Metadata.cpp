@@ -249,6 +249,26 @@ SourceMetadata ReadMetadata(Bytes file, bool readUpright, std::optional<Turn> tu
     return parts;
 }
 
+SourceMetadata MetadataFromBlocks(const EmbeddedMetadata& blocks, bool readUpright) {
+    PrepareExiv2();
+    auto parts = std::make_shared<MetadataParts>();
+    parts->readUpright = readUpright;
+    try {
+        if (!blocks.exif.isEmpty()) {
+            Exiv2::ExifParser::decode(parts->exif, reinterpret_cast<const Exiv2::byte*>(blocks.exif.constData()),
+                                      static_cast<std::uint32_t>(blocks.exif.size()));
+            DropStorageTags(parts->exif);
+            DropMalformedEntries(parts->exif);
+        }
+        if (!blocks.xmp.isEmpty()) Exiv2::XmpParser::decode(parts->xmp, blocks.xmp.toStdString());
+    } catch (const std::exception&) {
+        return nullptr;  // damaged metadata counts as none
+    }
+    parts->icc = blocks.icc;
+    if (parts->exif.empty() && parts->xmp.empty() && parts->icc.isEmpty()) return nullptr;
+    return parts;
+}
+
 QByteArray EmbedMetadata(const QByteArray& encoded, MetadataHolder holder, const MetadataParts& metadata,
                          const WrittenImage& written) {
     PrepareExiv2();

@@ -84,7 +84,9 @@ ImageInfo ProbeWebp(Bytes head);
 int WebpFrameCount(Bytes data);
 void EncodeWebp(const QImage& image, std::FILE* out, int quality, bool lossless, const EmbeddedMetadata& metadata = {});
 
-// AVIF (libavif with the AV1 codecs it was built with): the primary image; written 8-bit 4:2:0.
+// AVIF (libavif with the AV1 codecs it was built with): the primary image with its rotation
+// and mirroring applied, so that it comes upright (probes give the upright size); written
+// 8-bit 4:2:0.
 void DecodeAvif(Bytes data, QImage& target, const DecodeLimits& limits);
 ImageInfo ProbeAvif(Bytes data);
 void EncodeAvif(const QImage& image, std::FILE* out, int quality, int speed, const EmbeddedMetadata& metadata = {});
@@ -93,6 +95,8 @@ void EncodeAvif(const QImage& image, std::FILE* out, int quality, int speed, con
 // comes upright; probes give the upright size.
 void DecodeHeif(Bytes data, QImage& target, const DecodeLimits& limits);
 ImageInfo ProbeHeif(Bytes data);
+// The EXIF, XMP and ICC profile of the primary image, as libheif finds them.
+EmbeddedMetadata ReadHeifMetadata(Bytes data);
 // True when this system's libheif can write HEIC (it has an HEVC encoder).
 bool CanEncodeHeif();
 void EncodeHeif(const QImage& image, std::FILE* out, int quality, const EmbeddedMetadata& metadata = {});

@@ -129,6 +129,32 @@ TEST(ForeignFiles, HeicStoredTurnedComesOutUpright) {
     EXPECT_EQ(QSize(info.width, info.height), QSize(32, 48));
 }
 
+// avifenc records a turn and a mirroring that the reader applies; libheif's heif-convert,
+// which applies them too, shows what the picture must look like.
+TEST(ForeignFiles, AvifTransformsAreApplied) {
+    if (!HasTool("avifenc") || !HasTool("heif-convert")) GTEST_SKIP() << "avifenc or heif-convert is not installed";
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("stored.png"));
+    ASSERT_TRUE(test::MakeTestPicture(48, 32).save(png, "PNG"));
+    const QStringList cases[] = {{"--irot", "1"}, {"--irot", "1", "--imir", "1"}, {"--imir", "0"}, {"--irot", "2"}};
+    for (const QStringList& flags : cases) {
+        SCOPED_TRACE(flags.join(' ').toStdString());
+        const QString path = dir.filePath(QStringLiteral("turned.avif"));
+        const QString reference = dir.filePath(QStringLiteral("reference.png"));
+        ASSERT_EQ(
+            test::RunProgram(QStringLiteral("avifenc"), QStringList{"-d", "8", "-s", "8", "--min", "0", "--max", "0"} +
+                                                            flags + QStringList{png, path}),
+            0);
+        ASSERT_EQ(test::RunProgram(QStringLiteral("heif-convert"), {path, reference}), 0);
+        const QImage expected = QImage(reference).convertToFormat(QImage::Format_BGR888);
+        const QImage read = LoadImageByExtension(path);
+        ASSERT_EQ(read.size(), expected.size());
+        EXPECT_LE(MeanChannelDifference(read, expected), 1.0);
+        const ImageInfo info = ReadImageInfo(path);
+        EXPECT_EQ(QSize(info.width, info.height), expected.size());
+    }
+}
+
 TEST(ForeignFiles, AnimatedWebpGivesItsFirstFrame) {
     if (!HasTool("img2webp")) GTEST_SKIP() << "img2webp is not installed";
     QTemporaryDir dir;

@@ -137,7 +137,8 @@ TEST(ModernFormats, PixelLimitAppliesFromTheHeader) {
     }
 }
 
-TEST(ModernFormats, PhotoMetadataIsCarriedIn) {
+// A photo's EXIF and XMP go into each newer format and, read from there, on into a JPEG.
+TEST(ModernFormats, PhotoMetadataIsCarriedInAndOut) {
     if (test::RunProgram(QStringLiteral("exiftool"), {QStringLiteral("-ver")}) != 0)
         GTEST_SKIP() << "exiftool is not installed";
     QTemporaryDir dir;
@@ -167,6 +168,23 @@ TEST(ModernFormats, PhotoMetadataIsCarriedIn) {
                           QStringLiteral("-Title"), QStringLiteral("-Orientation"), path},
                          &tags);
         // The picture was read upright, so the output says it is.
+        EXPECT_EQ(tags, QByteArray("Tess Mandrell\nHarbour\n1\n"));
+
+        // Read from the new file in turn, the metadata goes on into a JPEG.
+        SourceMetadata again;
+        QImage read;
+        LoadImageByExtension(path, read, {}, &again);
+        ASSERT_TRUE(again);
+        const QString onward = path + QStringLiteral(".jpg");
+        std::FILE* out = std::fopen(QFile::encodeName(onward).constData(), "wb");
+        ASSERT_NE(out, nullptr);
+        EncodeImageByExtension(read, onward, out, {}, again);
+        std::fclose(out);
+        tags.clear();
+        test::RunProgram(QStringLiteral("exiftool"),
+                         {QStringLiteral("-s3"), QStringLiteral("-n"), QStringLiteral("-Artist"),
+                          QStringLiteral("-Title"), QStringLiteral("-Orientation"), onward},
+                         &tags);
         EXPECT_EQ(tags, QByteArray("Tess Mandrell\nHarbour\n1\n"));
     }
 }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/imaging/codecs/Codecs.h"
+#include "core/imaging/ops/Mirror.h"
+#include "core/imaging/ops/Rotate.h"
 
 namespace tolvane::imaging {
 
@@ -35,11 +37,25 @@ Decoder Parse(Bytes data) {
     return decoder;
 }
 
+bool TurnsQuarter(const avifImage& image) {
+    return (image.transformFlags & AVIF_TRANSFORM_IROT) && (image.irot.angle % 2) == 1;
+}
+
+// The rotation first, then the mirroring, as the format orders them.
+void ApplyTransforms(const avifImage& image, QImage& target) {
+    if ((image.transformFlags & AVIF_TRANSFORM_IROT) && image.irot.angle % 4 != 0)
+        target = ops::RotateImage(target, 90 * (image.irot.angle % 4));  // both anticlockwise
+    if (image.transformFlags & AVIF_TRANSFORM_IMIR)
+        target = ops::MirrorImage(
+            target, image.imir.mode == 0 ? ops::MirrorDirection::Vertical : ops::MirrorDirection::Horizontal);
+}
+
 }  // namespace
 
 ImageInfo ProbeAvif(Bytes data) {
     const Decoder decoder = Parse(data);
     ImageInfo info{int(decoder->image->width), int(decoder->image->height), 24};
+    if (TurnsQuarter(*decoder->image)) std::swap(info.width, info.height);
     info.frames = std::max(1, decoder->imageCount);
     return info;
 }
@@ -61,6 +77,7 @@ void DecodeAvif(Bytes data, QImage& target, const DecodeLimits& limits) {
     rgb.pixels = target.bits();
     rgb.rowBytes = std::uint32_t(target.bytesPerLine());
     Check(avifImageYUVToRGB(decoder->image, &rgb), "the AVIF image cannot be converted to RGB");
+    ApplyTransforms(*decoder->image, target);
 }
 
 void EncodeAvif(const QImage& image, std::FILE* out, int quality, int speed, const EmbeddedMetadata& metadata) {

@@ -89,6 +89,34 @@ void DecodeHeif(Bytes data, QImage& target, const DecodeLimits& limits) {
     for (int y = 0; y < outHeight; ++y) SwapRedAndBlue(rgb + std::ptrdiff_t(stride) * y, target.scanLine(y), outWidth);
 }
 
+EmbeddedMetadata ReadHeifMetadata(Bytes data) {
+    const Opened opened = Open(data);
+    heif_image_handle* handle = opened.primary.get();
+    EmbeddedMetadata metadata;
+    const auto block = [&](const char* type, const char* contentType) {
+        heif_item_id id = 0;
+        if (heif_image_handle_get_list_of_metadata_block_IDs(handle, type, &id, 1) != 1) return QByteArray();
+        if (contentType && std::string(heif_image_handle_get_metadata_content_type(handle, id)) != contentType)
+            return QByteArray();
+        QByteArray bytes(qsizetype(heif_image_handle_get_metadata_size(handle, id)), Qt::Uninitialized);
+        if (heif_image_handle_get_metadata(handle, id, bytes.data()).code != heif_error_Ok) return QByteArray();
+        return bytes;
+    };
+    // The EXIF item starts with the offset of its TIFF header.
+    if (const QByteArray exif = block("Exif", nullptr); exif.size() > 4) {
+        const std::uint32_t offset = (std::uint32_t(std::uint8_t(exif[0])) << 24) |
+                                     (std::uint32_t(std::uint8_t(exif[1])) << 16) |
+                                     (std::uint32_t(std::uint8_t(exif[2])) << 8) | std::uint8_t(exif[3]);
+        if (offset < std::uint32_t(exif.size() - 4)) metadata.exif = exif.mid(4 + qsizetype(offset));
+    }
+    metadata.xmp = block("mime", "application/rdf+xml");
+    if (const size_t size = heif_image_handle_get_raw_color_profile_size(handle); size > 0) {
+        QByteArray icc(qsizetype(size), Qt::Uninitialized);
+        if (heif_image_handle_get_raw_color_profile(handle, icc.data()).code == heif_error_Ok) metadata.icc = icc;
+    }
+    return metadata;
+}
+
 bool CanEncodeHeif() { return heif_have_encoder_for_format(heif_compression_HEVC) != 0; }
 
 void EncodeHeif(const QImage& image, std::FILE* out, int quality, const EmbeddedMetadata& metadata) {
