@@ -20,9 +20,12 @@ int RunInfo(const Arguments& arguments) {
     for (const QString& path : arguments.files()) {
         try {
             const imaging::ImageInfo info = imaging::ReadImageInfo(path, read);
-            WriteText(stdout, QStringLiteral("%1\t%2\t%3\t%4\n")
-                                  .arg(path, QString::number(info.width), QString::number(info.height),
-                                       QString::number(info.bitsPerPixel)));
+            QString line = QStringLiteral("%1\t%2\t%3\t%4")
+                               .arg(path, QString::number(info.width), QString::number(info.height),
+                                    QString::number(info.bitsPerPixel));
+            // An animation is read as its first frame; the line says so after the usual columns.
+            if (info.frames > 1) line += QStringLiteral("\tanimated, first frame read");
+            WriteText(stdout, line + QLatin1Char('\n'));
         } catch (const Error& e) {
             WriteText(stderr, e.message() + QLatin1Char('\n'));
             status = 1;
@@ -32,7 +35,9 @@ int RunInfo(const Arguments& arguments) {
 }
 
 const CliRegistration kInfo({"info", "print width, height and bits per pixel of files", false, RunInfo, "FILE...",
-                             "Prints PATH<TAB>WIDTH<TAB>HEIGHT<TAB>BITS for each file, BITS being 1, 8, 16 or 24.", [] {
+                             "Prints PATH<TAB>WIDTH<TAB>HEIGHT<TAB>BITS for each file, BITS being 1, 8, 16 or 24; an "
+                             "animation's line adds a column saying that its first frame is read.",
+                             [] {
                                  return OptionTable{{{"no-auto-orient"},
                                                      {},
                                                      "the size as stored, not upright by the photo's EXIF "

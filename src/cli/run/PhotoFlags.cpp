@@ -1,6 +1,7 @@
 #include "cli/run/PhotoFlags.h"
 
 #include "cli/CliCommand.h"
+#include "cli/run/FormatFlags.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/PhotoSettings.h"
 
@@ -36,11 +37,12 @@ imaging::PhotoOptions ReadPhotoFlags(const Arguments& arguments, const QString& 
     if (arguments.flag(QStringLiteral("--no-auto-orient"))) options.read.autoOrient = false;
     if (arguments.flag(QStringLiteral("--no-lossless-turns"))) options.losslessTurns = false;
     if (arguments.flag(QStringLiteral("--strip"))) options.keepMetadata = false;
+    ReadFormatFlags(arguments, options.encode);
     return options;
 }
 
 OptionTable PhotoOptionTable() {
-    return {
+    OptionTable table{
         {{"quality"}, "Q", "JPEG quality 1..100 (default: the settings file's Photo/JpegQuality, else 75)", {}},
         {{"progressive"}, {}, "write progressive JPEGs", {}},
         {{"png-level"}, "N", "PNG compression level 0..9 (default 1: fast)", {}},
@@ -57,9 +59,12 @@ OptionTable PhotoOptionTable() {
         {{"strip"},
          {},
          "write no metadata (default: a photo's EXIF, XMP, IPTC and colour profile are kept in JPEG, PNG and TIFF "
-         "outputs)",
+         "outputs, and EXIF, XMP and colour profile in WebP, AVIF, HEIC and JPEG XL outputs)",
          {}},
     };
+    const OptionTable formats = FormatOptionTable();
+    table.insert(table.end(), formats.begin(), formats.end());
+    return table;
 }
 
 }  // namespace tolvane::cli

@@ -95,6 +95,7 @@ private:
     bool fitsBeside(const Slot& slot, qint64 bytes) const;
     void admitDecode(Slot& slot, qint64 bytes);
     bool turnsLosslessly(const QString& source) const;
+    bool repacksAsJxl(const QString& source) const;
     void dropImage(Slot& slot);
     void work(Slot* slot);
     void syncOutput(Slot* slot);
@@ -288,6 +289,15 @@ bool BatchRun::turnsLosslessly(const QString& source) const {
     return imaging::IsJpegToJpeg(source, plan_.fixedExtension ? QStringLiteral("x") + *plan_.fixedExtension : source);
 }
 
+// Nothing changes the pixels of this JPEG source and it is written as JPEG XL: it can be
+// re-packed without loss when the run asks for that.
+bool BatchRun::repacksAsJxl(const QString& source) const {
+    if (!plan_.photo.encode.jxlLosslessJpeg || plan_.work || plan_.resizeOnRead || plan_.losslessTurn || plan_.verify ||
+        !plan_.fixedExtension)
+        return false;
+    return imaging::IsJpegToJxl(source, QStringLiteral("x") + *plan_.fixedExtension);
+}
+
 // The slot's image is no longer needed: keep its frame for reuse while that fits the budget.
 void BatchRun::dropImage(Slot& slot) {
     heldBytes_ -= slot.bytes;
@@ -325,6 +335,8 @@ void BatchRun::work(Slot* slot) {
         try {
             if (turnsLosslessly(source))
                 turned = imaging::LoadJpegTurned(source, *plan_.losslessTurn, plan_.photo.read, keep);
+            else if (repacksAsJxl(source))
+                turned = imaging::LoadJpegRepackedAsJxl(source, plan_.photo.read);  // the JPEG's metadata inside
             if (!turned) {
                 if (plan_.resizeOnRead)
                     imaging::LoadImageResized(source, image, plan_.resizeOnRead, plan_.photo.read, keep);

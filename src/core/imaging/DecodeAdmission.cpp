@@ -49,6 +49,15 @@ std::int64_t MostPixelsPerByte(ReaderKind reader) {
             return 1 << 20;
         case ReaderKind::Magick:
         case ReaderKind::None:
+        // The codecs of the newer formats (and camera RAW, which holds the sensor's data
+        // uncompressed or nearly so) are left unbounded here: their own headers are checked
+        // against the pixel limit, and their best compression is not well known.
+        case ReaderKind::Webp:
+        case ReaderKind::Avif:
+        case ReaderKind::Heif:
+        case ReaderKind::Jxl:
+        case ReaderKind::Raw:
+        case ReaderKind::Jpeg2000:
             break;
     }
     return 0;  // no bound
@@ -65,7 +74,28 @@ std::int64_t DecodePeakBytes(ReaderKind reader, const ImageInfo& info) {
     // TIFF layouts without a row reader of their own go through a 32-bit raster of the page;
     // a JPEG's CMYK rows and the other decoders' line buffers are small beside the image.
     if (reader == ReaderKind::Tiff && info.bitsPerPixel == 24) return image + ImageBytes(info, 32);
-    return image;
+    const std::int64_t pixels = std::int64_t(info.width) * info.height;
+    switch (reader) {
+        case ReaderKind::Raw:
+            // LibRaw holds the sensor data, four 16-bit channels a pixel while developing, and
+            // its own 8-bit RGB result.
+            return image + pixels * (2 + 8 + 3);
+        case ReaderKind::Avif:
+        case ReaderKind::Heif:
+            // The decoded YUV planes (up to 16-bit 4:4:4) and, for HEIF, its RGB copy.
+            return image + pixels * (6 + 3);
+        case ReaderKind::Jxl:
+            // libjxl works in 32-bit float planes, then hands over packed RGB.
+            return image + pixels * (12 + 3);
+        case ReaderKind::Jpeg2000:
+            // OpenJPEG keeps every component as 32-bit samples.
+            return image + pixels * 4 * 4;
+        case ReaderKind::Webp:
+            // An animation's canvas is RGBA; a still image is decoded in place.
+            return image + pixels * 4;
+        default:
+            return image;
+    }
 }
 
 void CheckPlausibleSize(ReaderKind reader, const ImageInfo& info, std::int64_t fileBytes) {

@@ -65,6 +65,8 @@ void PrepareExiv2() {
             &xmpLock);
         // Warnings about odd maker notes are no concern of a batch run's user.
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        // HEIC, AVIF and JPEG XL's container are read only when asked for.
+        Exiv2::enableBMFF(true);
     });
 }
 
@@ -78,6 +80,10 @@ MetadataFile MetadataFileOf(Bytes data) {
     if (data.size() >= 4 && data[0] == 0xFF && data[1] == 0xD8) return MetadataFile::Jpeg;
     if (StartsWith(data, "II*\0", 4) || StartsWith(data, "MM\0*", 4)) return MetadataFile::Tiff;
     if (StartsWith(data, kPngSignature, sizeof kPngSignature)) return MetadataFile::Png;
+    if (data.size() >= 12 && StartsWith(data, "RIFF", 4) && std::memcmp(data.data() + 8, "WEBP", 4) == 0)
+        return MetadataFile::Webp;
+    if (data.size() >= 12 && std::memcmp(data.data() + 4, "ftyp", 4) == 0) return MetadataFile::Bmff;
+    if (StartsWith(data, "\0\0\0\x0CJXL \r\n\x87\n", 12)) return MetadataFile::Bmff;
     return MetadataFile::Other;
 }
 

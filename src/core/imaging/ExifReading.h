@@ -18,8 +18,9 @@ namespace tolvane::imaging {
 // goes through here first.
 void PrepareExiv2();
 
-// The kinds of file whose metadata we read, told by their signature.
-enum class MetadataFile { Other, Jpeg, Png, Tiff };
+// The kinds of file whose metadata we read, told by their signature. Bmff: the ISO base media
+// files (HEIC, AVIF) and JPEG XL's container.
+enum class MetadataFile { Other, Jpeg, Png, Tiff, Webp, Bmff };
 MetadataFile MetadataFileOf(Bytes data);
 
 // Where a PNG's first IDAT chunk begins: the place for chunks that readers must meet before

@@ -15,17 +15,20 @@ using W = WriterKind;
 // ImageMagick maps to another format (.rgb and .rgba are raw samples there, .pal is YUV,
 // .scr a Spectrum screen) or to a vector or script reader (.wmf) gets no reader at all.
 // Icons, cursors and BLZ files are read as the bitmaps our writer makes of them.
-constexpr std::array<FormatEntry, 49> kFormats{{
+constexpr std::array<FormatEntry, 64> kFormats{{
     {".bmp", R::Bmp, nullptr, W::Bmp, 1, 0, "Bitmap Images (*.bmp)", true, "image/bmp"},
     {".dib", R::Bmp, nullptr, W::Bmp, 1, 1, "Bitmap Images (*.dib)", false, "image/bmp"},
     {".rle", R::Bmp, nullptr, W::Bmp, 1, 2, "Bitmap Images (*.rle)", false, nullptr},
     {".jpg", R::Jpeg, nullptr, W::Jpeg, 2, 8, "Jpeg bitmap (*.jpg)", true, "image/jpeg"},
     {".jpeg", R::Jpeg, nullptr, W::Jpeg, 2, 9, "Jpeg bitmap (*.jpeg)", true, "image/jpeg"},
     {".jpe", R::Jpeg, nullptr, W::Jpeg, 2, 10, "Jpeg bitmap (*.jpe)", false, "image/jpeg"},
-    {".jp2", R::Jpeg, nullptr, W::Jpeg, 3, 11, "Jpeg2000 (*.jp2)", false, nullptr},
-    {".j2k", R::Jpeg, nullptr, W::Jpeg, 4, 12, "Jpeg 2000 code stream (*.j2k)", false, nullptr},
-    {".jpc", R::Jpeg, nullptr, W::Jpeg, 4, 13, "Jpeg 2000 code stream (*.jpc)", false, nullptr},
-    {".j2c", R::Jpeg, nullptr, W::Jpeg, 4, 14, "Jpeg 2000 code stream (*.j2c)", false, nullptr},
+    // Read as JPEG 2000 when the bytes are, else as JPEG; always written as JPEG data, which
+    // files stored under these names and their readers rely on.
+    {".jp2", R::Jpeg, nullptr, W::Jpeg, 3, 11, "Jpeg2000 (*.jp2), JPEG data", false, "image/jp2"},
+    {".j2k", R::Jpeg, nullptr, W::Jpeg, 4, 12, "Jpeg 2000 code stream (*.j2k), JPEG data", false,
+     "image/x-jp2-codestream"},
+    {".jpc", R::Jpeg, nullptr, W::Jpeg, 4, 13, "Jpeg 2000 code stream (*.jpc), JPEG data", false, nullptr},
+    {".j2c", R::Jpeg, nullptr, W::Jpeg, 4, 14, "Jpeg 2000 code stream (*.j2c), JPEG data", false, nullptr},
     {".gif", R::Gif, nullptr, W::Gif, 5, 6, "Gif images (*.gif)", false, "image/gif"},
     {".png", R::Png, nullptr, W::Png, 6, 19, "Portable network graphics (*.png)", false, "image/png"},
     {".rla", R::Magick, "RLA", W::Bmp, 7, -1, nullptr, false, nullptr},
@@ -65,6 +68,23 @@ constexpr std::array<FormatEntry, 49> kFormats{{
     {".scr", R::None, nullptr, W::Bmp, 23, -1, nullptr, false, nullptr},
     {".pcc", R::Pcx, nullptr, W::Pcx, 24, 24, "ZSoft PaintBrush images (*.pcc)", false, "image/vnd.zbrush.pcx"},
     {".pcx", R::Pcx, nullptr, W::Pcx, 24, 25, "ZSoft PaintBrush images (*.pcx)", false, "image/vnd.zbrush.pcx"},
+    // The formats added later: their filter entries follow "All Files", their output entries
+    // follow the custom entry and a separator (see OutputFormats.h).
+    {".webp", R::Webp, nullptr, W::Webp, 26, 28, "WebP images (*.webp)", false, "image/webp"},
+    {".avif", R::Avif, nullptr, W::Avif, 27, 29, "AVIF images (*.avif)", false, "image/avif"},
+    {".heic", R::Heif, nullptr, W::Heif, 28, 30, "HEIC images (*.heic)", false, "image/heic"},
+    {".heif", R::Heif, nullptr, W::Heif, 28, 31, "HEIF images (*.heif)", false, "image/heif"},
+    {".jxl", R::Jxl, nullptr, W::Jxl, 29, 32, "JPEG XL images (*.jxl)", false, "image/jxl"},
+    {".cr2", R::Raw, nullptr, W::Bmp, 30, -1, nullptr, false, "image/x-canon-cr2"},
+    {".cr3", R::Raw, nullptr, W::Bmp, 30, -1, nullptr, false, "image/x-canon-cr3"},
+    {".nef", R::Raw, nullptr, W::Bmp, 30, -1, nullptr, false, "image/x-nikon-nef"},
+    {".arw", R::Raw, nullptr, W::Bmp, 30, -1, nullptr, false, "image/x-sony-arw"},
+    {".orf", R::Raw, nullptr, W::Bmp, 30, -1, nullptr, false, "image/x-olympus-orf"},
+    {".rw2", R::Raw, nullptr, W::Bmp, 30, -1, nullptr, false, "image/x-panasonic-rw2"},
+    {".raf", R::Raw, nullptr, W::Bmp, 30, -1, nullptr, false, "image/x-fuji-raf"},
+    {".dng", R::Raw, nullptr, W::Bmp, 30, -1, nullptr, false, "image/x-adobe-dng"},
+    {".pef", R::Raw, nullptr, W::Bmp, 30, -1, nullptr, false, "image/x-pentax-pef"},
+    {".srw", R::Raw, nullptr, W::Bmp, 30, -1, nullptr, false, "image/x-samsung-srw"},
 }};
 
 // Read by name only: kept for files named so by older versions, not offered by the filter.
@@ -100,6 +120,11 @@ constexpr std::array<const char*, kReadFilterCount> kFilterCaptions{{
     "Word 5.x screen capture images (*.scr)",
     "ZSoft PaintBrush images (*.pcc; *.pcx)",
     "All Files (*.*)",
+    "WebP images (*.webp)",
+    "AVIF images (*.avif)",
+    "HEIC/HEIF images (*.heic; *.heif)",
+    "JPEG XL images (*.jxl)",
+    "Camera RAW images (*.cr2; *.cr3; *.nef; *.arw; *.orf; *.rw2; *.raf; *.dng; *.pef; *.srw)",
 }};
 
 }  // namespace
@@ -132,7 +157,7 @@ const char* ReadFilterCaption(int index) {
 
 QStringList ReadFilterMasks(int index) {
     if (index < 0 || index >= kReadFilterCount) index = kReadFilterAllSupported;
-    if (index == kReadFilterCount - 1) return {QStringLiteral("*.*")};
+    if (index == kReadFilterAllFiles) return {QStringLiteral("*.*")};
     QStringList masks;
     for (const FormatEntry& entry : kFormats)
         if (entry.filterEntry != 0 && (index == kReadFilterAllSupported || entry.filterEntry == index))

@@ -11,8 +11,28 @@
 
 namespace tolvane::imaging {
 
-enum class ReaderKind { None, Jpeg, Gif, Tiff, Bmp, Ico, Pcx, Png, Pnm, Tga, Magick };
-enum class WriterKind { Bmp, Jpeg, Gif, Tiff, Pcx, Png, Pnm, Tga };
+// Jpeg2000 is never a table entry's reader: a file named as JPEG whose bytes start with a
+// JPEG 2000 signature is handed to it (see ReaderFor in ImageFiles.cpp).
+enum class ReaderKind {
+    None,
+    Jpeg,
+    Gif,
+    Tiff,
+    Bmp,
+    Ico,
+    Pcx,
+    Png,
+    Pnm,
+    Tga,
+    Magick,
+    Webp,
+    Avif,
+    Heif,
+    Jxl,
+    Raw,
+    Jpeg2000
+};
+enum class WriterKind { Bmp, Jpeg, Gif, Tiff, Pcx, Png, Pnm, Tga, Webp, Avif, Heif, Jxl };
 
 struct FormatEntry {
     const char* extension;    // lower case, with its dot
@@ -37,12 +57,14 @@ const FormatEntry* FormatOfFile(const QString& fileName);
 // The writer for a file name: its entry's, a Windows bitmap for every other extension.
 WriterKind WriterForFile(const QString& fileName);
 
-// The read filter: entry 0 lists every extension the filter names, entries 1 .. count - 2
-// one format each, the last entry every file.
-inline constexpr int kReadFilterCount = 26;
+// The read filter: entry 0 lists every extension the filter names, entries 1 .. 24 one
+// format each, entry 25 every file; the formats added later follow it, one entry each, so
+// that a remembered entry keeps its meaning.
+inline constexpr int kReadFilterCount = 31;
 inline constexpr int kReadFilterAllSupported = 0;
+inline constexpr int kReadFilterAllFiles = 25;
 const char* ReadFilterCaption(int index);  // entry 0's caption when out of range
-// The entry's file masks ("*.bmp", "*.dib", ...), in table order; "*.*" for the last one.
+// The entry's file masks ("*.bmp", "*.dib", ...), in table order; "*.*" for every file.
 QStringList ReadFilterMasks(int index);
 
 // The MIME types of the files the program reads, each once, in table order: what the

@@ -93,8 +93,11 @@ const char* const kCannotRead = "this kind of file cannot be read";
 
 // A name without a reader of its own is read only as what our writer makes of it, a Windows
 // bitmap, recognised by its signature; anything else is refused, never guessed at.
+// A name read as JPEG holds JPEG 2000 when its bytes say so (.jp2 and its kin were always
+// written with JPEG data, and still are; files from elsewhere hold the real thing).
 ReaderKind ReaderFor(const FormatEntry* format, Bytes head) {
     const ReaderKind reader = ReaderOf(format);
+    if (reader == ReaderKind::Jpeg && IsJpeg2000(head)) return ReaderKind::Jpeg2000;
     if (reader != ReaderKind::None) return reader;
     if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M') return ReaderKind::Bmp;
     throw CodecError(kCannotRead);
@@ -122,6 +125,18 @@ void Decode(const FormatEntry* format, Bytes data, QImage& target, const DecodeL
             return DecodeTga(data, target, limits);
         case ReaderKind::Magick:
             return DecodeMagick(data, format->magickCoder, target, limits);
+        case ReaderKind::Webp:
+            return DecodeWebp(data, target, limits);
+        case ReaderKind::Avif:
+            return DecodeAvif(data, target, limits);
+        case ReaderKind::Heif:
+            return DecodeHeif(data, target, limits);
+        case ReaderKind::Jxl:
+            return DecodeJxl(data, target, limits);
+        case ReaderKind::Raw:
+            return DecodeRaw(data, target, limits);
+        case ReaderKind::Jpeg2000:
+            return DecodeJpeg2000(data, target, limits);
         case ReaderKind::None:
             break;
     }
@@ -149,6 +164,18 @@ ImageInfo Probe(ReaderKind reader, Bytes head) {
             return ProbePnm(head);
         case ReaderKind::Tga:
             return ProbeTga(head);
+        case ReaderKind::Webp:
+            return ProbeWebp(head);
+        case ReaderKind::Avif:
+            return ProbeAvif(head);
+        case ReaderKind::Heif:
+            return ProbeHeif(head);
+        case ReaderKind::Jxl:
+            return ProbeJxl(head);
+        case ReaderKind::Raw:
+            return ProbeRaw(head);
+        case ReaderKind::Jpeg2000:
+            return ProbeJpeg2000(head);
         case ReaderKind::Magick:
         case ReaderKind::None:
             break;
@@ -163,7 +190,8 @@ PnmKind PnmKindFor(const QString& ext) {
     return PnmKind::AnyMap;
 }
 
-void Encode(WriterKind writer, const QString& ext, const QImage& image, std::FILE* out, const EncodeOptions& options) {
+void Encode(WriterKind writer, const QString& ext, const QImage& image, std::FILE* out, const EncodeOptions& options,
+            const EmbeddedMetadata& metadata = {}) {
     switch (writer) {
         case WriterKind::Jpeg:
             return EncodeJpeg(image, out, options.jpegQuality, options.jpegProgressive);
@@ -181,7 +209,21 @@ void Encode(WriterKind writer, const QString& ext, const QImage& image, std::FIL
             return EncodePnm(image, out, PnmKindFor(ext));
         case WriterKind::Tga:
             return EncodeTga(image, out);
+        case WriterKind::Webp:
+            return EncodeWebp(image, out, options.webpQuality, options.webpLossless, metadata);
+        case WriterKind::Avif:
+            return EncodeAvif(image, out, options.avifQuality, options.avifSpeed, metadata);
+        case WriterKind::Heif:
+            return EncodeHeif(image, out, options.heifQuality, metadata);
+        case WriterKind::Jxl:
+            return EncodeJxl(image, out, options.jxlQuality, options.jxlLossless, metadata);
     }
+}
+
+// Writers whose library stores the metadata itself, handed over as blocks.
+bool StoresMetadataBlocks(WriterKind writer) {
+    return writer == WriterKind::Webp || writer == WriterKind::Avif || writer == WriterKind::Heif ||
+           writer == WriterKind::Jxl;
 }
 
 QString Reason(const std::exception& e) { return QString::fromUtf8(e.what()); }
@@ -250,17 +292,26 @@ void DecodeByExtension(const QString& extension, Bytes data, QImage& target, con
 namespace {
 
 // The orientation a read turns by: the photo's own when the options ask for it, else 1.
-// JPEG's EXIF, PNG's eXIf chunk and TIFF's own Orientation tag record one.
+// JPEG's EXIF, PNG's eXIf chunk, TIFF's own Orientation tag and WebP's EXIF chunk record one.
 int OrientationToApply(const FormatEntry* format, Bytes data, const ReadOptions& options) {
     if (!options.autoOrient) return 1;
     switch (ReaderOf(format)) {
         case ReaderKind::Jpeg:
         case ReaderKind::Png:
         case ReaderKind::Tiff:
+        case ReaderKind::Webp:
             return ReadOrientation(data);
         default:
             return 1;
     }
+}
+
+// Readers whose library applies the file's own rotation and mirroring whatever the options
+// say (HEIC's and AVIF's transform properties, JPEG XL's orientation field): what they deliver
+// is upright, and an EXIF orientation carried on must say so.
+bool TurnsItselfUpright(ReaderKind reader) {
+    return reader == ReaderKind::Heif || reader == ReaderKind::Avif || reader == ReaderKind::Jxl ||
+           reader == ReaderKind::Raw;
 }
 
 }  // namespace
@@ -270,7 +321,12 @@ void LoadImageByExtension(const QString& fileName, QImage& target, const ReadOpt
     const FormatEntry* format = FormatOfFile(fileName);
     DecodeFile(fileName, format, target, [&](Bytes data, const DecodeLimits& limits) {
         Decode(format, data, target, limits);
-        if (metadata) *metadata = ReadMetadata(data, options.autoOrient);
+        if (metadata) {
+            const bool upright = options.autoOrient || TurnsItselfUpright(ReaderOf(format));
+            // Exiv2 does not find a HEIC's items; libheif does.
+            *metadata = ReaderOf(format) == ReaderKind::Heif ? MetadataFromBlocks(ReadHeifMetadata(data), upright)
+                                                             : ReadMetadata(data, upright);
+        }
         if (const int orientation = OrientationToApply(format, data, options); orientation != 1)
             target = TurnUpright(target, orientation);
     });
@@ -279,8 +335,27 @@ void LoadImageByExtension(const QString& fileName, QImage& target, const ReadOpt
 QImage LoadImageReduced(const QString& fileName, QSize minimum, QSize* fullSize, const ReadOptions& options) {
     QImage image;
     const FormatEntry* format = FormatOfFile(fileName);
+    if (ReaderOf(format) == ReaderKind::Raw) {
+        // The camera's own preview, when it is large enough; the picture is developed otherwise.
+        bool previewed = false;
+        DecodeFile(fileName, format, image, [&](Bytes data, const DecodeLimits& limits) {
+            previewed = DecodeRawPreview(data, image, limits) && image.width() >= minimum.width() &&
+                        image.height() >= minimum.height();
+            if (!previewed) return;
+            if (fullSize) {
+                const ImageInfo info = ProbeRaw(data);
+                *fullSize = QSize(info.width, info.height);
+            }
+        });
+        if (previewed) return image;
+    }
     if (ReaderOf(format) == ReaderKind::Jpeg) {
         DecodeFile(fileName, format, image, [&](Bytes data, const DecodeLimits& limits) {
+            if (IsJpeg2000(data)) {
+                Decode(format, data, image, limits);
+                if (fullSize) *fullSize = image.size();
+                return;
+            }
             const int orientation = OrientationToApply(format, data, options);
             // The box is for the upright picture; the decoder scales the stored one.
             const QSize box = SwapsSides(orientation) ? minimum.transposed() : minimum;
@@ -317,6 +392,11 @@ void LoadImageResized(const QString& fileName, QImage& target, const std::functi
     QSize size;
     if (ReaderOf(format) == ReaderKind::Jpeg) {
         DecodeFile(fileName, format, target, [&](Bytes data, const DecodeLimits& limits) {
+            if (IsJpeg2000(data)) {
+                Decode(format, data, target, limits);
+                size = ops::ResolveResampleSize(target.size(), sizeFor(target.size()));
+                return;
+            }
             const int orientation = OrientationToApply(format, data, options);
             const ImageInfo info = ProbeJpeg(data);
             const QSize stored(info.width, info.height);
@@ -389,12 +469,31 @@ std::optional<QByteArray> LoadJpegTurned(const QString& fileName, Turn turn, con
     std::optional<QByteArray> turned;
     QImage unused;
     DecodeFile(fileName, FormatOfFile(fileName), unused, [&](Bytes data, const DecodeLimits& limits) {
+        if (IsJpeg2000(data)) return;  // JPEG 2000 under a JPEG name: only the pixel path turns it
         const int orientation = options.autoOrient ? ReadJpegOrientation(data) : 1;
         const Turn whole = Compose(UprightTurn(orientation), turn);
         turned = TurnJpegLosslessly(data, whole, limits);
         if (turned && metadata) *metadata = ReadMetadata(data, options.autoOrient, whole);
     });
     return turned;
+}
+
+bool IsJpegToJxl(const QString& source, const QString& targetName) {
+    return ReaderOf(FormatOfFile(source)) == ReaderKind::Jpeg && WriterForFile(targetName) == WriterKind::Jxl;
+}
+
+std::optional<QByteArray> LoadJpegRepackedAsJxl(const QString& fileName, const ReadOptions& options) {
+    std::optional<QByteArray> packed;
+    QImage unused;
+    DecodeFile(fileName, FormatOfFile(fileName), unused, [&](Bytes data, const DecodeLimits&) {
+        if (IsJpeg2000(data) || (options.autoOrient && ReadJpegOrientation(data) != 1)) return;
+        try {
+            packed = RepackJpegAsJxl(data);
+        } catch (const CodecError&) {
+            // not every JPEG can be packed so (or rebuilt exactly): it is encoded from its pixels
+        }
+    });
+    return packed;
 }
 
 QImage LoadImageByExtension(const QString& fileName, const ReadOptions& options) {
@@ -410,6 +509,11 @@ void EncodeImageByExtension(const QImage& source, const QString& fileName, std::
     const WriterKind writer = WriterForFile(fileName);
     const std::optional<MetadataHolder> holder = HolderOf(writer);
     try {
+        if (StoresMetadataBlocks(writer)) {
+            const WrittenImage written{source.size(), false, source};
+            return Encode(writer, ext, source, out, options,
+                          metadata ? MetadataBlocks(*metadata, written) : EmbeddedMetadata{});
+        }
         if (!metadata || !holder) return Encode(writer, ext, source, out, options);
         // Encoded in memory first: the metadata is written into the complete file.
         const QByteArray encoded =
@@ -444,10 +548,14 @@ ImageInfo ReadImageInfo(const QString& fileName, const ReadOptions& options) {
                     std::swap(info.width, info.height);
                 return info;
             };
-            try {
-                return upright(Probe(reader, Bytes(head.data(), head.size())));
-            } catch (const NeedMoreData&) {
-                if (size <= kHeadBytes) throw;
+            // Containers whose header may sit anywhere in the file are read whole.
+            const bool whole = reader == ReaderKind::Avif || reader == ReaderKind::Heif || reader == ReaderKind::Raw;
+            if (!whole || size <= kHeadBytes) {
+                try {
+                    return upright(Probe(reader, Bytes(head.data(), head.size())));
+                } catch (const NeedMoreData&) {
+                    if (size <= kHeadBytes) throw;
+                }
             }
             ReadFileBytes(fileName, head, -1, LargestPlausibleFile(gPixelLimit));
             return upright(Probe(reader, Bytes(head.data(), head.size())));

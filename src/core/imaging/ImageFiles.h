@@ -62,6 +62,16 @@ bool IsJpegToJpeg(const QString& source, const QString& targetName);
 std::optional<QByteArray> LoadJpegTurned(const QString& fileName, Turn turn, const ReadOptions& options,
                                          SourceMetadata* metadata = nullptr);
 
+// True when `source` is read as JPEG and `targetName` written as JPEG XL: the case where the
+// JPEG can be re-packed without loss.
+bool IsJpegToJxl(const QString& source, const QString& targetName);
+
+// Reads a JPEG and re-packs it as JPEG XL without loss (see RepackJpegAsJxl). nullopt where
+// that cannot be done, or would not give the picture a read gives (JPEG 2000 data under a
+// JPEG name, a photo that a read would turn upright): the caller then takes the pixel path.
+// FileError when it cannot be read.
+std::optional<QByteArray> LoadJpegRepackedAsJxl(const QString& fileName, const ReadOptions& options);
+
 // Writes bytes already encoded for `fileName` into `out`; FileError naming it on failure. A
 // JPEG gets `metadata` written in when there is any.
 void WriteEncoded(const QByteArray& bytes, const QString& fileName, std::FILE* out,

@@ -249,6 +249,26 @@ SourceMetadata ReadMetadata(Bytes file, bool readUpright, std::optional<Turn> tu
     return parts;
 }
 
+SourceMetadata MetadataFromBlocks(const EmbeddedMetadata& blocks, bool readUpright) {
+    PrepareExiv2();
+    auto parts = std::make_shared<MetadataParts>();
+    parts->readUpright = readUpright;
+    try {
+        if (!blocks.exif.isEmpty()) {
+            Exiv2::ExifParser::decode(parts->exif, reinterpret_cast<const Exiv2::byte*>(blocks.exif.constData()),
+                                      static_cast<std::uint32_t>(blocks.exif.size()));
+            DropStorageTags(parts->exif);
+            DropMalformedEntries(parts->exif);
+        }
+        if (!blocks.xmp.isEmpty()) Exiv2::XmpParser::decode(parts->xmp, blocks.xmp.toStdString());
+    } catch (const std::exception&) {
+        return nullptr;  // damaged metadata counts as none
+    }
+    parts->icc = blocks.icc;
+    if (parts->exif.empty() && parts->xmp.empty() && parts->icc.isEmpty()) return nullptr;
+    return parts;
+}
+
 QByteArray EmbedMetadata(const QByteArray& encoded, MetadataHolder holder, const MetadataParts& metadata,
                          const WrittenImage& written) {
     PrepareExiv2();
@@ -261,6 +281,29 @@ QByteArray EmbedMetadata(const QByteArray& encoded, MetadataHolder holder, const
         }
     }
     return encoded;
+}
+
+EmbeddedMetadata MetadataBlocks(const MetadataParts& metadata, const WrittenImage& written) {
+    PrepareExiv2();
+    EmbeddedMetadata blocks;
+    try {
+        if (!metadata.exif.empty()) {
+            Exiv2::Blob blob;
+            Exiv2::ExifParser::encode(blob, Exiv2::littleEndian,
+                                      MendedExif(metadata, written, false, QByteArray(), MetadataHolder::Png));
+            blocks.exif = QByteArray(reinterpret_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.size()));
+        }
+        if (!metadata.xmp.empty()) {
+            std::string packet;
+            if (Exiv2::XmpParser::encode(packet, MendedXmp(metadata, written)) == 0)
+                blocks.xmp = QByteArray::fromStdString(packet);
+        }
+    } catch (const std::exception&) {
+        blocks.exif.clear();  // the image is kept without what could not be written
+        blocks.xmp.clear();
+    }
+    if (ProfileFits(metadata.icc, written.grey)) blocks.icc = metadata.icc;
+    return blocks;
 }
 
 }  // namespace tolvane::imaging

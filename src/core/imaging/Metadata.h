@@ -29,6 +29,10 @@ using SourceMetadata = std::shared_ptr<const MetadataParts>;
 // thumbnail is the source's turned the same way rather than drawn from a decode of it.
 SourceMetadata ReadMetadata(Bytes file, bool readUpright, std::optional<Turn> turnedLosslessly = std::nullopt);
 
+// What a source's library handed out in blocks (a HEIC's, through libheif), as metadata to
+// carry on; null when there is none or it cannot be read.
+SourceMetadata MetadataFromBlocks(const EmbeddedMetadata& blocks, bool readUpright);
+
 // The file types that can hold what a source carried.
 enum class MetadataHolder { Jpeg, Png, Tiff };
 
@@ -44,5 +48,10 @@ struct WrittenImage {
 // the thumbnail goes first, then the EXIF, then everything: the image itself is always kept.
 QByteArray EmbedMetadata(const QByteArray& encoded, MetadataHolder holder, const MetadataParts& metadata,
                          const WrittenImage& written);
+
+// The parts of `metadata` that the encoders of WebP, AVIF, HEIC and JPEG XL store themselves,
+// mended for `written` as EmbedMetadata mends them (the EXIF without its thumbnail: those
+// formats have previews of their own). IPTC has no place there and is left out.
+EmbeddedMetadata MetadataBlocks(const MetadataParts& metadata, const WrittenImage& written);
 
 }  // namespace tolvane::imaging

@@ -24,6 +24,16 @@ struct EncodeOptions {
     bool jpegProgressive = false;  // progressive scans instead of one baseline scan
     int pngLevel = 1;              // zlib level 0..9; 1 is fast with files a little larger
     TiffCompression tiffCompression = TiffCompression::Auto;
+    int webpQuality = 80;       // 0..100, lossy
+    bool webpLossless = false;  // exact pixels instead of the lossy quality
+    int avifQuality = 60;       // 0..100 (100: the finest quantiser)
+    int avifSpeed = 6;          // 0 (slowest, smallest) .. 10 (fastest)
+    int heifQuality = 50;       // 0..100, lossy
+    int jxlQuality = 90;        // 0..100, lossy; 90 is a visually lossless distance of 1
+    bool jxlLossless = false;   // exact pixels instead of the lossy quality
+    // A JPEG source written as JPEG XL without any pixel operation is re-packed losslessly
+    // (its DCT data kept, the original JPEG rebuildable bit for bit).
+    bool jxlLosslessJpeg = false;
 
     friend bool operator==(const EncodeOptions&, const EncodeOptions&) = default;
 };

@@ -39,6 +39,14 @@ const char* ReaderExtensionOf(WriterKind writer) {
             return ".ppm";
         case WriterKind::Tga:
             return ".tga";
+        case WriterKind::Webp:
+            return ".webp";
+        case WriterKind::Avif:
+            return ".avif";
+        case WriterKind::Heif:
+            return ".heic";
+        case WriterKind::Jxl:
+            return ".jxl";
     }
     return ".bmp";
 }

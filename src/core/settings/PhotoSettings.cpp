@@ -20,13 +20,32 @@ struct StoredPhoto {
     bool autoOrient = true;
     bool losslessTurns = true;
     bool keepMetadata = true;
+    int webpQuality = 80;
+    bool webpLossless = false;
+    int avifQuality = 60;
+    int avifSpeed = 6;
+    int heifQuality = 50;
+    int jxlQuality = 90;
+    bool jxlLossless = false;
+    bool jxlLosslessJpeg = false;
 };
 
 const SettingField<StoredPhoto> kPhotoFields[] = {
-    {"Photo", "JpegQuality", &StoredPhoto::jpegQuality},   {"Photo", "JpegProgressive", &StoredPhoto::jpegProgressive},
-    {"Photo", "PngLevel", &StoredPhoto::pngLevel},         {"Photo", "TiffCompression", &StoredPhoto::tiffCompression},
-    {"Photo", "AutoOrient", &StoredPhoto::autoOrient},     {"Photo", "LosslessTurns", &StoredPhoto::losslessTurns},
+    {"Photo", "JpegQuality", &StoredPhoto::jpegQuality},
+    {"Photo", "JpegProgressive", &StoredPhoto::jpegProgressive},
+    {"Photo", "PngLevel", &StoredPhoto::pngLevel},
+    {"Photo", "TiffCompression", &StoredPhoto::tiffCompression},
+    {"Photo", "AutoOrient", &StoredPhoto::autoOrient},
+    {"Photo", "LosslessTurns", &StoredPhoto::losslessTurns},
     {"Photo", "KeepMetadata", &StoredPhoto::keepMetadata},
+    {"Photo", "WebpQuality", &StoredPhoto::webpQuality},
+    {"Photo", "WebpLossless", &StoredPhoto::webpLossless},
+    {"Photo", "AvifQuality", &StoredPhoto::avifQuality},
+    {"Photo", "AvifSpeed", &StoredPhoto::avifSpeed},
+    {"Photo", "HeifQuality", &StoredPhoto::heifQuality},
+    {"Photo", "JxlQuality", &StoredPhoto::jxlQuality},
+    {"Photo", "JxlLossless", &StoredPhoto::jxlLossless},
+    {"Photo", "JxlLosslessJpeg", &StoredPhoto::jxlLosslessJpeg},
 };
 
 constexpr std::array<std::pair<TiffCompression, const char*>, 5> kTiffNames{{
@@ -70,6 +89,14 @@ imaging::PhotoOptions LoadPhotoOptions(const IniFile& file) {
     options.read.autoOrient = stored.autoOrient;
     options.losslessTurns = stored.losslessTurns;
     options.keepMetadata = stored.keepMetadata;
+    options.encode.webpQuality = InRangeOr(stored.webpQuality, 0, 100, defaults.webpQuality);
+    options.encode.webpLossless = stored.webpLossless;
+    options.encode.avifQuality = InRangeOr(stored.avifQuality, 0, 100, defaults.avifQuality);
+    options.encode.avifSpeed = InRangeOr(stored.avifSpeed, 0, 10, defaults.avifSpeed);
+    options.encode.heifQuality = InRangeOr(stored.heifQuality, 0, 100, defaults.heifQuality);
+    options.encode.jxlQuality = InRangeOr(stored.jxlQuality, 0, 100, defaults.jxlQuality);
+    options.encode.jxlLossless = stored.jxlLossless;
+    options.encode.jxlLosslessJpeg = stored.jxlLosslessJpeg;
     return options;
 }
 
@@ -82,6 +109,14 @@ void SavePhotoOptions(IniFile& file, const imaging::PhotoOptions& options) {
     stored.autoOrient = options.read.autoOrient;
     stored.losslessTurns = options.losslessTurns;
     stored.keepMetadata = options.keepMetadata;
+    stored.webpQuality = options.encode.webpQuality;
+    stored.webpLossless = options.encode.webpLossless;
+    stored.avifQuality = options.encode.avifQuality;
+    stored.avifSpeed = options.encode.avifSpeed;
+    stored.heifQuality = options.encode.heifQuality;
+    stored.jxlQuality = options.encode.jxlQuality;
+    stored.jxlLossless = options.encode.jxlLossless;
+    stored.jxlLosslessJpeg = options.encode.jxlLosslessJpeg;
     WriteFields<StoredPhoto>(file, kPhotoFields, stored);
 }
 

@@ -10,6 +10,14 @@
 //   AutoOrient=1            boolean: turn photos upright by their EXIF orientation
 //   LosslessTurns=1         boolean: quarter turns and mirrors of JPEGs without re-encoding
 //   KeepMetadata=1          boolean: EXIF, XMP, IPTC and ICC profile carried into outputs
+//   WebpQuality=80          integer 0..100
+//   WebpLossless=0          boolean
+//   AvifQuality=60          integer 0..100
+//   AvifSpeed=6             integer 0..10
+//   HeifQuality=50          integer 0..100
+//   JxlQuality=90           integer 0..100
+//   JxlLossless=0           boolean
+//   JxlLosslessJpeg=0       boolean: a JPEG only converted to JPEG XL is re-packed without loss
 //
 // A missing key, a number out of range or an unknown name gives the default. The windows
 // bind their controls to PhotoOptions and call these two routines; the CLI reads them as

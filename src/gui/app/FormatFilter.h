@@ -1,10 +1,12 @@
 #pragma once
-// The folder browser's format filter: 26 entries, each a caption and the file-name masks it
+// The folder browser's format filter: entries of a caption and the file-name masks it
 // lets through, as the core's format table describes them. Entry 0 covers every format the
 // program reads.
 
 #include <QString>
 #include <QStringList>
+
+#include "core/imaging/FormatTable.h"
 
 namespace tolvane::gui {
 
@@ -12,7 +14,7 @@ struct FormatFilterEntry {
     const char* caption;
 };
 
-inline constexpr int kFormatFilterCount = 26;
+inline constexpr int kFormatFilterCount = imaging::kReadFilterCount;
 inline constexpr int kAllSupportFilesIndex = 0;
 
 const FormatFilterEntry& FormatFilterAt(int index);

@@ -1,5 +1,6 @@
 #pragma once
-// The drop-down list of the 27 output formats (`cmbOutFormat`), first entry selected.
+// The drop-down list of the output formats (`cmbOutFormat`), laid out as OutputFormats.h
+// describes, first entry selected.
 
 class QComboBox;
 class QWidget;

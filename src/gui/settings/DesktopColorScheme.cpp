@@ -36,8 +36,8 @@ DesktopColorScheme::DesktopColorScheme(const QDBusConnection& bus, QObject* pare
     if (!bus_.isConnected()) return;
     bus_.connect(QString(), kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
                  SLOT(settingChanged(QDBusMessage)));
-    QDBusMessage read = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettingsInterface,
-                                                       QStringLiteral("Read"));
+    QDBusMessage read =
+        QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("Read"));
     read << kAppearance << kColorScheme;
     // Asked without waiting: a slow or missing portal never delays the window.
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(read), this);

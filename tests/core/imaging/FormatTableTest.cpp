@@ -12,17 +12,20 @@ namespace tolvane::imaging {
 namespace {
 
 TEST(FormatTable, ReadFilterIsDerivedInItsOwnOrder) {
-    EXPECT_EQ(ReadFilterMasks(kReadFilterAllSupported).join(QLatin1Char(';')),
-              "*.bmp;*.dib;*.rle;*.jpg;*.jpeg;*.jpe;*.jp2;*.j2k;*.jpc;*.j2c;*.gif;*.png;*.rla;*.rpf;*.pic;*.cel;*.blz;"
-              "*.cur;*.cut;*.pal;*.fax;*.ico;*.pcd;*.tif;*.tiff;*.g3n;*.g3f;*.psp;*.pdd;*.psd;*.pxm;*.ppm;*.pgm;*.pbm;"
-              "*.bw;*.rgb;*.sgi;*.rgba;*.targa;*.icb;*.tga;*.vda;*.vst;*.win;*.wmf;*.emf;*.scr;*.pcc;*.pcx");
+    EXPECT_EQ(
+        ReadFilterMasks(kReadFilterAllSupported).join(QLatin1Char(';')),
+        "*.bmp;*.dib;*.rle;*.jpg;*.jpeg;*.jpe;*.jp2;*.j2k;*.jpc;*.j2c;*.gif;*.png;*.rla;*.rpf;*.pic;*.cel;*.blz;"
+        "*.cur;*.cut;*.pal;*.fax;*.ico;*.pcd;*.tif;*.tiff;*.g3n;*.g3f;*.psp;*.pdd;*.psd;*.pxm;*.ppm;*.pgm;*.pbm;"
+        "*.bw;*.rgb;*.sgi;*.rgba;*.targa;*.icb;*.tga;*.vda;*.vst;*.win;*.wmf;*.emf;*.scr;*.pcc;*.pcx;*.webp;*.avif;"
+        "*.heic;*.heif;*.jxl;*.cr2;*.cr3;*.nef;*.arw;*.orf;*.rw2;*.raf;*.dng;*.pef;*.srw");
     EXPECT_EQ(ReadFilterMasks(21), QStringList({"*.icb", "*.tga", "*.vda", "*.vst", "*.win"}));
     EXPECT_STREQ(ReadFilterCaption(21), "Truevision images (*.icb; *.tga; *.vda; *.vst; *.win)");
-    EXPECT_EQ(ReadFilterMasks(kReadFilterCount - 1), QStringList({"*.*"}));
+    EXPECT_EQ(ReadFilterMasks(kReadFilterAllFiles), QStringList({"*.*"}));
     EXPECT_EQ(ReadFilterMasks(99), ReadFilterMasks(kReadFilterAllSupported));
     // Every single-format entry lists something, and the first entry lists them all.
     qsizetype listed = 0;
-    for (int i = 1; i < kReadFilterCount - 1; ++i) {
+    for (int i = 1; i < kReadFilterCount; ++i) {
+        if (i == kReadFilterAllFiles) continue;
         EXPECT_FALSE(ReadFilterMasks(i).isEmpty()) << i;
         listed += ReadFilterMasks(i).size();
     }
@@ -36,9 +39,10 @@ TEST(FormatTable, EveryOutputFormatHasOnePlaceAndAReader) {
         SCOPED_TRACE(entry.extension);
         EXPECT_TRUE(positions.insert(entry.outputPosition).second);
         EXPECT_NE(entry.reader, ReaderKind::None);
-        EXPECT_STREQ(OutputFormatTable()[size_t(entry.outputPosition)].extension, entry.extension);
+        ASSERT_NE(OutputFormatAt(entry.outputPosition), nullptr);
+        EXPECT_STREQ(OutputFormatAt(entry.outputPosition)->extension, entry.extension);
     }
-    EXPECT_EQ(positions.size(), size_t(kOutputFormatCount));
+    EXPECT_EQ(positions.size(), size_t(kOutputFormatCount) + AddedOutputFormatTable().size());
 }
 
 TEST(FormatTable, LookupAndPackageRule) {

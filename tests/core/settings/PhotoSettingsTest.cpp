@@ -23,6 +23,10 @@ TEST(PhotoSettings, SavedOptionsComeBackAndLeaveOtherSectionsAlone) {
     options.encode = {92, true, 9, TiffCompression::Deflate};
     options.read.autoOrient = false;
     options.losslessTurns = false;
+    options.encode.webpQuality = 33;
+    options.encode.avifSpeed = 2;
+    options.encode.jxlLossless = true;
+    options.encode.jxlLosslessJpeg = true;
     IniFile file(path);
     SavePhotoOptions(file, options);
     EXPECT_EQ(LoadPhotoOptions(IniFile(path)), options);
@@ -40,6 +44,8 @@ TEST(PhotoSettings, ValuesOutOfRangeOrUnknownGiveTheDefault) {
     upperCase.encode.tiffCompression = TiffCompression::PackBits;
     PhotoOptions level0;
     level0.encode.pngLevel = 0;
+    PhotoOptions fastAvif;
+    fastAvif.encode.avifSpeed = 10;
     const Case cases[] = {
         {"JpegQuality=0", {}},
         {"JpegQuality=101", {}},
@@ -48,6 +54,9 @@ TEST(PhotoSettings, ValuesOutOfRangeOrUnknownGiveTheDefault) {
         {"PngLevel=0", level0},
         {"TiffCompression=jbig", {}},
         {"TiffCompression=PackBits", upperCase},
+        {"AvifSpeed=11", {}},
+        {"AvifSpeed=10", fastAvif},
+        {"WebpQuality=-1", {}},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("Option.ini");

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "AdvancedModeFixture.h"
+#include "core/imaging/OutputFormats.h"
 #include "gui/advanced/AdvancedSettingsPage.h"
 #include "gui/common/ProgressPanel.h"
 #include "gui/single/DateTimePage.h"
@@ -303,7 +304,16 @@ TEST_F(AdvancedModeSettingsTest, EveryOpeningShowsTheSettingsPageWithNothingTick
     EXPECT_EQ(value("edtWidth"), 123);
     const QRect main = form().geometry();
     EXPECT_EQ(window().pos(), QPoint(main.left() + (main.width() - 842) / 2, main.top() + (main.height() - 534) / 2));
-    EXPECT_EQ(windowControl<QComboBox>("cmbOutFormat")->count(), 26);
+    // The 26 formats first and in order, no custom entry, the newer formats after a separator;
+    // each entry still stands at the index that names its extension.
+    auto* formats = windowControl<QComboBox>("cmbOutFormat");
+    EXPECT_EQ(formats->itemText(25), "ZSoft PaintBrush images (*.pcx)");
+    EXPECT_EQ(formats->findText("All files (custom extension)"), -1);
+    for (const char* label : {"WebP images (*.webp)", "JPEG XL images (*.jxl)"}) {
+        formats->setCurrentIndex(formats->findText(QLatin1String(label)));
+        EXPECT_TRUE(QString::fromLatin1(label).contains(imaging::OutputExtensionAt(formats->currentIndex()) + ")"))
+            << label;
+    }
 }
 
 }  // namespace

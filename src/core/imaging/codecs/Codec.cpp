@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "core/imaging/codecs/RgbOrder.h"
+
 namespace tolvane::imaging {
 
 void CheckDimensions(std::int64_t width, std::int64_t height, const DecodeLimits& limits) {
@@ -82,6 +84,19 @@ QImage BilevelOrBgr24(const QImage& image, bool bilevelWritable) {
         return image.format() == QImage::Format_Mono ? image : image.convertToFormat(QImage::Format_Mono);
     if (image.format() == QImage::Format_BGR888) return image;
     return image.convertToFormat(QImage::Format_BGR888);
+}
+
+void WriteAll(std::FILE* out, const void* bytes, std::size_t size) {
+    if (size != 0 && std::fwrite(bytes, 1, size, out) != size)
+        throw CodecError("the encoded image could not be written");
+}
+
+std::vector<std::uint8_t> PackedRgb(const QImage& image) {
+    const QImage bgr = BilevelOrBgr24(image, false);
+    const std::size_t row = std::size_t(bgr.width()) * 3;
+    std::vector<std::uint8_t> rgb(row * std::size_t(bgr.height()));
+    for (int y = 0; y < bgr.height(); ++y) SwapRedAndBlue(bgr.constScanLine(y), rgb.data() + row * y, bgr.width());
+    return rgb;
 }
 
 }  // namespace tolvane::imaging

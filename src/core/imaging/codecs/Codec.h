@@ -15,6 +15,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tolvane::imaging {
 
@@ -47,6 +48,15 @@ struct ImageInfo {
     int width = 0;
     int height = 0;
     int bitsPerPixel = 0;  // 1, 8, 16 or 24: the depth the image has once read
+    int frames = 1;        // an animation's frame count (a read gives the first frame)
+};
+
+// Metadata an encoder of a newer format stores in its file, each part possibly empty: EXIF
+// as a TIFF structure (without the "Exif\0\0" of a JPEG segment), an XMP packet, an ICC profile.
+struct EmbeddedMetadata {
+    QByteArray exif;
+    QByteArray xmp;
+    QByteArray icc;
 };
 
 // Makes `target` a width x height image of `format`, reusing its pixel buffer when it
@@ -69,6 +79,13 @@ QImage BilevelOrBgr24(const QImage& image, bool bilevelWritable);
 // descriptor, so writers that seek and read back (libtiff) work as on a disk file. Throws
 // CodecError when memory runs out; what the encoder throws passes through.
 QByteArray EncodeToMemory(const std::function<void(std::FILE* out)>& encode);
+
+// Writes an encoder's finished bytes to `out`; throws CodecError when they do not all go.
+void WriteAll(std::FILE* out, const void* bytes, std::size_t size);
+
+// The image's rows as packed RGB (3 bytes a pixel, no row padding), for the encoders of
+// libraries that take that layout.
+std::vector<std::uint8_t> PackedRgb(const QImage& image);
 
 // True for Format_Mono / Format_MonoLSB.
 bool IsBilevel(const QImage& image);

@@ -74,6 +74,55 @@ void DecodeTga(Bytes data, QImage& target, const DecodeLimits& limits);
 ImageInfo ProbeTga(Bytes head);
 void EncodeTga(const QImage& image, std::FILE* out);
 
+// The formats below are read as 24-bit colour (an alpha channel is dropped: working images
+// carry none) and written from 24-bit colour, with the EmbeddedMetadata given (Codec.h).
+
+// WebP (libwebp): a still image, or an animation's first frame on its canvas.
+void DecodeWebp(Bytes data, QImage& target, const DecodeLimits& limits);
+ImageInfo ProbeWebp(Bytes head);
+// The number of frames of an animated WebP, 1 for a still one.
+int WebpFrameCount(Bytes data);
+void EncodeWebp(const QImage& image, std::FILE* out, int quality, bool lossless, const EmbeddedMetadata& metadata = {});
+
+// AVIF (libavif with the AV1 codecs it was built with): the primary image with its rotation
+// and mirroring applied, so that it comes upright (probes give the upright size); written
+// 8-bit 4:2:0.
+void DecodeAvif(Bytes data, QImage& target, const DecodeLimits& limits);
+ImageInfo ProbeAvif(Bytes data);
+void EncodeAvif(const QImage& image, std::FILE* out, int quality, int speed, const EmbeddedMetadata& metadata = {});
+
+// HEIC/HEIF (libheif): the primary image with its rotation and mirroring applied, so it
+// comes upright; probes give the upright size.
+void DecodeHeif(Bytes data, QImage& target, const DecodeLimits& limits);
+ImageInfo ProbeHeif(Bytes data);
+// The EXIF, XMP and ICC profile of the primary image, as libheif finds them.
+EmbeddedMetadata ReadHeifMetadata(Bytes data);
+// True when this system's libheif can write HEIC (it has an HEVC encoder).
+bool CanEncodeHeif();
+void EncodeHeif(const QImage& image, std::FILE* out, int quality, const EmbeddedMetadata& metadata = {});
+
+// JPEG XL (libjxl): decoded upright (its orientation applied) in sRGB.
+void DecodeJxl(Bytes data, QImage& target, const DecodeLimits& limits);
+ImageInfo ProbeJxl(Bytes head);
+// Lossy at a quality (mapped to a Butteraugli distance as libjxl's own tools map it) or lossless.
+void EncodeJxl(const QImage& image, std::FILE* out, int quality, bool lossless, const EmbeddedMetadata& metadata = {});
+// A JPEG file re-packed as JPEG XL without loss: its DCT data kept, so the JPEG can be rebuilt
+// bit for bit. Throws CodecError when the JPEG cannot be packed so, or when the packed file
+// does not rebuild the original exactly.
+QByteArray RepackJpegAsJxl(Bytes jpeg);
+
+// Camera RAW (LibRaw): camera white balance, sRGB, 8 bits, turned upright.
+void DecodeRaw(Bytes data, QImage& target, const DecodeLimits& limits);
+// The size of a full decode, upright, read without developing the picture.
+ImageInfo ProbeRaw(Bytes data);
+// The preview the camera embedded (a JPEG or a bitmap), upright; false when there is none.
+bool DecodeRawPreview(Bytes data, QImage& target, const DecodeLimits& limits);
+
+// JPEG 2000 (OpenJPEG): a JP2 file or a bare codestream, told apart by their signatures.
+bool IsJpeg2000(Bytes head);
+void DecodeJpeg2000(Bytes data, QImage& target, const DecodeLimits& limits);
+ImageInfo ProbeJpeg2000(Bytes data);
+
 // A few raster formats through ImageMagick, read by the named coder ("PSD", "SGI", ...) and
 // only when it is one the program allows.
 void DecodeMagick(Bytes data, const char* coder, QImage& target, const DecodeLimits& limits);

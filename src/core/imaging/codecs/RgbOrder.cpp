@@ -45,4 +45,12 @@ void SwapRedAndBlue(const std::uint8_t* in, std::uint8_t* out, int pixels) {
     SwapScalar(in + done * 3, out + done * 3, std::size_t(pixels) - done);
 }
 
+void RgbaToBgr(const std::uint8_t* in, std::uint8_t* out, int pixels) {
+    for (int i = 0; i < pixels; ++i, in += 4, out += 3) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+    }
+}
+
 }  // namespace tolvane::imaging

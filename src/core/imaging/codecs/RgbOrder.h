@@ -9,4 +9,8 @@ namespace tolvane::imaging {
 // each. `in` and `out` must not overlap.
 void SwapRedAndBlue(const std::uint8_t* in, std::uint8_t* out, int pixels);
 
+// Copies `pixels` 4-byte RGBA pixels from `in` to 3-byte BGR pixels in `out`, the alpha
+// dropped (working images carry none).
+void RgbaToBgr(const std::uint8_t* in, std::uint8_t* out, int pixels);
+
 }  // namespace tolvane::imaging

@@ -56,7 +56,7 @@ TEST_F(HostileFiles, KindsWithoutATrustedReaderAreRefusedByName) {
         {"x.wmf", "\xD7\xCD\xC6\x9A"},
         {"x.psp", "Paint Shop Pro Image File\n"},
         // Content is never guessed at: a PNG under a name we have no reader for stays unread.
-        {"photo.webp", pngBytes},
+        {"photo.xcf", pngBytes},
         {"noextension", pngBytes},
     };
     for (const auto& c : cases) {

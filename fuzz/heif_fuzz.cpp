@@ -1,0 +1,13 @@
+// Feeds arbitrary bytes to the HEIC/HEIF reader and its header probe: every input must end
+// in an image or a CodecError, never in a crash, a hang or a read outside the buffer.
+
+#include "ImageReaderFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tolvane::imaging;
+    using namespace tolvane::fuzz;
+    const Bytes bytes(data, size);
+    FuzzDecode(bytes, DecodeHeif);
+    FuzzProbe(bytes, ProbeHeif);
+    return 0;
+}

@@ -1,0 +1,16 @@
+// Feeds arbitrary bytes to the camera RAW reader, its header probe and its embedded-preview
+// reader: every input must end in an image or a CodecError, never in a crash, a hang or a
+// read outside the buffer.
+
+#include "ImageReaderFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tolvane::imaging;
+    using namespace tolvane::fuzz;
+    const Bytes bytes(data, size);
+    FuzzDecode(bytes, DecodeRaw);
+    FuzzProbe(bytes, ProbeRaw);
+    QImage preview;
+    Attempt([&] { DecodeRawPreview(bytes, preview, FuzzLimits()); });
+    return 0;
+}
