@@ -21,8 +21,11 @@ QString OptionName(const settings::OperationParameter& parameter, const QString&
 
 int InRange(const settings::OperationParameter& parameter, const QString& option, double value) {
     if (value < parameter.minimum || value > parameter.maximum)
-        throw UsageError(
-            QStringLiteral("%1 takes %2 to %3").arg(option).arg(parameter.minimum).arg(parameter.maximum).toStdString());
+        throw UsageError(QStringLiteral("%1 takes %2 to %3")
+                             .arg(option)
+                             .arg(parameter.minimum)
+                             .arg(parameter.maximum)
+                             .toStdString());
     return static_cast<int>(value);
 }
 

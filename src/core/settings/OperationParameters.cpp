@@ -17,7 +17,6 @@ const OperationParameter* const kWatermark[] = {&kWatermarkWeight, &kWatermarkCe
 const OperationParameter* const kConvert[] = {&kConvertFormat};
 const OperationParameter* const kRename[] = {&kRenamePattern};
 
-
 }  // namespace
 
 bool OperationParameter::limited() const {
@@ -28,10 +27,7 @@ bool OperationParameter::limited() const {
 QString OperationParameter::helpText() const {
     const QString line = QString::fromLatin1(help);
     if (!limited()) return line;
-    // A help line that says its own default (a colour by name, "centred") keeps it.
-    const QString range = QStringLiteral("%1 to %2").arg(minimum).arg(maximum);
-    if (line.contains(QLatin1String("default"))) return QStringLiteral("%1 (%2)").arg(line, range);
-    return QStringLiteral("%1 (%2, default %3)").arg(line, range, defaultValue());
+    return QStringLiteral("%1 (%2 to %3, default %4)").arg(line).arg(minimum).arg(maximum).arg(defaultValue());
 }
 
 std::span<const OperationParameter* const> ResizeParameters() { return kResize; }

@@ -17,7 +17,7 @@ struct OperationParameter {
     const char* cliOption;    // option without dashes (the process command puts its step first); nullptr: none
     const char* settingsKey;  // key in section Preference; nullptr: not remembered
     ParameterType type;
-    int minimum;              // Integer and Number: the range both the field and the option keep to
+    int minimum;  // Integer and Number: the range both the field and the option keep to
     int maximum;
     const char* defaultText;  // as the settings file stores it ("12", "1", ".bmp")
     const char* valueName;    // the option's value in --help ("PT"); nullptr for a flag
@@ -41,65 +41,87 @@ namespace parameters {
 using T = ParameterType;
 
 // field, option, key, type, minimum, maximum, default, value name, help
-inline constexpr OperationParameter kResizeWidth{"edtWidth", "width", "ResizeWidth", T::Integer, kNoMinimum,
-                                                 kNoMaximum, "800", "W", "the new width in pixels"};
-inline constexpr OperationParameter kResizeHeight{"edtHeight", "height", "ResizeHeight", T::Integer, kNoMinimum,
-                                                  kNoMaximum, "600", "H", "the new height in pixels"};
+inline constexpr OperationParameter kResizeWidth{
+    "edtWidth", "width", "ResizeWidth", T::Integer, kNoMinimum, kNoMaximum, "800", "W", "the new width in pixels"};
+inline constexpr OperationParameter kResizeHeight{
+    "edtHeight", "height", "ResizeHeight", T::Integer, kNoMinimum, kNoMaximum, "600", "H", "the new height in pixels"};
 inline constexpr OperationParameter kResizePercentage{
-    "edtPercentage", "percent", "ResizePercentage", T::Integer, kNoMinimum, kNoMaximum, "100", "P",
-    "the new size in percent of the old"};
-inline constexpr OperationParameter kResizeKeepRatio{
-    "chkPreserveRatio", "keep-ratio", "ResizePreserveRatio", T::Flag, 0, 1, "0", nullptr,
-    "the height follows the width"};
+    "edtPercentage", "percent",  "ResizePercentage",
+    T::Integer,      kNoMinimum, kNoMaximum,
+    "100",           "P",        "the new size in percent of the old"};
+inline constexpr OperationParameter kResizeKeepRatio{"chkPreserveRatio",
+                                                     "keep-ratio",
+                                                     "ResizePreserveRatio",
+                                                     T::Flag,
+                                                     0,
+                                                     1,
+                                                     "0",
+                                                     nullptr,
+                                                     "the height follows the width"};
 inline constexpr OperationParameter kResizeByWidthAndHeight{
     "rdbWidthHeight", nullptr, "ResizeMode", T::Flag, 0, 1, "1", nullptr, "by width and height, else by percentage"};
 inline constexpr OperationParameter kResizeFilter{
-    "cmbFilter", "filter", "ResizeFilter", T::Text, 0, 0, "nearest", "FILTER",
-    "nearest (the nearest pixel) or smooth (Lanczos-3, averaging on reductions)"};
+    "cmbFilter", "filter", "ResizeFilter",
+    T::Text,     0,        0,
+    "nearest",   "FILTER", "nearest (the nearest pixel) or smooth (Lanczos-3, averaging on reductions)"};
 
-inline constexpr OperationParameter kRotate{"rdbCir", nullptr, "Roate", T::Flag, 0, 1, "1", nullptr,
-                                            "rotate, else mirror"};  // the stored key is spelled this way
-inline constexpr OperationParameter kRotateClockwise{"rdbClock", nullptr, "RotateClock", T::Flag, 0, 1, "1",
-                                                     nullptr, "clockwise, else anticlockwise"};
-inline constexpr OperationParameter kRotateAngle{"edtAngle", "angle", "RotateAngle", T::Number, kNoMinimum,
-                                                 kNoMaximum, "90", "A", "the angle in degrees"};
-inline constexpr OperationParameter kMirrorHorizontal{"rdbMirrorH", nullptr, "MirrorHorizontal", T::Flag, 0, 1, "1",
-                                                      nullptr, "mirror left to right, else top to bottom"};
+inline constexpr OperationParameter kRotate{
+    "rdbCir", nullptr, "Roate",
+    T::Flag,  0,       1,
+    "1",      nullptr, "rotate, else mirror"};  // the stored key is spelled this way
+inline constexpr OperationParameter kRotateClockwise{
+    "rdbClock", nullptr, "RotateClock", T::Flag, 0, 1, "1", nullptr, "clockwise, else anticlockwise"};
+inline constexpr OperationParameter kRotateAngle{
+    "edtAngle", "angle", "RotateAngle", T::Number, kNoMinimum, kNoMaximum, "90", "A", "the angle in degrees"};
+inline constexpr OperationParameter kMirrorHorizontal{
+    "rdbMirrorH", nullptr, "MirrorHorizontal", T::Flag, 0, 1, "1", nullptr, "mirror left to right, else top to bottom"};
 
-inline constexpr OperationParameter kStampDate{"edtDate", "date", nullptr, T::Text, 0, 0, "", "TEXT",
-                                               "the date text (default: today)"};
-inline constexpr OperationParameter kStampTime{"edtTime", "time", nullptr, T::Text, 0, 0, "", "TEXT",
-                                               "the time text (default: now)"};
+inline constexpr OperationParameter kStampDate{
+    "edtDate", "date", nullptr, T::Text, 0, 0, "", "TEXT", "the date text (default: today)"};
+inline constexpr OperationParameter kStampTime{
+    "edtTime", "time", nullptr, T::Text, 0, 0, "", "TEXT", "the time text (default: now)"};
 inline constexpr OperationParameter kStampFromPhoto{
-    "chkPhotoDate", "stamp-from-exif", "DateTimeFromPhoto", T::Flag, 0, 1, "0", nullptr,
+    "chkPhotoDate",
+    "stamp-from-exif",
+    "DateTimeFromPhoto",
+    T::Flag,
+    0,
+    1,
+    "0",
+    nullptr,
     "stamp each file with when its photo was taken (EXIF, else the file's time)"};
 // The windows keep the font's place in their list and a 0x00BBGGRR colour (255 is red); the
 // command line takes a family name and RRGGBB.
-inline constexpr OperationParameter kStampFont{"cmbFont", "font", "DateTimeFont", T::Integer, kNoMinimum, kNoMaximum, "-1",
-                                               "FAMILY", "the font family"};
-inline constexpr OperationParameter kStampColor{"edtColor", "color", "DateTimeColor", T::Integer, kNoMinimum, kNoMaximum, "255",
-                                                "RRGGBB", "the colour (default red)"};
-inline constexpr OperationParameter kStampSize{"edtSize", "size", "DateTimeSize", T::Integer, 1, 99, "12", "PT",
-                                               "the size in points"};
-inline constexpr OperationParameter kStampX{"EdtOffsetX2", "x", "DateTimeX", T::Integer, 0, 65535, "0", "N",
-                                            "the left edge of the text, in pixels"};
-inline constexpr OperationParameter kStampY{"edtOffsetY2", "y", "DateTimeY", T::Integer, 0, 65535, "0", "N",
-                                            "the top edge of the text, in pixels"};
+inline constexpr OperationParameter kStampFont{"cmbFont",  "font", "DateTimeFont", T::Integer,       kNoMinimum,
+                                               kNoMaximum, "-1",   "FAMILY",       "the font family"};
+inline constexpr OperationParameter kStampColor{"edtColor", "color",    "DateTimeColor",
+                                                T::Integer, kNoMinimum, kNoMaximum,
+                                                "255",      "RRGGBB",   "the colour (default red)"};
+inline constexpr OperationParameter kStampSize{"edtSize", "size", "DateTimeSize", T::Integer,          1,
+                                               99,        "12",   "PT",           "the size in points"};
+inline constexpr OperationParameter kStampX{
+    "EdtOffsetX2", "x", "DateTimeX", T::Integer, 0, 65535, "0", "N", "the left edge of the text, in pixels"};
+inline constexpr OperationParameter kStampY{
+    "edtOffsetY2", "y", "DateTimeY", T::Integer, 0, 65535, "0", "N", "the top edge of the text, in pixels"};
 
-inline constexpr OperationParameter kWatermarkWeight{"edtTran", "weight", "WatermarkTransparency", T::Integer, 0, 255,
-                                                     "30", "N", "how strongly the picture shows"};
-inline constexpr OperationParameter kWatermarkCenter{"rdbImageCenter", "center", "WatermarkCenter", T::Flag, 0, 1, "1",
-                                                     nullptr, "centre the picture (the default)"};
-inline constexpr OperationParameter kWatermarkX{"edtOffsetX", "x", "WatermarkX", T::Integer, 0, 65535, "0", "N",
-                                                "the picture's left edge, in pixels (default: centred)"};
-inline constexpr OperationParameter kWatermarkY{"edtOffsetY", "y", "WatermarkY", T::Integer, 0, 65535, "0", "N",
-                                                "the picture's top edge, in pixels (default: centred)"};
+inline constexpr OperationParameter kWatermarkWeight{
+    "edtTran", "weight", "WatermarkTransparency", T::Integer, 0, 255, "30", "N", "how strongly the picture shows"};
+inline constexpr OperationParameter kWatermarkCenter{
+    "rdbImageCenter", "center", "WatermarkCenter", T::Flag, 0, 1, "1", nullptr, "centre the picture (the default)"};
+inline constexpr OperationParameter kWatermarkX{
+    "edtOffsetX", "x", "WatermarkX",
+    T::Integer,   0,   65535,
+    "0",          "N", "the picture's left edge in pixels, for a picture not centred"};
+inline constexpr OperationParameter kWatermarkY{
+    "edtOffsetY", "y", "WatermarkY",
+    T::Integer,   0,   65535,
+    "0",          "N", "the picture's top edge in pixels, for a picture not centred"};
 
-inline constexpr OperationParameter kConvertFormat{"cmbOutFormat", "format", "ConvertFormat", T::Text, 0, 0, ".bmp",
-                                                   "EXT", "the output extension, with its dot"};
+inline constexpr OperationParameter kConvertFormat{
+    "cmbOutFormat", "format", "ConvertFormat", T::Text, 0, 0, ".bmp", "EXT", "the output extension, with its dot"};
 
-inline constexpr OperationParameter kRenamePattern{"edtNewName", "pattern", "RenamePattern", T::Text, 0, 0,
-                                                   "Image(*).(Extension)", "P", "the numbered name pattern"};
+inline constexpr OperationParameter kRenamePattern{
+    "edtNewName", "pattern", "RenamePattern", T::Text, 0, 0, "Image(*).(Extension)", "P", "the numbered name pattern"};
 
 }  // namespace parameters
 
