@@ -58,15 +58,15 @@ TEST(ParameterOptions, EveryOptionHasTheDeclaredHelpRangeAndDefault) {
             ++ranges;
             EXPECT_TRUE(parameter->helpText().contains(
                 QStringLiteral("%1 to %2").arg(parameter->minimum).arg(parameter->maximum)));
-            const QStringList step = table.prefix == "watermark-" ? QStringList{"--watermark", picture}
-                                     : table.prefix == "stamp-"   ? QStringList{"--stamp-date", "d"}
+            const QStringList step = table.prefix == "watermark-"                  ? QStringList{"--watermark", picture}
+                                     : table.prefix == "stamp-"                    ? QStringList{"--stamp-date", "d"}
                                      : table.command == QLatin1String("watermark") ? QStringList{"--file", picture}
                                                                                    : QStringList{};
             const auto run = [&](int value, QByteArray* err) {
-                return RunCli(QStringList{table.command, option, QString::number(value), "--dry-run", "-o",
-                                          dir.path()} +
-                                  step + QStringList{picture},
-                              nullptr, err);
+                return RunCli(
+                    QStringList{table.command, option, QString::number(value), "--dry-run", "-o", dir.path()} + step +
+                        QStringList{picture},
+                    nullptr, err);
             };
             QByteArray err;
             EXPECT_EQ(run(parameter->minimum, &err), 0) << err.toStdString();

@@ -84,8 +84,8 @@ TEST_F(OperationParametersTest, EveryFieldAndKeyHasTheDeclaredRangeAndDefault) {
             } else if (auto* button = qobject_cast<QAbstractButton*>(field)) {
                 EXPECT_EQ(parameter->type, ParameterType::Flag);
                 EXPECT_EQ(button->isChecked(), parameter->defaultFlag());
-            } else if (auto* edit = qobject_cast<QLineEdit*>(field); edit && parameter->type == ParameterType::Text &&
-                                                                      !parameter->defaultValue().isEmpty()) {
+            } else if (auto* edit = qobject_cast<QLineEdit*>(field);
+                       edit && parameter->type == ParameterType::Text && !parameter->defaultValue().isEmpty()) {
                 EXPECT_EQ(edit->text(), parameter->defaultValue());
             }
         }
