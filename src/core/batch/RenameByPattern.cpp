@@ -16,6 +16,7 @@
 #include "core/batch/RunJournal.h"
 #include "core/batch/SameFile.h"
 #include "core/common/Error.h"
+#include "core/common/SystemReason.h"
 #include "core/imaging/FileNames.h"
 
 namespace tolvane::batch {
@@ -72,8 +73,7 @@ bool RenameWithoutReplacing(const QString& from, const QString& to) {
         error = errno;
     }
     if (error == EEXIST) return false;
-    throw FileError(from,
-                    QStringLiteral("cannot rename to %1 (%2)").arg(to, QString::fromLocal8Bit(std::strerror(error))));
+    throw FileError(from, QStringLiteral("cannot rename to %1 (%2)").arg(to, SystemReason(error)));
 }
 
 RunSummary RunRename(const RenamePlan& plan, RunControl& control, RunHost& host) {

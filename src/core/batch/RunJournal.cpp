@@ -23,6 +23,7 @@
 #include "core/batch/RenameByPattern.h"
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
+#include "core/common/SystemReason.h"
 
 namespace tolvane::batch {
 
@@ -463,7 +464,7 @@ UndoReport UndoLastRun(const QString& journalFolder, const QString& trashFolder)
             continue;
         }
         if (file.fd() < 0) {
-            SetAside(path, QString::fromLocal8Bit(std::strerror(file.error())), report);
+            SetAside(path, SystemReason(file.error()), report);
             journals.removeLast();
             continue;
         }

@@ -15,12 +15,11 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
+#include "core/common/SystemReason.h"
 
 namespace tolvane {
 
 namespace {
-
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 

@@ -13,6 +13,7 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
+#include "core/common/SystemReason.h"
 #include "core/imaging/FileNames.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/codecs/Codecs.h"
@@ -175,9 +176,7 @@ void CreatePackage(const QString& packagePath, const QString& password, int imag
         out.write(bytes->Bytes().data(), bytes->Bytes().size());
         // On the disk before it takes the package's name, as every later commit is.
         if (std::fflush(out.stream()) != 0 || ::fsync(out.descriptor()) != 0)
-            throw FileError(
-                packagePath,
-                QStringLiteral("The package cannot be made (%1).").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            throw FileError(packagePath, QStringLiteral("The package cannot be made (%1).").arg(SystemReason(errno)));
         out.commit();
     } catch (const cfb::CfbError& e) {
         throw FileError(packagePath,

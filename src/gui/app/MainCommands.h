@@ -36,7 +36,7 @@ struct MainCommandSpec {
     const char* icon;        // the toolbar button's picture, :/icons/NAME.png
     const char* objectName;  // the toolbar button's (or, without one, the menu item's); nullptr: none
     QKeySequence::StandardKey standardShortcut;
-    QKeyCombination shortcut;  // when there is no standard one
+    QKeyCombination shortcut;                  // when there is no standard one
     std::optional<SingleOperation> operation;  // the single-mode page it opens
 };
 
