@@ -12,7 +12,7 @@ using O = SingleOperation;
 constexpr QKeyCombination kNone{};
 
 // Every menu item has an access key of its own within its menu.
-const MainCommandSpec kCommands[] = {
+const MainCommandEntry kCommands[] = {
     {C::AddFiles, "Add &Image Files", "Add files to Task List", "add-files", "btnAddFile", K::Open, kNone, {}},
     {C::AddFolder,
      "Add &Folders",
@@ -52,11 +52,11 @@ const MainCommandSpec kCommands[] = {
 
 }  // namespace
 
-std::span<const MainCommandSpec> MainCommands() { return kCommands; }
+std::span<const MainCommandEntry> MainCommands() { return kCommands; }
 
-const MainCommandSpec& MainCommandOf(MainCommand command) {
+const MainCommandEntry& MainCommandOf(MainCommand command) {
     return *std::find_if(std::begin(kCommands), std::end(kCommands),
-                         [command](const MainCommandSpec& spec) { return spec.command == command; });
+                         [command](const MainCommandEntry& entry) { return entry.command == command; });
 }
 
 }  // namespace tolvane::gui

@@ -29,7 +29,7 @@ enum class MainCommand {
     About,
 };
 
-struct MainCommandSpec {
+struct MainCommandEntry {
     MainCommand command;
     const char* caption;     // the menu item's, with its access key
     const char* hint;        // the toolbar button's tooltip and accessible name; nullptr: not on the toolbar
@@ -41,7 +41,7 @@ struct MainCommandSpec {
 };
 
 // Every command, in menu order.
-std::span<const MainCommandSpec> MainCommands();
-const MainCommandSpec& MainCommandOf(MainCommand command);
+std::span<const MainCommandEntry> MainCommands();
+const MainCommandEntry& MainCommandOf(MainCommand command);
 
 }  // namespace tolvane::gui

@@ -56,15 +56,15 @@ QAction* Item(QMenu* menu, const QString& caption, MainWindow* receiver, auto sl
 }  // namespace
 
 void MainWindow::buildCommands() {
-    for (const MainCommandSpec& spec : MainCommands()) {
-        auto* action = new QAction(QString::fromUtf8(spec.caption), this);
-        if (!spec.hint && spec.objectName) action->setObjectName(QLatin1String(spec.objectName));
-        if (spec.standardShortcut != QKeySequence::UnknownKey)
-            action->setShortcut(spec.standardShortcut);
-        else if (spec.shortcut != QKeyCombination())
-            action->setShortcut(QKeySequence(spec.shortcut));
-        connect(action, &QAction::triggered, this, [this, command = spec.command] { carryOut(command); });
-        commands_[spec.command] = action;
+    for (const MainCommandEntry& entry : MainCommands()) {
+        auto* action = new QAction(QString::fromUtf8(entry.caption), this);
+        if (!entry.hint && entry.objectName) action->setObjectName(QLatin1String(entry.objectName));
+        if (entry.standardShortcut != QKeySequence::UnknownKey)
+            action->setShortcut(entry.standardShortcut);
+        else if (entry.shortcut != QKeyCombination())
+            action->setShortcut(QKeySequence(entry.shortcut));
+        connect(action, &QAction::triggered, this, [this, command = entry.command] { carryOut(command); });
+        commands_[entry.command] = action;
     }
 }
 
@@ -156,8 +156,8 @@ void MainWindow::buildToolbar() {
     // A button triggers its command's action, the one its menu item triggers.
     const auto place = [this](std::initializer_list<MainCommand> commands) {
         for (const MainCommand command : commands) {
-            const MainCommandSpec& spec = MainCommandOf(command);
-            QToolButton* button = ToolButton(toolBar_, spec.objectName, QString::fromUtf8(spec.hint), spec.icon);
+            const MainCommandEntry& entry = MainCommandOf(command);
+            QToolButton* button = ToolButton(toolBar_, entry.objectName, QString::fromUtf8(entry.hint), entry.icon);
             connect(button, &QToolButton::clicked, commands_.at(command), &QAction::trigger);
         }
     };
