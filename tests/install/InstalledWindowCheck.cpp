@@ -46,7 +46,7 @@ TEST_F(InstalledWindowTest, SettingsAreTheUsersAndARunFromTheWindowWritesItsOutp
     EXPECT_EQ(FilesIn(out), QStringList({"a.png", "b.png"}));
 
     // Options' OK saves too; nothing is written beside the program.
-    form().btnOptionsClick();
+    form().showOptions();
     form().optionsDialog()->findChild<QAbstractButton*>("btnOk")->click();
     EXPECT_TRUE(dialogs_->shown.empty()) << dialogs_->shown[0].text.toStdString();
     EXPECT_TRUE(QFileInfo(userSettings()).isFile());
@@ -70,7 +70,7 @@ TEST_F(InstalledWindowTest, SkinsOfTheUserThePrefixAndTheProgramFolderAreListedT
               platform::InstalledDataFolder() + "Skins/Dark.mskn");
     EXPECT_EQ(platform::SkinsFolder(), userSkins);
 
-    form().btnOptionsClick();
+    form().showOptions();
     auto* list = form().optionsDialog()->findChild<QListWidget*>("ltbSkin");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->count(), entries.size());

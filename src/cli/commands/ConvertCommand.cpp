@@ -4,6 +4,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/run/ExecuteRun.h"
+#include "cli/run/ParameterOptions.h"
 
 namespace tolvane::cli {
 
@@ -13,11 +14,9 @@ int RunConvertCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
     const std::optional<QString> format = arguments.value(QStringLiteral("--format"));
     if (!format) throw UsageError("--format EXT is required");
-    batch::RunPlan plan;
-    plan.fixedExtension = ParseOutputExtension(QStringLiteral("--format"), *format);
-    plan.readPoint = batch::ReadPoint::WhenWriting;
-    plan.sources = arguments.files();
-    return ExecuteRun(QStringLiteral("convert"), std::move(plan), options);
+    return ExecuteRun(QStringLiteral("convert"),
+                      batch::ConvertOperation{ParseOutputExtension(QStringLiteral("--format"), *format)},
+                      arguments.files(), options);
 }
 
 const CliRegistration kConvert(
@@ -25,9 +24,7 @@ const CliRegistration kConvert(
      "Writes every file in the output format of EXT (.bmp, .png, .jpg, ... or \"\" for none).\n"
      "A file that is skipped is never read.\n\n" +
          RunOutputHelp(),
-     [] {
-         return Joined({{{"format"}, "EXT", "the output extension, with its dot", {}}}, RunOptionTable());
-     }});
+     [] { return Joined({OptionFor(settings::parameters::kConvertFormat)}, RunOptionTable()); }});
 
 }  // namespace
 

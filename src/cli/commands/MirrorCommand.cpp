@@ -15,13 +15,9 @@ int RunMirrorCommand(const Arguments& arguments) {
     const bool horizontal = arguments.flag(QStringLiteral("--horizontal"));
     const bool vertical = arguments.flag(QStringLiteral("--vertical"));
     if (horizontal && vertical) throw UsageError("give either --horizontal or --vertical");
-    batch::RunPlan plan;
     const auto direction =
         vertical ? imaging::ops::MirrorDirection::Vertical : imaging::ops::MirrorDirection::Horizontal;
-    plan.work = batch::MirrorWork(direction);
-    plan.losslessTurn = batch::TurnOf(direction);
-    plan.sources = arguments.files();
-    return ExecuteRun(QStringLiteral("mirror"), std::move(plan), options);
+    return ExecuteRun(QStringLiteral("mirror"), batch::RotateOrMirror{direction}, arguments.files(), options);
 }
 
 const CliRegistration kMirror(

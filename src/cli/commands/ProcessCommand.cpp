@@ -81,10 +81,7 @@ int RunProcessCommand(const Arguments& arguments) {
             batch::AdvancedWatermark{*file, ReadWatermarkParams(arguments, QStringLiteral("--watermark-"), QString())};
     if (const std::optional<QString> convert = arguments.value(QStringLiteral("--convert")))
         steps.convertExtension = ParseOutputExtension(QStringLiteral("--convert"), *convert);
-    batch::RunPlan plan;
-    batch::UseAdvancedSteps(plan, steps);
-    plan.sources = arguments.files();
-    return ExecuteRun(QStringLiteral("process"), std::move(plan), options);
+    return ExecuteRun(QStringLiteral("process"), steps, arguments.files(), options);
 }
 
 OptionTable ProcessOptionTable() {

@@ -4,6 +4,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/run/ExecuteRun.h"
+#include "cli/run/ParameterOptions.h"
 #include "core/batch/RenameByPattern.h"
 
 namespace tolvane::cli {
@@ -20,18 +21,19 @@ int RunRenameCommand(const Arguments& arguments) {
     return ExecuteRename(QStringLiteral("rename"), std::move(plan), options);
 }
 
-const CliRegistration kRename({"rename", "give files numbered names by a pattern", false, RunRenameCommand,
-                               "[--pattern P] [options] FILE...",
-                               "Renames the files in list order: the first \"(*)\" of P becomes the file's number\n"
-                               "(1, 2, ...), the text after it loses its last extension, and every file keeps its\n"
-                               "own extension. Default pattern: Image(*).(Extension). An existing file is never\n"
-                               "replaced: such a file keeps its name and reads Skipped.\n\n" +
-                                   RunOutputHelp(),
-                               [] {
-                                   return Joined(
-                                       {{{"pattern"}, "P", "the name pattern (default Image(*).(Extension))", {}}},
-                                       RenameOptionTable());
-                               }});
+const CliRegistration kRename(
+    {"rename", "give files numbered names by a pattern", false, RunRenameCommand, "[--pattern P] [options] FILE...",
+     "Renames the files in list order: the first \"(*)\" of P becomes the file's number\n"
+     "(1, 2, ...), the text after it loses its last extension, and every file keeps its\n"
+     "own extension. Default pattern: Image(*).(Extension). An existing file is never\n"
+     "replaced: such a file keeps its name and reads Skipped.\n\n" +
+         RunOutputHelp(),
+     [] {
+         OptionSpec pattern = OptionFor(settings::parameters::kRenamePattern);
+         pattern.description +=
+             QStringLiteral(" (default %1)").arg(settings::parameters::kRenamePattern.defaultValue());
+         return Joined({pattern}, RenameOptionTable());
+     }});
 
 }  // namespace
 

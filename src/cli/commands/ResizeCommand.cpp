@@ -6,6 +6,7 @@
 #include "cli/CliCommand.h"
 #include "cli/run/ExecuteRun.h"
 #include "cli/run/FilterOption.h"
+#include "cli/run/ParameterOptions.h"
 #include "core/batch/ImageSteps.h"
 
 namespace tolvane::cli {
@@ -15,9 +16,10 @@ namespace {
 int RunResizeCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
     imaging::ops::ResizeParams params;
-    const std::optional<int> percent = arguments.integer(QStringLiteral("--percent"));
-    const std::optional<int> width = arguments.integer(QStringLiteral("--width"));
-    const std::optional<int> height = arguments.integer(QStringLiteral("--height"));
+    namespace parameters = settings::parameters;
+    const std::optional<int> percent = ReadInteger(arguments, parameters::kResizePercentage);
+    const std::optional<int> width = ReadInteger(arguments, parameters::kResizeWidth);
+    const std::optional<int> height = ReadInteger(arguments, parameters::kResizeHeight);
     params.preserveRatio = arguments.flag(QStringLiteral("--keep-ratio"));
     params.filter = ReadResampleFilter(arguments);
     if (percent && (width || height)) throw UsageError("give either --percent or --width and --height");
@@ -31,10 +33,7 @@ int RunResizeCommand(const Arguments& arguments) {
         params.width = *width;
         params.height = height.value_or(0);
     }
-    batch::RunPlan plan;
-    batch::UseResize(plan, params);
-    plan.sources = arguments.files();
-    return ExecuteRun(QStringLiteral("resize"), std::move(plan), options);
+    return ExecuteRun(QStringLiteral("resize"), params, arguments.files(), options);
 }
 
 const CliRegistration kResize({"resize", "resize every file", false, RunResizeCommand,
@@ -44,12 +43,12 @@ const CliRegistration kResize({"resize", "resize every file", false, RunResizeCo
                                "A size of 0 keeps that dimension.\n\n" +
                                    RunOutputHelp(),
                                [] {
-                                   return Joined({{{"width"}, "W", "the new width in pixels", {}},
-                                                  {{"height"}, "H", "the new height in pixels", {}},
-                                                  {{"keep-ratio"}, {}, "the height follows the width", {}},
-                                                  {{"percent"}, "P", "the new size in percent of the old", {}},
-                                                  FilterOption()},
-                                                 RunOptionTable());
+                                   namespace parameters = settings::parameters;
+                                   return Joined(
+                                       {OptionFor(parameters::kResizeWidth), OptionFor(parameters::kResizeHeight),
+                                        OptionFor(parameters::kResizeKeepRatio),
+                                        OptionFor(parameters::kResizePercentage), FilterOption()},
+                                       RunOptionTable());
                                }});
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/run/ExecuteRun.h"
+#include "cli/run/ParameterOptions.h"
 #include "core/batch/ImageSteps.h"
 
 namespace tolvane::cli {
@@ -17,11 +18,7 @@ int RunRotateCommand(const Arguments& arguments) {
     imaging::ops::RotateParams params;
     params.angle = *angle;
     params.clockwise = !arguments.flag(QStringLiteral("--anticlockwise"));
-    batch::RunPlan plan;
-    plan.work = batch::RotateWork(params);
-    plan.losslessTurn = batch::TurnOf(params);
-    plan.sources = arguments.files();
-    return ExecuteRun(QStringLiteral("rotate"), std::move(plan), options);
+    return ExecuteRun(QStringLiteral("rotate"), batch::RotateOrMirror{params}, arguments.files(), options);
 }
 
 const CliRegistration kRotate(
@@ -29,7 +26,7 @@ const CliRegistration kRotate(
      "--angle A [--anticlockwise] [options] FILE...",
      "Turns every file by A degrees (fractions allowed), clockwise unless --anticlockwise.\n\n" + RunOutputHelp(), [] {
          return Joined(
-             {{{"angle"}, "A", "the angle in degrees", {}}, {{"anticlockwise"}, {}, "turn anticlockwise", {}}},
+             {OptionFor(settings::parameters::kRotateAngle), {{"anticlockwise"}, {}, "turn anticlockwise", {}}},
              RunOptionTable());
      }});
 

@@ -13,10 +13,8 @@ namespace {
 
 int RunStampCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
-    batch::RunPlan plan;
-    plan.work = batch::DateStampWork(ReadStampParams(arguments, QStringLiteral("--")));
-    plan.sources = arguments.files();
-    return ExecuteRun(QStringLiteral("stamp"), std::move(plan), options);
+    const imaging::ops::DateStampParams params = ReadStampParams(arguments, QStringLiteral("--"));
+    return ExecuteRun(QStringLiteral("stamp"), params, arguments.files(), options);
 }
 
 const CliRegistration kStamp(

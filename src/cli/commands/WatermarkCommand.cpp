@@ -16,10 +16,7 @@ int RunWatermarkCommand(const Arguments& arguments) {
     batch::SingleWatermark watermark;
     watermark.file = arguments.value(QStringLiteral("--file")).value_or(options.defaults.watermark);
     watermark.params = ReadWatermarkParams(arguments, QStringLiteral("--"), QStringLiteral("--center"));
-    batch::RunPlan plan;
-    batch::UseSingleWatermark(plan, watermark);
-    plan.sources = arguments.files();
-    return ExecuteRun(QStringLiteral("watermark"), std::move(plan), options);
+    return ExecuteRun(QStringLiteral("watermark"), watermark, arguments.files(), options);
 }
 
 const CliRegistration kWatermark(

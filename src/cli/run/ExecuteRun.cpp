@@ -10,7 +10,6 @@
 #include "cli/CliCommand.h"
 #include "cli/run/RowLines.h"
 #include "cli/run/TerminalHost.h"
-#include "core/batch/RunChecks.h"
 #include "core/batch/RunEngine.h"
 #include "core/batch/RunForecast.h"
 #include "core/batch/RunJournal.h"
@@ -126,12 +125,6 @@ int PrintForecast(const QString& command, const QStringList& sources, const batc
     return 0;
 }
 
-// Prints the forecast; touches nothing.
-int PrintDryRun(const QString& command, const batch::RunPlan& plan, const RunOptions& options) {
-    ThrowIfRefused(batch::CheckBeforeDryRun(plan.policy, plan.collisionPattern, plan.outputFolder), plan);
-    return PrintForecast(command, plan.sources, batch::ForecastRun(plan), options);
-}
-
 // The files are written whatever becomes of the journal: a journal that cannot be saved is
 // told, and only undo is lost.
 void SaveJournal(const QString& command, batch::RunJournal& journal) {
@@ -150,18 +143,22 @@ void ShareOneHeap() { mallopt(M_ARENA_MAX, 1); }
 
 }  // namespace
 
-int ExecuteRun(const QString& command, batch::RunPlan plan, const RunOptions& options) {
-    plan.outputFolder = options.outputFolder;
-    plan.policy = options.policy;
-    plan.collisionPattern = options.collisionPattern;
-    plan.formatDefaults = options.formatDefaults;
+int ExecuteRun(const QString& command, const batch::RunOperation& operation, const QStringList& sources,
+               const RunOptions& options) {
+    const batch::RunOutput output{options.outputFolder, options.policy, options.collisionPattern,
+                                  options.formatDefaults, options.photo};
+    if (options.dryRun) {
+        // The forecast alone; nothing is touched.
+        const batch::CheckedRun run = batch::PlanRun(operation, sources, output, batch::RunMode::DryRun);
+        ThrowIfRefused(run.check, run.plan);
+        return PrintForecast(command, run.plan.sources, batch::ForecastRun(run.plan), options);
+    }
+    batch::CheckedRun run = batch::PlanRun(operation, sources, output, batch::RunMode::Run, CheckQuestionsCanBeAsked);
+    ThrowIfRefused(run.check, run.plan);
+    batch::RunPlan& plan = run.plan;
     plan.jobs = options.jobs;
     plan.keepGoing = options.keepGoing;
-    plan.photo = options.photo;
     plan.verify = options.verify;
-    if (options.dryRun) return PrintDryRun(command, plan, options);
-    CheckQuestionsCanBeAsked(plan);
-    ThrowIfRefused(batch::CheckBeforeRun(plan.policy, plan.collisionPattern, plan.outputFolder), plan);
 
     ShareOneHeap();
     batch::RunJournal journal(command, options.trash);

@@ -1,25 +1,19 @@
 #include "cli/run/OperationOptions.h"
 
 #include <QDateTime>
-#include <cmath>
 
 #include "cli/CliCommand.h"
+#include "cli/run/ParameterOptions.h"
 #include "core/imaging/PhotoDate.h"
 
 namespace tolvane::cli {
 
 namespace {
 
-int WholeNumber(const QString& option, const QString& text) {
-    const double value = ParseNumber(option, text);
-    if (std::fabs(value) > 1e9) throw UsageError(QStringLiteral("%1 is out of range").arg(option).toStdString());
-    return static_cast<int>(std::trunc(value));
-}
+namespace parameters = settings::parameters;
 
-std::optional<int> WholeOption(const Arguments& arguments, const QString& name) {
-    const std::optional<QString> text = arguments.value(name);
-    if (!text) return std::nullopt;
-    return WholeNumber(name, *text);
+QString Option(const QString& prefix, const settings::OperationParameter& parameter) {
+    return QStringLiteral("--") + prefix + QLatin1String(parameter.cliOption);
 }
 
 }  // namespace
@@ -34,67 +28,58 @@ std::uint32_t ParseColor(const QString& option, const QString& text) {
 }
 
 imaging::ops::DateStampParams ReadStampParams(const Arguments& arguments, const QString& prefix) {
+    const QString step = prefix.mid(2);
     imaging::ops::DateStampParams params;
     const QDateTime now = QDateTime::currentDateTime();
-    params.date = arguments.value(prefix + QStringLiteral("date")).value_or(imaging::StampDateText(now.date()));
-    params.time = arguments.value(prefix + QStringLiteral("time")).value_or(imaging::StampTimeText(now.time()));
+    params.date = arguments.value(Option(step, parameters::kStampDate)).value_or(imaging::StampDateText(now.date()));
+    params.time = arguments.value(Option(step, parameters::kStampTime)).value_or(imaging::StampTimeText(now.time()));
     params.usePhotoDate = arguments.flag(kStampFromExif);
-    params.fontFamily = arguments.value(prefix + QStringLiteral("font")).value_or(QString());
-    if (const std::optional<int> size = WholeOption(arguments, prefix + QStringLiteral("size"))) {
-        if (*size < 1 || *size > 999)
-            throw UsageError(QStringLiteral("%1size takes 1 to 999 points").arg(prefix).toStdString());
-        params.pointSize = *size;
-    }
-    if (const std::optional<QString> color = arguments.value(prefix + QStringLiteral("color")))
-        params.colorRef = ParseColor(prefix + QStringLiteral("color"), *color);
-    params.x = WholeOption(arguments, prefix + QStringLiteral("x")).value_or(0);
-    params.y = WholeOption(arguments, prefix + QStringLiteral("y")).value_or(0);
+    params.fontFamily = arguments.value(Option(step, parameters::kStampFont)).value_or(QString());
+    params.pointSize = ReadWholeNumberOrDefault(arguments, parameters::kStampSize, step);
+    params.colorRef = static_cast<std::uint32_t>(parameters::kStampColor.defaultInteger());
+    if (const std::optional<QString> color = arguments.value(Option(step, parameters::kStampColor)))
+        params.colorRef = ParseColor(Option(step, parameters::kStampColor), *color);
+    params.x = ReadWholeNumberOrDefault(arguments, parameters::kStampX, step);
+    params.y = ReadWholeNumberOrDefault(arguments, parameters::kStampY, step);
     return params;
 }
 
 imaging::ops::WatermarkParams ReadWatermarkParams(const Arguments& arguments, const QString& prefix,
                                                   const QString& centerFlag) {
+    const QString step = prefix.mid(2);
     imaging::ops::WatermarkParams params;
-    if (const std::optional<int> weight = WholeOption(arguments, prefix + QStringLiteral("weight"))) {
-        if (*weight < 0 || *weight > 255)
-            throw UsageError(QStringLiteral("%1weight takes 0 to 255").arg(prefix).toStdString());
-        params.weight = *weight;
-    }
+    params.weight = ReadWholeNumberOrDefault(arguments, parameters::kWatermarkWeight, step);
     const bool center = !centerFlag.isEmpty() && arguments.flag(centerFlag);
-    const std::optional<int> x = WholeOption(arguments, prefix + QStringLiteral("x"));
-    const std::optional<int> y = WholeOption(arguments, prefix + QStringLiteral("y"));
+    const std::optional<int> x = ReadWholeNumber(arguments, parameters::kWatermarkX, step);
+    const std::optional<int> y = ReadWholeNumber(arguments, parameters::kWatermarkY, step);
     if (center && (x || y))
         throw UsageError(QStringLiteral("give either %1 or %2x and %2y").arg(centerFlag, prefix).toStdString());
     if (x || y) {
         params.placement = imaging::ops::WatermarkPlacement::Custom;
-        params.x = x.value_or(0);
-        params.y = y.value_or(0);
+        params.x = x.value_or(parameters::kWatermarkX.defaultInteger());
+        params.y = y.value_or(parameters::kWatermarkY.defaultInteger());
     }
     return params;
 }
 
 OptionTable StampOptionTable(const QString& prefix) {
-    const QString bare = prefix.mid(2);
-    return {
-        {{bare + "date"}, "TEXT", "the date text (default: today)", {}},
-        {{bare + "time"}, "TEXT", "the time text (default: now)", {}},
-        {{kStampFromExif.mid(2)}, {}, "stamp each file with when its photo was taken (EXIF, else the file's time)", {}},
-        {{bare + "font"}, "FAMILY", "the font family", {}},
-        {{bare + "size"}, "PT", "the size in points, 1 to 999 (default 12)", {}},
-        {{bare + "color"}, "RRGGBB", "the colour (default red)", {}},
-        {{bare + "x"}, "N", "the left edge of the text, in pixels", {}},
-        {{bare + "y"}, "N", "the top edge of the text, in pixels", {}},
-    };
+    const QString step = prefix.mid(2);
+    OptionTable table;
+    for (const settings::OperationParameter* parameter : settings::StampParameters())
+        // The photo's date goes by one name in both commands.
+        table.push_back(OptionFor(*parameter, parameter == &parameters::kStampFromPhoto ? QString() : step));
+    return table;
 }
 
 OptionTable WatermarkOptionTable(const QString& prefix, const QString& centerFlag) {
-    const QString bare = prefix.mid(2);
-    OptionTable table{
-        {{bare + "weight"}, "0..255", "how strongly the picture shows (default 30)", {}},
-        {{bare + "x"}, "N", "the picture's left edge, in pixels (default: centred)", {}},
-        {{bare + "y"}, "N", "the picture's top edge, in pixels (default: centred)", {}},
-    };
-    if (!centerFlag.isEmpty()) table.push_back({{centerFlag.mid(2)}, {}, "centre the picture (the default)", {}});
+    const QString step = prefix.mid(2);
+    OptionTable table;
+    for (const settings::OperationParameter* parameter : settings::WatermarkParameters()) {
+        if (parameter == &parameters::kWatermarkCenter) continue;  // the flag's name is the command's own
+        table.push_back(OptionFor(*parameter, step));
+    }
+    if (!centerFlag.isEmpty())
+        table.push_back({{centerFlag.mid(2)}, {}, QString::fromLatin1(parameters::kWatermarkCenter.help), {}});
     return table;
 }
 

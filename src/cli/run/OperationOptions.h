@@ -8,6 +8,7 @@
 #include "cli/run/Arguments.h"
 #include "core/imaging/ops/DateStamp.h"
 #include "core/imaging/ops/Watermark.h"
+#include "core/settings/OperationParameters.h"
 
 namespace tolvane::cli {
 
@@ -21,7 +22,8 @@ OptionTable WatermarkOptionTable(const QString& prefix, const QString& centerFla
 
 // The flag that stamps each file with the date its photo was taken, under this one name for
 // the stamp command and the process command's stamp step alike.
-inline const QString kStampFromExif = QStringLiteral("--stamp-from-exif");
+inline const QString kStampFromExif =
+    QStringLiteral("--") + QLatin1String(settings::parameters::kStampFromPhoto.cliOption);
 
 // `prefix` + date, time, font, size, color, x, y, and kStampFromExif. Date and time default
 // to now, in the formats the windows fill their fields with.

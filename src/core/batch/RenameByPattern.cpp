@@ -18,6 +18,7 @@
 #include "core/common/Error.h"
 #include "core/common/FileSystem.h"
 #include "core/common/NativeName.h"
+#include "core/common/SystemReason.h"
 #include "core/imaging/FileNames.h"
 
 namespace tolvane::batch {
@@ -74,8 +75,7 @@ bool RenameWithoutReplacing(const QString& from, const QString& to) {
         error = errno;
     }
     if (error == EEXIST) return false;
-    throw FileError(from,
-                    QStringLiteral("cannot rename to %1 (%2)").arg(to, QString::fromLocal8Bit(std::strerror(error))));
+    throw FileError(from, QStringLiteral("cannot rename to %1 (%2)").arg(to, SystemReason(error)));
 }
 
 RunSummary RunRename(const RenamePlan& plan, RunControl& control, RunHost& host) {

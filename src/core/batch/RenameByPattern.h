@@ -9,12 +9,13 @@
 
 #include "core/batch/RunHost.h"
 #include "core/batch/RunState.h"
+#include "core/settings/OperationParameters.h"
 
 namespace tolvane::batch {
 
 class RunJournal;
 
-inline constexpr const char* kDefaultRenamePattern = "Image(*).(Extension)";
+inline constexpr const char* kDefaultRenamePattern = settings::parameters::kRenamePattern.defaultText;
 
 struct RenamePatternParts {
     QString prefix;  // text before the first "(*)"

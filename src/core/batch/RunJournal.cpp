@@ -23,6 +23,7 @@
 #include "core/common/Error.h"
 #include "core/common/FileSystem.h"
 #include "core/common/NativeName.h"
+#include "core/common/SystemReason.h"
 
 namespace tolvane::batch {
 
@@ -478,7 +479,7 @@ UndoReport UndoLastRun(const QString& journalFolder, const QString& trashFolder)
             continue;
         }
         if (file.fd() < 0) {
-            SetAside(path, QString::fromLocal8Bit(std::strerror(file.error())), report);
+            SetAside(path, SystemReason(file.error()), report);
             journals.removeLast();
             continue;
         }

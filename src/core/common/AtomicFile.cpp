@@ -15,14 +15,13 @@
 #include "core/common/Error.h"
 #include "core/common/FileSystem.h"
 #include "core/common/NativeName.h"
+#include "core/common/SystemReason.h"
 
 namespace tolvane {
 
 namespace {
 
 std::atomic<bool> unnamedAllowed{true};
-
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Names this machine in temporary names, so that a folder shared over the network is never
 // cleaned of another machine's temporaries by a process id that only means something there.

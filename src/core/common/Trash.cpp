@@ -14,12 +14,11 @@
 #include "core/common/Error.h"
 #include "core/common/FileSystem.h"
 #include "core/common/NativeName.h"
+#include "core/common/SystemReason.h"
 
 namespace tolvane {
 
 namespace {
-
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QByteArray Encoded(const QString& path) { return NativeName(path); }
 

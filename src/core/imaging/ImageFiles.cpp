@@ -16,6 +16,7 @@
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
 #include "core/common/NativeName.h"
+#include "core/common/SystemReason.h"
 #include "core/imaging/DecodeAdmission.h"
 #include "core/imaging/FileNames.h"
 #include "core/imaging/FormatTable.h"
@@ -30,8 +31,6 @@ namespace {
 std::atomic<std::int64_t> gPixelLimit{kDefaultPixelLimit};
 
 QString ExtensionWithoutDot(const QString& fileName) { return LowerExtensionOf(fileName).mid(1); }
-
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // The largest file that can hold an image within `pixelLimit` pixels: 8 bytes a pixel (16-bit
 // RGBA stored raw) and room for metadata. Anything larger is refused unread.

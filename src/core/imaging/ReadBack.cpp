@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/common/Error.h"
+#include "core/common/SystemReason.h"
 #include "core/imaging/FormatTable.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/codecs/Codecs.h"
@@ -50,8 +51,6 @@ const char* ReaderExtensionOf(WriterKind writer) {
     }
     return ".bmp";
 }
-
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 struct Descriptor {
     int fd;

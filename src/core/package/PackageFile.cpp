@@ -14,6 +14,7 @@
 #include "core/common/Error.h"
 #include "core/common/FileSystem.h"
 #include "core/common/NativeName.h"
+#include "core/common/SystemReason.h"
 #include "core/imaging/FileNames.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/codecs/Codecs.h"
@@ -123,8 +124,7 @@ QImage DecodeBmpBytes(const QByteArray& bytes) {
 QByteArray ReadWholeFile(const QString& path) {
     QFile file;
     if (!OpenForReading(file, path))
-        throw FileError(
-            path, QStringLiteral("The file cannot be read (%1).").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        throw FileError(path, QStringLiteral("The file cannot be read (%1).").arg(SystemReason(errno)));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(path, QStringLiteral("The file cannot be read (%1).").arg(file.errorString()));
@@ -177,9 +177,7 @@ void CreatePackage(const QString& packagePath, const QString& password, int imag
         out.write(bytes->Bytes().data(), bytes->Bytes().size());
         // On the disk before it takes the package's name, as every later commit is.
         if (std::fflush(out.stream()) != 0 || ::fsync(out.descriptor()) != 0)
-            throw FileError(
-                packagePath,
-                QStringLiteral("The package cannot be made (%1).").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            throw FileError(packagePath, QStringLiteral("The package cannot be made (%1).").arg(SystemReason(errno)));
         out.commit();
     } catch (const cfb::CfbError& e) {
         throw FileError(packagePath,

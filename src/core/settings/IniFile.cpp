@@ -10,6 +10,7 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/NativeName.h"
+#include "core/common/SystemReason.h"
 
 namespace tolvane::settings {
 
@@ -18,8 +19,6 @@ namespace {
 // A settings file is a few kilobytes; anything far larger is not one, and is neither read
 // into memory nor replaced.
 constexpr qint64 kMaxSettingsFileSize = 4 * 1024 * 1024;
-
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 struct FileContent {
     bool exists = false;

@@ -1,51 +1,54 @@
 #include "core/settings/Preferences.h"
 
+#include <vector>
+
 namespace tolvane::settings {
 
 namespace {
 
 using P = OperationPreferences;
+using namespace parameters;
 
-// The single-mode window's keys, in the order both windows read and write them.
+// A remembered parameter: its key from the table, its value in this member.
+template <class Member>
+SettingField<P> Kept(const OperationParameter& parameter, Member P::*member) {
+    return {"Preference", parameter.settingsKey, member};
+}
+
+// The single-mode window's keys, in the order both windows read and write them; the keys
+// added later come last, so that a file written before them reads as it did.
 const SettingField<P> kSinglePreferenceFields[] = {
-    {"Preference", "ResizeWidth", &P::resizeWidth},
-    {"Preference", "ResizeHeight", &P::resizeHeight},
-    {"Preference", "ResizePreserveRatio", &P::resizePreserveRatio},
-    {"Preference", "ResizePercentage", &P::resizePercentage},
-    {"Preference", "ResizeMode", &P::resizeByWidthAndHeight},
-    {"Preference", "Roate", &P::rotate},  // the stored key is spelled this way
-    {"Preference", "RotateClock", &P::rotateClockwise},
-    {"Preference", "RotateAngle", &P::rotateAngle},
-    {"Preference", "MirrorHorizontal", &P::mirrorHorizontal},
-    {"Preference", "RenamePattern", &P::renamePattern},
-    {"Preference", "DateTimeFont", &P::dateTimeFont},
-    {"Preference", "DateTimeColor", &P::dateTimeColor},
-    {"Preference", "DateTimeSize", &P::dateTimeSize},
-    {"Preference", "WatermarkTransparency", &P::watermarkTransparency},
-    {"Preference", "WatermarkCenter", &P::watermarkCenter},
-    {"Preference", "ResizeFilter", &P::resizeFilter},
-    {"Preference", "DateTimeFromPhoto", &P::dateTimeFromPhoto},
+    Kept(kResizeWidth, &P::resizeWidth),
+    Kept(kResizeHeight, &P::resizeHeight),
+    Kept(kResizeKeepRatio, &P::resizePreserveRatio),
+    Kept(kResizePercentage, &P::resizePercentage),
+    Kept(kResizeByWidthAndHeight, &P::resizeByWidthAndHeight),
+    Kept(kRotate, &P::rotate),
+    Kept(kRotateClockwise, &P::rotateClockwise),
+    Kept(kRotateAngle, &P::rotateAngle),
+    Kept(kMirrorHorizontal, &P::mirrorHorizontal),
+    Kept(kRenamePattern, &P::renamePattern),
+    Kept(kStampFont, &P::dateTimeFont),
+    Kept(kStampColor, &P::dateTimeColor),
+    Kept(kStampSize, &P::dateTimeSize),
+    Kept(kWatermarkWeight, &P::watermarkTransparency),
+    Kept(kWatermarkCenter, &P::watermarkCenter),
+    Kept(kResizeFilter, &P::resizeFilter),
+    Kept(kStampFromPhoto, &P::dateTimeFromPhoto),
+    Kept(kStampX, &P::dateTimeX),
+    Kept(kStampY, &P::dateTimeY),
+    Kept(kWatermarkX, &P::watermarkX),
+    Kept(kWatermarkY, &P::watermarkY),
+    Kept(kConvertFormat, &P::convertFormat),
 };
 
 // The advanced window's: the same without RenamePattern.
-const SettingField<P> kAdvancedPreferenceFields[] = {
-    {"Preference", "ResizeWidth", &P::resizeWidth},
-    {"Preference", "ResizeHeight", &P::resizeHeight},
-    {"Preference", "ResizePreserveRatio", &P::resizePreserveRatio},
-    {"Preference", "ResizePercentage", &P::resizePercentage},
-    {"Preference", "ResizeMode", &P::resizeByWidthAndHeight},
-    {"Preference", "Roate", &P::rotate},
-    {"Preference", "RotateClock", &P::rotateClockwise},
-    {"Preference", "RotateAngle", &P::rotateAngle},
-    {"Preference", "MirrorHorizontal", &P::mirrorHorizontal},
-    {"Preference", "DateTimeFont", &P::dateTimeFont},
-    {"Preference", "DateTimeColor", &P::dateTimeColor},
-    {"Preference", "DateTimeSize", &P::dateTimeSize},
-    {"Preference", "WatermarkTransparency", &P::watermarkTransparency},
-    {"Preference", "WatermarkCenter", &P::watermarkCenter},
-    {"Preference", "ResizeFilter", &P::resizeFilter},
-    {"Preference", "DateTimeFromPhoto", &P::dateTimeFromPhoto},
-};
+const std::vector<SettingField<P>> kAdvancedPreferenceFields = [] {
+    std::vector<SettingField<P>> fields;
+    for (const SettingField<P>& field : kSinglePreferenceFields)
+        if (qstrcmp(field.key, kRenamePattern.settingsKey) != 0) fields.push_back(field);
+    return fields;
+}();
 
 }  // namespace
 

@@ -1,42 +1,48 @@
 #pragma once
 // The remembered operation parameters of the single-mode and advanced windows: section
-// Preference of Option.ini. Text values are the edit fields' text as typed; they are
-// checked when a run starts, never here.
+// Preference of Option.ini, keys and defaults from the parameter table. Text values are
+// the edit fields' text as typed; they are checked when a run starts, never here.
 
 #include <QString>
 #include <span>
 
 #include "core/settings/IniFile.h"
+#include "core/settings/OperationParameters.h"
 #include "core/settings/SettingFields.h"
 
 namespace tolvane::settings {
 
 struct OperationPreferences {
-    QString resizeWidth = QStringLiteral("800");                     // ResizeWidth
-    QString resizeHeight = QStringLiteral("600");                    // ResizeHeight
-    bool resizePreserveRatio = false;                                // ResizePreserveRatio
-    QString resizePercentage = QStringLiteral("100");                // ResizePercentage
-    bool resizeByWidthAndHeight = true;                              // ResizeMode: false = by percentage
-    bool rotate = true;                                              // Roate (sic): false = mirror
-    bool rotateClockwise = true;                                     // RotateClock
-    QString rotateAngle = QStringLiteral("90");                      // RotateAngle, degrees
-    bool mirrorHorizontal = true;                                    // MirrorHorizontal: false = vertical
-    QString renamePattern = QStringLiteral("Image(*).(Extension)");  // RenamePattern (single mode only)
-    int dateTimeFont = -1;                                           // DateTimeFont: font list position, -1 none
-    int dateTimeColor = 255;                                         // DateTimeColor: 0x00BBGGRR, 255 is red
-    QString dateTimeSize = QStringLiteral("12");                     // DateTimeSize, points
-    int watermarkTransparency = 30;                                  // WatermarkTransparency: slider 0..255
-    bool watermarkCenter = true;                                     // WatermarkCenter: false = custom position
+    QString resizeWidth = parameters::kResizeWidth.defaultValue();
+    QString resizeHeight = parameters::kResizeHeight.defaultValue();
+    bool resizePreserveRatio = parameters::kResizeKeepRatio.defaultFlag();
+    QString resizePercentage = parameters::kResizePercentage.defaultValue();
+    bool resizeByWidthAndHeight = parameters::kResizeByWidthAndHeight.defaultFlag();  // false = by percentage
+    bool rotate = parameters::kRotate.defaultFlag();                                  // false = mirror
+    bool rotateClockwise = parameters::kRotateClockwise.defaultFlag();
+    QString rotateAngle = parameters::kRotateAngle.defaultValue();              // degrees
+    bool mirrorHorizontal = parameters::kMirrorHorizontal.defaultFlag();        // false = vertical
+    QString renamePattern = parameters::kRenamePattern.defaultValue();          // single mode only
+    int dateTimeFont = parameters::kStampFont.defaultInteger();                 // font list position, -1 none
+    int dateTimeColor = parameters::kStampColor.defaultInteger();               // 0x00BBGGRR, 255 is red
+    QString dateTimeSize = parameters::kStampSize.defaultValue();               // points
+    int watermarkTransparency = parameters::kWatermarkWeight.defaultInteger();  // slider 0..255
+    bool watermarkCenter = parameters::kWatermarkCenter.defaultFlag();          // false = custom position
     // Written after the keys above, by both windows.
-    QString resizeFilter = QStringLiteral("nearest");  // ResizeFilter: nearest | smooth
-    bool dateTimeFromPhoto = false;                    // DateTimeFromPhoto: stamp the photo's own date
+    QString resizeFilter = parameters::kResizeFilter.defaultValue();     // nearest | smooth
+    bool dateTimeFromPhoto = parameters::kStampFromPhoto.defaultFlag();  // stamp the photo's own date
+    int dateTimeX = parameters::kStampX.defaultInteger();
+    int dateTimeY = parameters::kStampY.defaultInteger();
+    int watermarkX = parameters::kWatermarkX.defaultInteger();
+    int watermarkY = parameters::kWatermarkY.defaultInteger();
+    QString convertFormat = parameters::kConvertFormat.defaultValue();  // an extension with its dot; "" custom
 
     friend bool operator==(const OperationPreferences&, const OperationPreferences&) = default;
 };
 
-// The 17 keys of the single-mode window, in read and write order.
+// The 22 keys of the single-mode window, in read and write order.
 std::span<const SettingField<OperationPreferences>> SinglePreferenceFields();
-// The 16 keys of the advanced window: the same without RenamePattern.
+// The 21 keys of the advanced window: the same without RenamePattern.
 std::span<const SettingField<OperationPreferences>> AdvancedPreferenceFields();
 
 OperationPreferences LoadSinglePreferences(const IniFile& file);

@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <mutex>
 
-#include "core/batch/RunChecks.h"
+#include "core/batch/PlanRun.h"
 #include "core/batch/RunForecast.h"
 #include "core/batch/RunSafety.h"
 #include "core/common/Error.h"
@@ -183,27 +183,23 @@ void AdvancedModeWindow::showPreviewError(const QString& message) {
 }
 
 std::optional<batch::RunPlan> AdvancedModeWindow::planFromControls(bool dryRun) {
-    const OutputPanelValues output = settings_->output()->options();
-    const batch::RunCheck check = dryRun
-                                      ? batch::CheckBeforeDryRun(output.policy, output.collisionPattern, output.folder)
-                                      : batch::CheckBeforeRun(output.policy, output.collisionPattern, output.folder);
-    if (!check.passed()) {
-        Dialogs().information(this, check.message, QStringLiteral("Information"));
-        if (check.failedField == batch::RunCheck::CollisionPattern)
+    const OutputPanelValues values = settings_->output()->options();
+    const batch::RunOutput output{values.folder,
+                                  values.policy,
+                                  values.collisionPattern,
+                                  {options_.defaultOutputExtension(), options_.neverAsk()},
+                                  settings::LoadPhotoOptions(settings::IniFile(options_.settingsFilePath()))};
+    batch::CheckedRun run = batch::PlanRun(settings_->steps(), taskFiles_ ? taskFiles_() : QStringList(), output,
+                                           dryRun ? batch::RunMode::DryRun : batch::RunMode::Run);
+    if (!run.check.passed()) {
+        Dialogs().information(this, run.check.message, QStringLiteral("Information"));
+        if (run.check.failedField == batch::RunCheck::CollisionPattern)
             settings_->output()->focusCollisionPattern();
         else
             settings_->output()->focusFolder();
         return std::nullopt;
     }
-    batch::RunPlan plan;
-    batch::UseAdvancedSteps(plan, settings_->steps());
-    plan.sources = taskFiles_ ? taskFiles_() : QStringList();
-    plan.outputFolder = output.folder;
-    plan.policy = output.policy;
-    plan.collisionPattern = output.collisionPattern;
-    plan.formatDefaults = {options_.defaultOutputExtension(), options_.neverAsk()};
-    plan.photo = settings::LoadPhotoOptions(settings::IniFile(options_.settingsFilePath()));
-    return plan;
+    return std::move(run.plan);
 }
 
 void AdvancedModeWindow::apply() {

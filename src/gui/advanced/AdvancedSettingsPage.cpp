@@ -96,14 +96,16 @@ QGroupBox* AdvancedSettingsPage::addGroup(const char* name, const QString& capti
 
 void AdvancedSettingsPage::loadPreferences(const settings::OperationPreferences& preferences) {
     for (OperationPage* page : {static_cast<OperationPage*>(resize_), static_cast<OperationPage*>(rotate_),
-                                static_cast<OperationPage*>(dateTime_), static_cast<OperationPage*>(watermark_)})
+                                static_cast<OperationPage*>(dateTime_), static_cast<OperationPage*>(watermark_),
+                                static_cast<OperationPage*>(convert_)})
         page->loadPreferences(preferences);
 }
 
 void AdvancedSettingsPage::storePreferences(settings::OperationPreferences& preferences) const {
     for (const OperationPage* page :
          {static_cast<const OperationPage*>(resize_), static_cast<const OperationPage*>(rotate_),
-          static_cast<const OperationPage*>(dateTime_), static_cast<const OperationPage*>(watermark_)})
+          static_cast<const OperationPage*>(dateTime_), static_cast<const OperationPage*>(watermark_),
+          static_cast<const OperationPage*>(convert_)})
         page->storePreferences(preferences);
 }
 

@@ -6,9 +6,11 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <map>
 
 #include "core/platform/Wallpaper.h"
 #include "core/settings/MainWindowState.h"
+#include "gui/app/MainCommands.h"
 #include "gui/single/SingleOperation.h"
 
 class QComboBox;
@@ -69,6 +71,8 @@ public:
     StatusPanels* statusPanels() const { return statusPanels_; }
     QMenu* taskListPopup() const { return taskListMenu_; }
     QMenu* thumbnailPopup() const { return thumbnailMenu_; }
+    // The action of a command, shared by its menu item and its toolbar button.
+    QAction* commandAction(MainCommand command) const { return commands_.at(command); }
 
     bool thumbnailViewActive() const;
     bool isBuildingThumbnails() const;
@@ -102,12 +106,12 @@ public slots:
     void btnDownClick();
     void btnRemoveClick();
     void btnClearClick();
-    void btnAdvancedClick();
-    void btnPackClick();
-    void btnUnpackClick();
-    void btnOptionsClick();
-    void btnAboutClick();
-    void btnHelpClick();
+    void openAdvancedMode();
+    void openPackWindow();
+    void openUnpackWindow();
+    void showOptions();
+    void showAbout();
+    void showUserGuide();
     void btnThumbClick();
     void btnDetailClick();
     void dirlistMouseUp();
@@ -138,6 +142,9 @@ private:
     // Construction, in MainWindowLayout.cpp and MainWindowCommands.cpp.
     void FormCreate();
     void buildLayout();
+    // One action per command of MainCommands(), in commands_.
+    void buildCommands();
+    void carryOut(MainCommand command);
     void buildMenus();
     void buildToolbar();
     void buildPopups();
@@ -206,6 +213,7 @@ private:
     QMenu* taskListMenu_ = nullptr;
     QMenu* thumbnailMenu_ = nullptr;
     QMenu* wallpaperMenu_ = nullptr;
+    std::map<MainCommand, QAction*> commands_;
     QAction* moveUpAction_ = nullptr;
     QAction* moveDownAction_ = nullptr;
     QAction* removeAction_ = nullptr;

@@ -16,6 +16,7 @@
 #include "gui/app/AboutForm.h"
 #include "gui/app/FileListView.h"
 #include "gui/app/FolderTree.h"
+#include "gui/app/MainCommands.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/PreviewImage.h"
 #include "gui/app/TaskList.h"
@@ -54,33 +55,77 @@ QAction* Item(QMenu* menu, const QString& caption, MainWindow* receiver, auto sl
 
 }  // namespace
 
+void MainWindow::buildCommands() {
+    for (const MainCommandEntry& entry : MainCommands()) {
+        auto* action = new QAction(QString::fromUtf8(entry.caption), this);
+        if (!entry.hint && entry.objectName) action->setObjectName(QLatin1String(entry.objectName));
+        if (entry.standardShortcut != QKeySequence::UnknownKey)
+            action->setShortcut(entry.standardShortcut);
+        else if (entry.shortcut != QKeyCombination())
+            action->setShortcut(QKeySequence(entry.shortcut));
+        connect(action, &QAction::triggered, this, [this, command = entry.command] { carryOut(command); });
+        commands_[entry.command] = action;
+    }
+}
+
+void MainWindow::carryOut(MainCommand command) {
+    if (const std::optional<SingleOperation> operation = MainCommandOf(command).operation) {
+        OpenSingleMode(*operation);
+        return;
+    }
+    switch (command) {
+        case MainCommand::AddFiles:
+            btnAddFileClick();
+            break;
+        case MainCommand::AddFolder:
+            btnAddDirClick();
+            break;
+        case MainCommand::Exit:
+            close();
+            break;
+        case MainCommand::Advanced:
+            openAdvancedMode();
+            break;
+        case MainCommand::Pack:
+            openPackWindow();
+            break;
+        case MainCommand::Unpack:
+            openUnpackWindow();
+            break;
+        case MainCommand::Options:
+            showOptions();
+            break;
+        case MainCommand::Help:
+            showUserGuide();
+            break;
+        case MainCommand::About:
+            showAbout();
+            break;
+        default:
+            break;
+    }
+}
+
 void MainWindow::buildMenus() {
-    // Every item has an access key of its own within its menu.
+    buildCommands();
+    const auto place = [this](QMenu* menu, std::initializer_list<MainCommand> commands) {
+        for (const MainCommand command : commands) menu->addAction(commands_.at(command));
+    };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    Item(file, QStringLiteral("Add &Image Files"), this, &MainWindow::btnAddFileClick)->setShortcut(QKeySequence::Open);
-    Item(file, QStringLiteral("Add &Folders"), this, &MainWindow::btnAddDirClick)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    place(file, {MainCommand::AddFiles, MainCommand::AddFolder});
     file->addSeparator();
-    QAction* exit = Item(file, QStringLiteral("E&xit"), this, &QWidget::close);
-    exit->setObjectName(QStringLiteral("cmiExit"));
-    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    place(file, {MainCommand::Exit});
 
     QMenu* action = menuBar()->addMenu(QStringLiteral("&Action"));
-    const QString singleCaptions[] = {
-        QStringLiteral("&Convert Images (Single Mode)"),   QStringLiteral("&Resize Images - Single Mode"),
-        QStringLiteral("R&otate Images (Single Mode)"),    QStringLiteral("Re&name Images (Single Mode)"),
-        QStringLiteral("Add &Date && Time (Single Mode)"), QStringLiteral("Add &Watermark (Single Mode)")};
-    for (int code = 0; code < 6; ++code)
-        Item(action, singleCaptions[code], this,
-             [this, code]() { OpenSingleMode(static_cast<SingleOperation>(code)); });
+    place(action, {MainCommand::Convert, MainCommand::Resize, MainCommand::Rotate, MainCommand::Rename,
+                   MainCommand::DateTime, MainCommand::Watermark});
     action->addSeparator();
-    Item(action, QStringLiteral("&Advanced Mode"), this, &MainWindow::btnAdvancedClick);
+    place(action, {MainCommand::Advanced});
     action->addSeparator();
     AddUndoLastRunItem(action, this);
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    Item(tools, QStringLiteral("&Pack Images to ORB file"), this, &MainWindow::btnPackClick);
-    Item(tools, QStringLiteral("&Unpack ORB file to Images"), this, &MainWindow::btnUnpackClick);
+    place(tools, {MainCommand::Pack, MainCommand::Unpack});
     tools->addSeparator();
     QMenu* wallpaper = tools->addMenu(QStringLiteral("Set as &Wallpaper"));
     wallpaper->setObjectName(QStringLiteral("cmiWallpaper"));
@@ -92,13 +137,12 @@ void MainWindow::buildMenus() {
         Item(menu, QStringLiteral("&Stretched"), this, [this]() { SetWallpaper(platform::WallpaperStyle::Stretched); });
     }
 
-    QAction* options = menuBar()->addAction(QStringLiteral("&Options"));
-    connect(options, &QAction::triggered, this, &MainWindow::btnOptionsClick);
+    menuBar()->addAction(commands_.at(MainCommand::Options));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    Item(help, QStringLiteral("&Content"), this, &MainWindow::btnHelpClick)->setShortcut(QKeySequence::HelpContents);
+    place(help, {MainCommand::Help});
     help->addSeparator();
-    Item(help, QStringLiteral("&About"), this, &MainWindow::btnAboutClick);
+    place(help, {MainCommand::About});
 }
 
 void MainWindow::buildToolbar() {
@@ -109,43 +153,28 @@ void MainWindow::buildToolbar() {
     toolBar_->setFixedHeight(43);
     toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    connect(ToolButton(toolBar_, "btnAddFile", QStringLiteral("Add files to Task List"), "add-files"),
-            &QToolButton::clicked, this, &MainWindow::btnAddFileClick);
-    connect(ToolButton(toolBar_, "btnAddDir", QStringLiteral("Add directory to Task List"), "add-folder"),
-            &QToolButton::clicked, this, &MainWindow::btnAddDirClick);
+    // A button triggers its command's action, the one its menu item triggers.
+    const auto place = [this](std::initializer_list<MainCommand> commands) {
+        for (const MainCommand command : commands) {
+            const MainCommandEntry& entry = MainCommandOf(command);
+            QToolButton* button = ToolButton(toolBar_, entry.objectName, QString::fromUtf8(entry.hint), entry.icon);
+            connect(button, &QToolButton::clicked, commands_.at(command), &QAction::trigger);
+        }
+    };
+    place({MainCommand::AddFiles, MainCommand::AddFolder});
     toolBar_->addSeparator();
-    const struct {
-        const char* name;
-        const char* hint;
-        const char* icon;
-    } singles[] = {{"btnConvert", "Single Mode - Convert image formats", "convert"},
-                   {"btnResize", "Single Mode - Resize images", "resize"},
-                   {"btnRotate", "Single Mode - Rotate images", "rotate"},
-                   {"btnRename", "Single Mode - Rename images", "rename"},
-                   {"btnDateTime", "Single Mode - Add date & time", "date-time"},
-                   {"btnWatermark", "Single Mode - Add watermark", "watermark"}};
-    for (int code = 0; code < 6; ++code)
-        connect(ToolButton(toolBar_, singles[code].name, QLatin1String(singles[code].hint), singles[code].icon),
-                &QToolButton::clicked, this, [this, code]() { OpenSingleMode(static_cast<SingleOperation>(code)); });
+    place({MainCommand::Convert, MainCommand::Resize, MainCommand::Rotate, MainCommand::Rename, MainCommand::DateTime,
+           MainCommand::Watermark});
     toolBar_->addSeparator();
-    connect(ToolButton(toolBar_, "btnAdvanced", QStringLiteral("Advanced Mode"), "advanced"), &QToolButton::clicked,
-            this, &MainWindow::btnAdvancedClick);
+    place({MainCommand::Advanced});
     toolBar_->addSeparator();
-    connect(ToolButton(toolBar_, "btnPack", QStringLiteral("Pack images to ORB file"), "pack"), &QToolButton::clicked,
-            this, &MainWindow::btnPackClick);
-    connect(ToolButton(toolBar_, "btnUnpack", QStringLiteral("Unpack ORB file to images"), "unpack"),
-            &QToolButton::clicked, this, &MainWindow::btnUnpackClick);
+    place({MainCommand::Pack, MainCommand::Unpack});
     QToolButton* wallpaper = ToolButton(toolBar_, "btnWallpaper", QStringLiteral("Set Wallpaper"), "wallpaper");
     wallpaper->setFixedSize(53, 39);
     wallpaper->setMenu(wallpaperMenu_);
     wallpaper->setPopupMode(QToolButton::InstantPopup);
     toolBar_->addSeparator();
-    connect(ToolButton(toolBar_, "btnOptions", QStringLiteral("Options"), "options"), &QToolButton::clicked, this,
-            &MainWindow::btnOptionsClick);
-    connect(ToolButton(toolBar_, "btnAbout", QStringLiteral("About"), "about"), &QToolButton::clicked, this,
-            &MainWindow::btnAboutClick);
-    connect(ToolButton(toolBar_, "btnHelp", QStringLiteral("Help"), "help"), &QToolButton::clicked, this,
-            &MainWindow::btnHelpClick);
+    place({MainCommand::Options, MainCommand::About, MainCommand::Help});
 }
 
 void MainWindow::buildPopups() {
@@ -234,7 +263,7 @@ void MainWindow::OpenSingleMode(SingleOperation operation) {
         this, outputOptions(), [this] { return taskList_->fullPaths(); }, operation));
 }
 
-void MainWindow::btnAdvancedClick() {
+void MainWindow::openAdvancedMode() {
     if (taskList_->entryCount() == 0) {
         Dialogs().information(this, kEmptyTaskList, QStringLiteral("Information"));
         return;
@@ -244,17 +273,17 @@ void MainWindow::btnAdvancedClick() {
         this, [this] { return taskList_->fullPaths(); }, outputOptions()));
 }
 
-void MainWindow::btnPackClick() { OpenPackageWindow(this, PackagePage::Pack); }
+void MainWindow::openPackWindow() { OpenPackageWindow(this, PackagePage::Pack); }
 
-void MainWindow::btnUnpackClick() { OpenPackageWindow(this, PackagePage::Unpack); }
+void MainWindow::openUnpackWindow() { OpenPackageWindow(this, PackagePage::Unpack); }
 
-void MainWindow::btnOptionsClick() {
+void MainWindow::showOptions() {
     optionsDialog_->show();
     optionsDialog_->raise();
     optionsDialog_->activateWindow();
 }
 
-void MainWindow::btnAboutClick() {
+void MainWindow::showAbout() {
     if (!about_) {
         about_ = new AboutForm(productName_, versionText_, this);
         // Shown without a modal loop, yet the main window takes no input while it is open.
@@ -264,7 +293,7 @@ void MainWindow::btnAboutClick() {
     about_->raise();
 }
 
-void MainWindow::btnHelpClick() {
+void MainWindow::showUserGuide() {
     const QString guide = platform::FindUserGuide();
     if (guide.isEmpty()) {
         Dialogs().information(this,

@@ -19,6 +19,10 @@ QSpinBox* MakeSpinBox(QWidget* parent, const char* name, int minimum, int maximu
     return box;
 }
 
+QSpinBox* MakeSpinBox(QWidget* parent, const settings::OperationParameter& parameter) {
+    return MakeSpinBox(parent, parameter.field, parameter.minimum, parameter.maximum, parameter.defaultInteger());
+}
+
 namespace {
 
 class FractionalSpinBox : public QDoubleSpinBox {
@@ -40,6 +44,11 @@ QDoubleSpinBox* MakeFractionalSpinBox(QWidget* parent, const char* name, double 
     box->setRange(minimum, maximum);
     box->setValue(value);
     return box;
+}
+
+QDoubleSpinBox* MakeFractionalSpinBox(QWidget* parent, const settings::OperationParameter& parameter) {
+    return MakeFractionalSpinBox(parent, parameter.field, parameter.minimum, parameter.maximum,
+                                 parameter.defaultValue().toDouble());
 }
 
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption) {

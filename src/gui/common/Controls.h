@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "core/settings/OperationParameters.h"
+
 class QDoubleSpinBox;
 class QLabel;
 class QTabWidget;
@@ -15,6 +17,9 @@ class QWidget;
 namespace tolvane::gui {
 
 QSpinBox* MakeSpinBox(QWidget* parent, const char* name, int minimum, int maximum, int value);
+// The field of an operation parameter: its name, range and default from the parameter table.
+QSpinBox* MakeSpinBox(QWidget* parent, const settings::OperationParameter& parameter);
+QDoubleSpinBox* MakeFractionalSpinBox(QWidget* parent, const settings::OperationParameter& parameter);
 // A number field that keeps fractions and shows a value as briefly as it can ("90", "12.5").
 QDoubleSpinBox* MakeFractionalSpinBox(QWidget* parent, const char* name, double minimum, double maximum, double value);
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption);
@@ -28,7 +33,7 @@ QLabel* MakeCaption(QWidget* parent, const QString& text, QWidget* field);
 void NameTabsForScreenReaders(QTabWidget* pages);
 
 // The widest range a field "without limits" offers.
-inline constexpr int kUnlimitedMin = -999999;
-inline constexpr int kUnlimitedMax = 999999;
+inline constexpr int kUnlimitedMin = settings::kNoMinimum;
+inline constexpr int kUnlimitedMax = settings::kNoMaximum;
 
 }  // namespace tolvane::gui

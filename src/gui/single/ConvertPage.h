@@ -18,10 +18,15 @@ public:
 
     // The selected entry's extension; empty for "All files (custom extension)".
     QString extension() const;
+
+    // The stored extension selects its entry; one this list does not offer selects the first.
+    void loadPreferences(const settings::OperationPreferences& preferences) override;
+    void storePreferences(settings::OperationPreferences& preferences) const override;
     QComboBox* formatList() const { return formats_; }
 
 private:
     QComboBox* formats_ = nullptr;
+    bool customOffered_ = true;
 };
 
 }  // namespace tolvane::gui

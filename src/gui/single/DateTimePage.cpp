@@ -77,11 +77,11 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
     colorField_->setFixedWidth(60);
     auto* colorButton =
         MakeSmallButton(this, "btnColor", QStringLiteral("..."), QStringLiteral("Choose the text colour"));
-    size_ = MakeSpinBox(this, "edtSize", 1, 99, 12);
+    size_ = MakeSpinBox(this, settings::parameters::kStampSize);
 
     auto* position = new QGroupBox(QStringLiteral("Position"), this);
-    offsetX_ = MakeSpinBox(position, "EdtOffsetX2", 0, 65535, 0);
-    offsetY_ = MakeSpinBox(position, "edtOffsetY2", 0, 65535, 0);
+    offsetX_ = MakeSpinBox(position, settings::parameters::kStampX);
+    offsetY_ = MakeSpinBox(position, settings::parameters::kStampY);
     auto* positionRow = new QHBoxLayout(position);
     positionRow->setContentsMargins(8, 4, 8, 6);
     positionRow->addWidget(MakeCaption(position, QStringLiteral("Top (X):"), offsetX_));
@@ -164,7 +164,8 @@ int DateTimePage::RestoredFontIndex(const QStringList& families, int stored, con
 }
 
 void DateTimePage::loadPreferences(const settings::OperationPreferences& preferences) {
-    const QSignalBlocker blockFont(font_), blockSize(size_), blockPhotoDate(photoDate_);
+    const QSignalBlocker blockFont(font_), blockSize(size_), blockPhotoDate(photoDate_), blockX(offsetX_),
+        blockY(offsetY_);
     photoDate_->setChecked(preferences.dateTimeFromPhoto);
     enableDateFields();
     QStringList families;
@@ -172,6 +173,8 @@ void DateTimePage::loadPreferences(const settings::OperationPreferences& prefere
     font_->setCurrentIndex(RestoredFontIndex(families, preferences.dateTimeFont, QApplication::font().family()));
     setColor(imaging::ops::ColorFromColorRef(static_cast<std::uint32_t>(preferences.dateTimeColor)));
     size_->setValue(preferences.dateTimeSize.trimmed().toInt());
+    offsetX_->setValue(preferences.dateTimeX);
+    offsetY_->setValue(preferences.dateTimeY);
 }
 
 void DateTimePage::storePreferences(settings::OperationPreferences& preferences) const {
@@ -179,6 +182,8 @@ void DateTimePage::storePreferences(settings::OperationPreferences& preferences)
     preferences.dateTimeColor = static_cast<int>(imaging::ops::ColorRefFromColor(color_));
     preferences.dateTimeSize = QString::number(size_->value());
     preferences.dateTimeFromPhoto = photoDate_->isChecked();
+    preferences.dateTimeX = offsetX_->value();
+    preferences.dateTimeY = offsetY_->value();
 }
 
 imaging::ops::DateStampParams DateTimePage::params() const {

@@ -7,26 +7,16 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <iterator>
 
+#include "core/imaging/ops/ResampleFilterNames.h"
 #include "gui/common/Controls.h"
 
 namespace tolvane::gui {
 
 namespace {
 
-using imaging::ops::ResampleFilter;
-
-// The filter choices in list order, with the names the settings file stores.
-struct FilterChoice {
-    ResampleFilter filter;
-    const char* caption;
-    const char* stored;
-};
-constexpr FilterChoice kFilterChoices[] = {
-    {ResampleFilter::Nearest, "Nearest", "nearest"},
-    {ResampleFilter::Smooth, "Smooth", "smooth"},
-};
+namespace ops = imaging::ops;
+namespace parameters = settings::parameters;
 
 QLabel* Named(QWidget* parent, const char* name, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -41,9 +31,9 @@ ResizePage::ResizePage(QWidget* parent) : OperationPage(parent) {
     byWidthHeight_ = MakeRadio(this, "rdbWidthHeight", QStringLiteral("Resize by Width and Height"));
     byPercentage_ = MakeRadio(this, "rdbPercentage", QStringLiteral("Resize by percentage:"));
     byWidthHeight_->setChecked(true);
-    width_ = MakeSpinBox(this, "edtWidth", kUnlimitedMin, kUnlimitedMax, 800);
-    height_ = MakeSpinBox(this, "edtHeight", kUnlimitedMin, kUnlimitedMax, 600);
-    percentage_ = MakeSpinBox(this, "edtPercentage", kUnlimitedMin, kUnlimitedMax, 100);
+    width_ = MakeSpinBox(this, parameters::kResizeWidth);
+    height_ = MakeSpinBox(this, parameters::kResizeHeight);
+    percentage_ = MakeSpinBox(this, parameters::kResizePercentage);
     percentage_->setAccessibleName(QStringLiteral("Percentage"));
     preserveRatio_ = new QCheckBox(QStringLiteral("Preserve aspect ratio"), this);
     preserveRatio_->setObjectName(QStringLiteral("chkPreserveRatio"));
@@ -65,8 +55,9 @@ ResizePage::ResizePage(QWidget* parent) : OperationPage(parent) {
     auto* percent = Named(this, "labPercentage", QStringLiteral("%"));
     percent->setBuddy(percentage_);
     filter_ = new QComboBox(this);
-    filter_->setObjectName(QStringLiteral("cmbFilter"));
-    for (const FilterChoice& choice : kFilterChoices) filter_->addItem(QLatin1String(choice.caption));
+    filter_->setObjectName(QLatin1String(parameters::kResizeFilter.field));
+    for (const ops::ResampleFilterName& choice : ops::ResampleFilterNames())
+        filter_->addItem(QLatin1String(choice.caption), QLatin1String(choice.name));
     filter_->setToolTip(QStringLiteral("Nearest keeps hard pixel edges; Smooth filters, for photos"));
     auto* filterLabel = MakeCaption(this, QStringLiteral("&Filter:"), filter_);
     filterLabel->setObjectName(QStringLiteral("labFilter"));
@@ -123,11 +114,10 @@ void ResizePage::loadPreferences(const settings::OperationPreferences& preferenc
     percentage_->setValue(preferences.resizePercentage.trimmed().toInt());
     preserveRatio_->setChecked(preferences.resizePreserveRatio);
     (preferences.resizeByWidthAndHeight ? byWidthHeight_ : byPercentage_)->setChecked(true);
-    const QString storedFilter = preferences.resizeFilter.trimmed();
-    int filterIndex = 0;  // an unknown name gives the first, Nearest
-    for (int i = 0; i < static_cast<int>(std::size(kFilterChoices)); ++i)
-        if (storedFilter.compare(QLatin1String(kFilterChoices[i].stored), Qt::CaseInsensitive) == 0) filterIndex = i;
-    filter_->setCurrentIndex(filterIndex);
+    // An unknown name gives the first, Nearest.
+    const ops::ResampleFilter filter =
+        ops::ResampleFilterFromName(preferences.resizeFilter).value_or(ops::ResampleFilterNames().front().filter);
+    filter_->setCurrentIndex(filter_->findData(ops::NameOf(filter)));
     showHeightRow();
 }
 
@@ -137,7 +127,7 @@ void ResizePage::storePreferences(settings::OperationPreferences& preferences) c
     preferences.resizePreserveRatio = preserveRatio_->isChecked();
     preferences.resizePercentage = QString::number(percentage_->value());
     preferences.resizeByWidthAndHeight = byWidthHeight_->isChecked();
-    preferences.resizeFilter = QLatin1String(kFilterChoices[filter_->currentIndex()].stored);
+    preferences.resizeFilter = filter_->currentData().toString();
 }
 
 imaging::ops::ResizeParams ResizePage::params() const {
@@ -148,7 +138,7 @@ imaging::ops::ResizeParams ResizePage::params() const {
     params.height = height_->value();
     params.preserveRatio = preserveRatio_->isChecked();
     params.percentage = percentage_->value();
-    params.filter = kFilterChoices[filter_->currentIndex()].filter;
+    params.filter = ops::ResampleFilterFromName(filter_->currentData().toString()).value_or(params.filter);
     return params;
 }
 

@@ -34,9 +34,9 @@ RotatePage::RotatePage(QWidget* parent, AngleField field) : OperationPage(parent
     anticlockwise_ = MakeRadio(this, "rdbAnticlock", QStringLiteral("Anti-clockwise"));
     QAbstractSpinBox* angleField = nullptr;
     if (field == AngleField::Whole)
-        angleField = wholeAngle_ = MakeSpinBox(this, "edtAngle", kUnlimitedMin, kUnlimitedMax, 90);
+        angleField = wholeAngle_ = MakeSpinBox(this, settings::parameters::kRotateAngle);
     else
-        angleField = fractionalAngle_ = MakeFractionalSpinBox(this, "edtAngle", kUnlimitedMin, kUnlimitedMax, 90);
+        angleField = fractionalAngle_ = MakeFractionalSpinBox(this, settings::parameters::kRotateAngle);
     horizontal_ = MakeRadio(this, "rdbMirrorH", QStringLiteral("Horizontal Mirror"));
     vertical_ = MakeRadio(this, "rdbMirrorV", QStringLiteral("Vertical Mirror"));
     Group(this, rotate_, mirror_);
@@ -107,18 +107,6 @@ batch::RotateOrMirror RotatePage::step() const {
     params.angle = angle();
     params.clockwise = clockwise_->isChecked();
     return {params};
-}
-
-std::optional<imaging::Turn> RotatePage::turn() const {
-    const batch::RotateOrMirror chosen = step();
-    if (const auto* rotate = std::get_if<imaging::ops::RotateParams>(&chosen.step)) return batch::TurnOf(*rotate);
-    return batch::TurnOf(std::get<imaging::ops::MirrorDirection>(chosen.step));
-}
-
-batch::ImageWork RotatePage::work() const {
-    const batch::RotateOrMirror chosen = step();
-    if (const auto* rotate = std::get_if<imaging::ops::RotateParams>(&chosen.step)) return batch::RotateWork(*rotate);
-    return batch::MirrorWork(std::get<imaging::ops::MirrorDirection>(chosen.step));
 }
 
 }  // namespace tolvane::gui

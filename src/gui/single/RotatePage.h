@@ -22,14 +22,8 @@ public:
 
     void loadPreferences(const settings::OperationPreferences& preferences) override;
     void storePreferences(settings::OperationPreferences& preferences) const override;
-    // The turn or the mirror the page describes. Call on the window's thread (the turn's
-    // background is the toolkit's button face).
-    batch::ImageWork work() const;
-    // The same as a step of the one-pass pipeline.
+    // The turn or the mirror the page describes.
     batch::RotateOrMirror step() const;
-    // The quarter turn or mirror the page describes, for a lossless JPEG turn (nullopt for
-    // an angle that is not a multiple of 90 degrees).
-    std::optional<imaging::Turn> turn() const;
 
 private:
     double angle() const;

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 #include "core/batch/ImageSteps.h"
-#include "core/batch/RunChecks.h"
+#include "core/batch/PlanRun.h"
 #include "core/batch/RunForecast.h"
 #include "core/batch/RunSafety.h"
 #include "core/settings/OutputOptions.h"
@@ -222,49 +222,40 @@ void SingleModeWindow::beginRun(const QStringList& files) {
     progress_->beginRun(files);
 }
 
+batch::RunOperation SingleModeWindow::operationFromControls() const {
+    switch (operation_) {
+        case SingleOperation::Resize:
+            return resize_->params();
+        case SingleOperation::Rotate:
+            return rotate_->step();
+        case SingleOperation::DateTime:
+            return dateTime_->params();
+        case SingleOperation::Watermark:
+            return watermark_->watermark();
+        default:
+            return batch::ConvertOperation{convert_->extension()};
+    }
+}
+
 std::optional<batch::RunPlan> SingleModeWindow::planFromControls(bool dryRun) {
+    if (operation_ == SingleOperation::Rename) return std::nullopt;
     const OutputPanelValues options = output_->options();
-    const batch::RunCheck check =
-        dryRun ? batch::CheckBeforeDryRun(options.policy, options.collisionPattern, options.folder)
-               : batch::CheckBeforeRun(options.policy, options.collisionPattern, options.folder);
-    if (!check.passed()) {
-        Dialogs().information(this, check.message, QStringLiteral("Information"));
-        if (check.failedField == batch::RunCheck::CollisionPattern)
+    const batch::RunOutput output{options.folder,
+                                  options.policy,
+                                  options.collisionPattern,
+                                  {options_.defaultOutputExtension(), options_.neverAsk()},
+                                  settings::LoadPhotoOptions(settings::IniFile(options_.settingsFilePath()))};
+    batch::CheckedRun run = batch::PlanRun(operationFromControls(), taskFiles_ ? taskFiles_() : QStringList(), output,
+                                           dryRun ? batch::RunMode::DryRun : batch::RunMode::Run);
+    if (!run.check.passed()) {
+        Dialogs().information(this, run.check.message, QStringLiteral("Information"));
+        if (run.check.failedField == batch::RunCheck::CollisionPattern)
             output_->focusCollisionPattern();
         else
             output_->focusFolder();
         return std::nullopt;
     }
-
-    batch::RunPlan plan;
-    plan.sources = taskFiles_ ? taskFiles_() : QStringList();
-    plan.outputFolder = options.folder;
-    plan.policy = options.policy;
-    plan.collisionPattern = options.collisionPattern;
-    plan.formatDefaults = {options_.defaultOutputExtension(), options_.neverAsk()};
-    plan.photo = settings::LoadPhotoOptions(settings::IniFile(options_.settingsFilePath()));
-    switch (operation_) {
-        case SingleOperation::Convert:
-            plan.readPoint = batch::ReadPoint::WhenWriting;
-            plan.fixedExtension = convert_->extension();
-            break;
-        case SingleOperation::Resize:
-            batch::UseResize(plan, resize_->params());
-            break;
-        case SingleOperation::Rotate:
-            plan.work = rotate_->work();
-            plan.losslessTurn = rotate_->turn();
-            break;
-        case SingleOperation::DateTime:
-            plan.work = batch::DateStampWork(dateTime_->params());
-            break;
-        case SingleOperation::Watermark:
-            batch::UseSingleWatermark(plan, watermark_->watermark());
-            break;
-        case SingleOperation::Rename:
-            return std::nullopt;
-    }
-    return plan;
+    return std::move(run.plan);
 }
 
 batch::RenamePlan SingleModeWindow::renamePlanFromControls() const {

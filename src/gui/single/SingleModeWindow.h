@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/batch/PlanRun.h"
 #include "gui/common/BatchRunner.h"
 #include "gui/common/DialogRunQuestions.h"
 #include "gui/single/SingleOperation.h"
@@ -71,6 +72,8 @@ private:
     // The run the controls describe, for Apply and Check alike; nothing (after saying why)
     // when the output settings are refused. A dry run creates no output folder.
     std::optional<batch::RunPlan> planFromControls(bool dryRun);
+    // The operation the shown page describes, with its parameters (not for Rename).
+    batch::RunOperation operationFromControls() const;
     batch::RenamePlan renamePlanFromControls() const;
     void centreOverMainWindow();
     QString firstTaskFile() const;

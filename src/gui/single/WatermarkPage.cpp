@@ -34,11 +34,11 @@ WatermarkPage::WatermarkPage(QWidget* parent, PagePreview preview) : OperationPa
 
     weight_ = new QSlider(Qt::Horizontal, this);
     weight_->setObjectName(QStringLiteral("tkbWaterMark"));
-    weight_->setRange(0, 255);
     weight_->setTickInterval(10);
     weight_->setTickPosition(QSlider::TicksBelow);
-    weight_->setValue(30);
-    weightNumber_ = MakeSpinBox(this, "edtTran", 0, 255, 30);
+    weight_->setRange(settings::parameters::kWatermarkWeight.minimum, settings::parameters::kWatermarkWeight.maximum);
+    weight_->setValue(settings::parameters::kWatermarkWeight.defaultInteger());
+    weightNumber_ = MakeSpinBox(this, settings::parameters::kWatermarkWeight);
     weightNumber_->setAccessibleName(QStringLiteral("Transparency value"));
     auto* weightGrid = new QGridLayout;
     weightGrid->addWidget(MakeCaption(this, QStringLiteral("Transparency:"), weight_), 0, 0);
@@ -53,8 +53,8 @@ WatermarkPage::WatermarkPage(QWidget* parent, PagePreview preview) : OperationPa
     center_ = MakeRadio(position, "rdbImageCenter", QStringLiteral("Image Center"));
     custom_ = MakeRadio(position, "rdbCustomPosition", QStringLiteral("Custom Position"));
     center_->setChecked(true);
-    offsetX_ = MakeSpinBox(position, "edtOffsetX", 0, 65535, 0);
-    offsetY_ = MakeSpinBox(position, "edtOffsetY", 0, 65535, 0);
+    offsetX_ = MakeSpinBox(position, settings::parameters::kWatermarkX);
+    offsetY_ = MakeSpinBox(position, settings::parameters::kWatermarkY);
     auto* positionGrid = new QGridLayout(position);
     positionGrid->setContentsMargins(8, 4, 8, 6);
     positionGrid->addWidget(center_, 0, 0, 1, 2);
@@ -103,8 +103,11 @@ void WatermarkPage::edited() {
 }
 
 void WatermarkPage::loadPreferences(const settings::OperationPreferences& preferences) {
-    const QSignalBlocker blockWeight(weight_), blockNumber(weightNumber_), blockCenter(center_), blockCustom(custom_);
+    const QSignalBlocker blockWeight(weight_), blockNumber(weightNumber_), blockCenter(center_), blockCustom(custom_),
+        blockX(offsetX_), blockY(offsetY_);
     weight_->setValue(preferences.watermarkTransparency);
+    offsetX_->setValue(preferences.watermarkX);
+    offsetY_->setValue(preferences.watermarkY);
     weightNumber_->setValue(weight_->value());
     (preferences.watermarkCenter ? center_ : custom_)->setChecked(true);
 }
@@ -112,6 +115,8 @@ void WatermarkPage::loadPreferences(const settings::OperationPreferences& prefer
 void WatermarkPage::storePreferences(settings::OperationPreferences& preferences) const {
     preferences.watermarkTransparency = weight_->value();
     preferences.watermarkCenter = center_->isChecked();
+    preferences.watermarkX = offsetX_->value();
+    preferences.watermarkY = offsetY_->value();
 }
 
 QString WatermarkPage::watermarkFile() const { return file_->text(); }

@@ -144,7 +144,12 @@ TEST(Preferences, SavedInOrderWithTheirStoredSpelling) {
                                                  "WatermarkTransparency=300\n"
                                                  "WatermarkCenter=1\n"
                                                  "ResizeFilter=nearest\n"
-                                                 "DateTimeFromPhoto=0\n"));
+                                                 "DateTimeFromPhoto=0\n"
+                                                 "DateTimeX=0\n"
+                                                 "DateTimeY=0\n"
+                                                 "WatermarkX=0\n"
+                                                 "WatermarkY=0\n"
+                                                 "ConvertFormat=.bmp\n"));
     EXPECT_EQ(LoadSinglePreferences(file), preferences);
 
     // The advanced window shares the same keys but never touches RenamePattern.
@@ -156,8 +161,8 @@ TEST(Preferences, SavedInOrderWithTheirStoredSpelling) {
     SaveAdvancedPreferences(file, advanced);
     EXPECT_EQ(LoadSinglePreferences(file).renamePattern, "Trip(*)");
     EXPECT_EQ(LoadSinglePreferences(file).dateTimeSize, "20");
-    EXPECT_EQ(AdvancedPreferenceFields().size(), 16u);
-    EXPECT_EQ(SinglePreferenceFields().size(), 17u);
+    EXPECT_EQ(AdvancedPreferenceFields().size(), 21u);
+    EXPECT_EQ(SinglePreferenceFields().size(), 22u);
 }
 
 TEST(Preferences, HexColourAndNonNumbersRead) {

@@ -34,7 +34,7 @@ TEST_F(MainWindowTest, Screenshots) {
     WaitUntil([] { return false; }, 800);
     ASSERT_TRUE(form().grab().save(out + "/main-maximized.png"));
 
-    form().btnAboutClick();
+    form().showAbout();
     WaitUntil([] { return false; }, 200);
     auto* about = form().findChild<QWidget*>("AboutForm");
     ASSERT_NE(about, nullptr);

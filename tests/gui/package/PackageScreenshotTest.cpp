@@ -26,7 +26,7 @@ TEST_F(MainWindowTest, PackageWindowScreenshots) {
     for (const QString& skin : skins) {
         engine.setSkinFile(skin);
         const QString tag = skin.isEmpty() ? QStringLiteral("plain") : QFileInfo(skin).baseName();
-        form().btnPackClick();
+        form().openPackWindow();
         auto* window = form().findChild<gui::PackageWindow*>();
         ASSERT_NE(window, nullptr);
         window->findChild<QLineEdit*>("Edit1")->setText(QDir::homePath() + "/Pictures/Holiday");
@@ -39,7 +39,7 @@ TEST_F(MainWindowTest, PackageWindowScreenshots) {
         WaitUntil([] { return false; }, 200);
         ASSERT_TRUE(window->grab().save(QStringLiteral("%1/package-pack-%2.png").arg(out, tag)));
         bar->hide();
-        form().btnUnpackClick();
+        form().openUnpackWindow();
         window->findChild<QLineEdit*>("Edit7")->setText(QDir::homePath() + "/holiday.orb");
         window->findChild<QLineEdit*>("Edit6")->setText(QDir::homePath() + "/holiday");
         WaitUntil([] { return false; }, 200);

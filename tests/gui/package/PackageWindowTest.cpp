@@ -104,9 +104,9 @@ protected:
     gui::PackageWindow* findWindow() { return form().findChild<gui::PackageWindow*>(); }
     gui::PackageWindow& open(gui::PackagePage page) {
         if (page == gui::PackagePage::Pack)
-            form().btnPackClick();
+            form().openPackWindow();
         else
-            form().btnUnpackClick();
+            form().openUnpackWindow();
         gui::PackageWindow* window = findWindow();
         EXPECT_NE(window, nullptr);
         return *window;

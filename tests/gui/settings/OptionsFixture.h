@@ -49,7 +49,7 @@ protected:
     gui::OptionsDialog& dialog() { return *form().optionsDialog(); }
     // Shows the dialog the way the main window's Options command does.
     gui::OptionsDialog& openOptions() {
-        form().btnOptionsClick();
+        form().showOptions();
         return dialog();
     }
     template <typename T>

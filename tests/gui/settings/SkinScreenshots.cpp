@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         Wait(300);
         ok &= Save(&form, QStringLiteral("%1/%2-main.png").arg(out, name));
 
-        form.btnOptionsClick();
+        form.showOptions();
         tolvane::gui::OptionsDialog* options = form.optionsDialog();
         Wait(200);
         auto* pages = options->findChild<QTabWidget*>(QStringLiteral("pgcOptions"));

@@ -139,7 +139,7 @@ TEST_F(TrustedWindowRuns, UndoLastRunTakesBackTheWindowsRuns) {
 // The Safety page stores its boxes in Option.ini and the next run follows them: with the
 // Trash off, a replaced file is not kept and undo says so.
 TEST_F(TrustedWindowRuns, SafetyOptionsAreStoredAndReachTheRun) {
-    form().btnOptionsClick();
+    form().showOptions();
     gui::OptionsDialog* options = form().optionsDialog();
     auto* verify = options->findChild<QCheckBox*>(QStringLiteral("chkVerify"));
     auto* keep = options->findChild<QCheckBox*>(QStringLiteral("chkKeepInTrash"));
@@ -151,7 +151,7 @@ TEST_F(TrustedWindowRuns, SafetyOptionsAreStoredAndReachTheRun) {
     options->findChild<QAbstractButton*>(QStringLiteral("btnOk"))->click();
     EXPECT_EQ(readSetting("Safety", "Verify"), "1");
     EXPECT_EQ(readSetting("Safety", "KeepReplacedInTrash"), "0");
-    form().btnOptionsClick();
+    form().showOptions();
     EXPECT_TRUE(verify->isChecked());
     EXPECT_FALSE(keep->isChecked());
     options->findChild<QAbstractButton*>(QStringLiteral("btnCancel"))->click();
@@ -214,7 +214,7 @@ TEST_F(TrustedWindowRuns, CheckHasAnAccessKeyOfItsOwn) {
     }
     EXPECT_EQ(windowControl<QAbstractButton>("btnCheck")->accessibleName(), "Check");
     window().close();
-    form().btnAdvancedClick();
+    form().openAdvancedMode();
     auto* advanced = form().findChild<gui::AdvancedModeWindow*>();
     ASSERT_NE(advanced, nullptr);
     EXPECT_EQ(ShownAccessKeys(advanced).value(QLatin1Char('h')), "C&heck");

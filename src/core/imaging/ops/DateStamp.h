@@ -8,16 +8,19 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/settings/OperationParameters.h"
+
 namespace tolvane::imaging::ops {
 
 struct DateStampParams {
-    QString date;                       // drawn verbatim
-    QString time;                       // drawn verbatim
-    QString fontFamily;                 // empty or not installed: the application's default family
-    int pointSize = 12;                 // at a fixed 96 pixels per inch
-    std::uint32_t colorRef = 0x0000FF;  // 0x00BBGGRR: 255 is red
-    int x = 0;                          // columns from the left edge to the text's left edge
-    int y = 0;                          // rows from the top edge to the text's top edge
+    QString date;        // drawn verbatim
+    QString time;        // drawn verbatim
+    QString fontFamily;  // empty or not installed: the application's default family
+    int pointSize = settings::parameters::kStampSize.defaultInteger();  // at a fixed 96 pixels per inch
+    // 0x00BBGGRR: 255 is red
+    std::uint32_t colorRef = static_cast<std::uint32_t>(settings::parameters::kStampColor.defaultInteger());
+    int x = settings::parameters::kStampX.defaultInteger();  // columns from the left edge to the text's left edge
+    int y = settings::parameters::kStampY.defaultInteger();  // rows from the top edge to the text's top edge
     // Set: `date` and `time` are replaced, per image, by the date the photo was taken (EXIF
     // DateTimeOriginal, else the file's modification time), in the fields' own formats.
     bool usePhotoDate = false;

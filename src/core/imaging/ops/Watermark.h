@@ -5,15 +5,18 @@
 #include <QPoint>
 #include <QSize>
 
+#include "core/settings/OperationParameters.h"
+
 namespace tolvane::imaging::ops {
 
 enum class WatermarkPlacement { Center, Custom };
 
 struct WatermarkParams {
     WatermarkPlacement placement = WatermarkPlacement::Center;
-    int x = 0;        // custom position: columns from the left edge
-    int y = 0;        // custom position: rows from the top edge
-    int weight = 30;  // the watermark's share, 0 (image unchanged) to 255 (watermark only)
+    int x = settings::parameters::kWatermarkX.defaultInteger();  // custom position: columns from the left edge
+    int y = settings::parameters::kWatermarkY.defaultInteger();  // custom position: rows from the top edge
+    // The watermark's share, 0 (image unchanged) to 255 (watermark only).
+    int weight = settings::parameters::kWatermarkWeight.defaultInteger();
 };
 
 // Centred: ((W - Wm) / 2, (H - Hm) / 2) truncating toward zero; custom: (x, y). Any

@@ -1,0 +1,56 @@
+#include "core/batch/PlanRun.h"
+
+namespace tolvane::batch {
+
+namespace {
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
+}  // namespace
+
+void UseOperation(RunPlan& plan, const RunOperation& operation) {
+    std::visit(Overloaded{
+                   [&](const ConvertOperation& convert) {
+                       // A file that is skipped is never read.
+                       plan.readPoint = ReadPoint::WhenWriting;
+                       plan.fixedExtension = convert.extension;
+                   },
+                   [&](const imaging::ops::ResizeParams& resize) { UseResize(plan, resize); },
+                   [&](const RotateOrMirror& turn) {
+                       if (const auto* rotate = std::get_if<imaging::ops::RotateParams>(&turn.step)) {
+                           plan.work = RotateWork(*rotate);
+                           plan.losslessTurn = TurnOf(*rotate);
+                       } else {
+                           const auto direction = std::get<imaging::ops::MirrorDirection>(turn.step);
+                           plan.work = MirrorWork(direction);
+                           plan.losslessTurn = TurnOf(direction);
+                       }
+                   },
+                   [&](const imaging::ops::DateStampParams& stamp) { plan.work = DateStampWork(stamp); },
+                   [&](const SingleWatermark& watermark) { UseSingleWatermark(plan, watermark); },
+                   [&](const AdvancedSteps& steps) { UseAdvancedSteps(plan, steps); },
+               },
+               operation);
+}
+
+CheckedRun PlanRun(const RunOperation& operation, const QStringList& sources, const RunOutput& output, RunMode mode,
+                   const std::function<void(const RunPlan&)>& beforeFolder) {
+    CheckedRun run;
+    RunPlan& plan = run.plan;
+    UseOperation(plan, operation);
+    plan.sources = sources;
+    plan.outputFolder = output.folder;
+    plan.policy = output.policy;
+    plan.collisionPattern = output.collisionPattern;
+    plan.formatDefaults = output.formatDefaults;
+    plan.photo = output.photo;
+    if (beforeFolder) beforeFolder(plan);
+    run.check = mode == RunMode::DryRun ? CheckBeforeDryRun(output.policy, output.collisionPattern, output.folder)
+                                        : CheckBeforeRun(output.policy, output.collisionPattern, output.folder);
+    return run;
+}
+
+}  // namespace tolvane::batch
