@@ -24,7 +24,7 @@ TEST_F(SingleModeTest, BatchWindowsAreOwnedByTheMainWindowAndComeBackWhenOpenedA
          }},
         {"advanced mode",
          [&] {
-             form().btnAdvancedClick();
+             form().openAdvancedMode();
              return static_cast<QWidget*>(form().findChild<gui::AdvancedModeWindow*>());
          }},
     };
