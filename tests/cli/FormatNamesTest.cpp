@@ -54,6 +54,8 @@ TEST_F(FormatNames, FormatsListsWhatIsReadAndWritten) {
         }
     }
     EXPECT_TRUE(sawJpeg);
+    // A format added after the original list has its own line too.
+    EXPECT_TRUE(out.contains("\"extension\":\".webp\"")) << out.data();
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ int RunFormatsCommand(const Arguments& arguments) {
         const QString extension = QLatin1String(entry.extension);
         const bool reads = entry.reader != imaging::ReaderKind::None;
         const int output = imaging::OutputFormatIndexOf(extension);
-        const QString written = output >= 0 ? QLatin1String(imaging::OutputFormatTable()[output].label) : QString();
+        const imaging::OutputFormat* listed = output >= 0 ? imaging::OutputFormatAt(output) : nullptr;
+        const QString written = listed ? QLatin1String(listed->label) : QString();
         const QString mime = entry.mimeType ? QLatin1String(entry.mimeType) : QString();
         if (json) {
             text += JsonLine({{"extension", extension},
