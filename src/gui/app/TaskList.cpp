@@ -16,10 +16,9 @@ constexpr int kColumnWidths[TaskList::kColumnCount] = {130, 230, 100, 120, 70};
 
 }  // namespace
 
-TaskList::TaskList(QWidget* parent) : QTableWidget(0, kColumnCount, parent) {
+TaskList::TaskList(QWidget* parent) : QTableView(parent), model_(new TaskListModel(this)) {
     setObjectName(QStringLiteral("ltvList"));
-    setHorizontalHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Path"), QStringLiteral("Size"),
-                               QStringLiteral("File Size "), QStringLiteral("Status")});
+    setModel(model_);
     for (int column = 0; column < kColumnCount; ++column) setColumnWidth(column, kColumnWidths[column]);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
@@ -35,63 +34,31 @@ TaskList::TaskList(QWidget* parent) : QTableWidget(0, kColumnCount, parent) {
     setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
-QString TaskList::cellText(int row, Column column) const {
-    const QTableWidgetItem* cell = item(row, column);
-    return cell ? cell->text() : QString();
-}
+QString TaskList::cellText(int row, Column column) const { return model_->text(row, column); }
 
 QString TaskList::fullPathAt(int index) const {
-    return index >= 0 && index < tasks_.count() ? tasks_.at(index).fullPath() : QString();
+    return index >= 0 && index < entryCount() ? tasks().at(index).fullPath() : QString();
 }
 
-QStringList TaskList::fullPaths() const { return tasks_.fullPaths(); }
+QStringList TaskList::fullPaths() const { return tasks().fullPaths(); }
 
-bool TaskList::IsInTaskList(const QString& fullPath) const { return tasks_.contains(fullPath); }
+bool TaskList::IsInTaskList(const QString& fullPath) const { return tasks().contains(fullPath); }
 
 bool TaskList::AddFileToTaskList(const QString& fullPath) {
-    if (tasks_.contains(fullPath)) return false;
-    return appendEntry(fullPath, ImageSizeText(fullPath), FileSizeText(fullPath));
+    if (tasks().contains(fullPath)) return false;
+    return model_->append(fullPath, ImageSizeText(fullPath), FileSizeText(fullPath));
 }
 
 bool TaskList::AddThumbToTaskList(const QString& fullPath, const QString& sizeText) {
-    if (tasks_.contains(fullPath)) return false;
-    return appendEntry(fullPath, sizeText, FileSizeText(fullPath));
+    if (tasks().contains(fullPath)) return false;
+    return model_->append(fullPath, sizeText, FileSizeText(fullPath));
 }
 
-bool TaskList::appendEntry(const QString& fullPath, const QString& sizeText, const QString& fileSizeText) {
-    if (!tasks_.append(fullPath, sizeText, fileSizeText)) return false;
-    const int row = rowCount();
-    insertRow(row);
-    showRow(row);
-    return true;
-}
+void TaskList::setStatus(int index, batch::RowStatus status) { model_->setStatus(index, status); }
 
-void TaskList::showRow(int row) {
-    const batch::TaskEntry& entry = tasks_.at(row);
-    const QString texts[kColumnCount] = {entry.name, entry.folder, entry.sizeText, entry.fileSizeText,
-                                         batch::RowStatusText(entry.status)};
-    for (int column = 0; column < kColumnCount; ++column) {
-        if (QTableWidgetItem* cell = item(row, column))
-            cell->setText(texts[column]);
-        else
-            setItem(row, column, new QTableWidgetItem(texts[column]));
-    }
-}
+void TaskList::resetStatuses() { model_->resetStatuses(); }
 
-void TaskList::setStatus(int index, batch::RowStatus status) {
-    if (index < 0 || index >= tasks_.count()) return;
-    tasks_.setStatus(index, status);
-    showRow(index);
-}
-
-void TaskList::resetStatuses() {
-    tasks_.resetStatuses();
-    for (int row = 0; row < tasks_.count(); ++row) showRow(row);
-}
-
-void TaskList::renameEntry(int index, const QString& newFullPath) {
-    if (tasks_.repoint(index, newFullPath)) showRow(index);
-}
+void TaskList::renameEntry(int index, const QString& newFullPath) { model_->repoint(index, newFullPath); }
 
 int TaskList::firstSelectedRow() const {
     const QList<int> rows = selectedRowIndexes();
@@ -106,42 +73,32 @@ QList<int> TaskList::selectedRowIndexes() const {
     return rows;
 }
 
-void TaskList::exchangeRows(int first, int second) {
-    // Only the contents move: the selection stays on the same row positions.
-    if (!tasks_.swap(first, second)) return;
-    showRow(first);
-    showRow(second);
-}
-
 void TaskList::moveCurrentUp() {
-    if (currentTaskRow_ <= 0 || currentTaskRow_ >= rowCount()) return;
-    exchangeRows(currentTaskRow_, currentTaskRow_ - 1);
+    // Only the contents move: the selection stays on the same row positions.
+    if (!model_->swap(currentTaskRow_, currentTaskRow_ - 1)) return;
     --currentTaskRow_;
 }
 
 void TaskList::moveCurrentDown() {
-    if (currentTaskRow_ < 0 || currentTaskRow_ >= rowCount() - 1) return;
-    exchangeRows(currentTaskRow_, currentTaskRow_ + 1);
+    if (!model_->swap(currentTaskRow_, currentTaskRow_ + 1)) return;
     ++currentTaskRow_;
 }
 
 bool TaskList::removeSelected() {
     const QList<int> rows = selectedRowIndexes();
     if (rows.isEmpty()) return false;
-    tasks_.remove(rows);
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) removeRow(*it);
+    model_->remove(rows);
     currentTaskRow_ = -1;
     return true;
 }
 
 void TaskList::clearEntries() {
-    setRowCount(0);
-    tasks_.clear();
+    model_->clear();
     currentTaskRow_ = -1;
 }
 
 void TaskList::mouseReleaseEvent(QMouseEvent* event) {
-    QTableWidget::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     const int first = firstSelectedRow();
     if (first < 0) return;
     currentTaskRow_ = first;  // any button, so a right click before the popup counts too
@@ -149,20 +106,20 @@ void TaskList::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TaskList::keyPressEvent(QKeyEvent* event) {
-    const int before = currentRow();
+    const int before = currentIndex().row();
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && firstSelectedRow() >= 0) {
         emit openRequested(fullPathAt(firstSelectedRow()));
         return;
     }
-    QTableWidget::keyPressEvent(event);
-    const int after = currentRow();
+    QTableView::keyPressEvent(event);
+    const int after = currentIndex().row();
     if (after == before || after < 0 || !selectionModel()->isRowSelected(after, QModelIndex())) return;
     currentTaskRow_ = after;
     emit previewRequested(fullPathAt(after));
 }
 
 bool TaskList::viewportEvent(QEvent* event) {
-    const bool handled = QTableWidget::viewportEvent(event);
+    const bool handled = QTableView::viewportEvent(event);
     if (event->type() == QEvent::Resize) fillWidth();
     return handled;
 }
@@ -175,7 +132,7 @@ void TaskList::fillWidth() {
 }
 
 void TaskList::mouseDoubleClickEvent(QMouseEvent* event) {
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     const int first = firstSelectedRow();
     if (first >= 0) emit openRequested(fullPathAt(first));
 }

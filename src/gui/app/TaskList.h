@@ -1,26 +1,34 @@
 #pragma once
-// The main window's view of the task list (core/batch/TaskList.h): one row per entry with the
-// cells File Name, Path (ending in the separator), Size, File Size and Status. Every change
-// goes to the value first and the cells follow it; other windows read the value.
+// The main window's view of the task list (core/batch/TaskList.h) through its model
+// (TaskListModel.h): one row per entry with the cells File Name, Path (ending in the
+// separator), Size, File Size and Status. Other windows read the value.
 
 #include <QMimeData>
 #include <QString>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "core/batch/TaskList.h"
+#include "gui/app/TaskListModel.h"
 
 namespace tolvane::gui {
 
-class TaskList : public QTableWidget {
+class TaskList : public QTableView {
     Q_OBJECT
 
 public:
-    enum Column { kFileName, kPath, kSize, kFileSize, kStatus, kColumnCount };
+    using Column = TaskListModel::Column;
+    static constexpr Column kFileName = TaskListModel::kFileName;
+    static constexpr Column kPath = TaskListModel::kPath;
+    static constexpr Column kSize = TaskListModel::kSize;
+    static constexpr Column kFileSize = TaskListModel::kFileSize;
+    static constexpr Column kStatus = TaskListModel::kStatus;
+    static constexpr int kColumnCount = TaskListModel::kColumnCount;
 
     explicit TaskList(QWidget* parent = nullptr);
 
-    const batch::TaskList& tasks() const { return tasks_; }
+    const batch::TaskList& tasks() const { return model_->tasks(); }
+    TaskListModel* taskModel() const { return model_; }
     // A run reports each row's fate here; the Status cell follows.
     void setStatus(int index, batch::RowStatus status);
     // A new run: every Status cell back to "Ready".
@@ -28,7 +36,7 @@ public:
     // The entry's file was renamed to `newFullPath`: the entry lists it there from now on.
     void renameEntry(int index, const QString& newFullPath);
 
-    int entryCount() const { return tasks_.count(); }
+    int entryCount() const { return tasks().count(); }
     QString fullPathAt(int index) const;
     QStringList fullPaths() const;
     QString cellText(int row, Column column) const;
@@ -74,12 +82,10 @@ protected:
 
 private:
     bool appendEntry(const QString& fullPath, const QString& sizeText, const QString& fileSizeText);
-    void showRow(int row);
-    void exchangeRows(int first, int second);
     void fillWidth();
     static bool IsAcceptable(const QMimeData* data);
 
-    batch::TaskList tasks_;
+    TaskListModel* model_;
     int currentTaskRow_ = -1;
 };
 

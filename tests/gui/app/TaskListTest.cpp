@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, AddFilesDialogFillsEveryCell) {
     const int widths[] = {130, 230, 100, 120, 70};
     int total = 0;
     for (int column = 0; column < 5; ++column) {
-        EXPECT_EQ(list->horizontalHeaderItem(column)->text(), captions[column]);
+        EXPECT_EQ(list->model()->headerData(column, Qt::Horizontal).toString(), captions[column]);
         // Path takes the width the others leave, never less than its own.
         if (column == TaskList::kPath)
             EXPECT_GE(list->columnWidth(column), widths[column]);
@@ -303,7 +303,7 @@ TEST_F(MainWindowTest, KeyboardInTheTaskListActsLikeAClick) {
     form().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
     list->setFocus();
-    list->setCurrentCell(0, 0);
+    list->setCurrentIndex(list->model()->index(0, 0));
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->currentTaskRow(), 1);
     ASSERT_TRUE(WaitUntil([&] { return form().preview()->path() == b; }));
