@@ -64,6 +64,9 @@ PhotoOptionsPanel::PhotoOptionsPanel(Part part, QWidget* parent) : QWidget(paren
     layout->addWidget(quality);
 
     if (part_ == Part::Everything) {
+        // The advanced window has no room for these; its runs take them from the stored
+        // section as the Options dialog leaves it.
+        layout->addWidget(makeNewerFormatsGroup());
         auto* photos = new QGroupBox(QStringLiteral("Photos"), this);
         photos->setObjectName(QStringLiteral("gpbPhotos"));
         autoOrient_ = MakeCheckBox(photos, "chkAutoOrient", QStringLiteral("Apply &EXIF orientation"));
@@ -83,6 +86,42 @@ PhotoOptionsPanel::PhotoOptionsPanel(Part part, QWidget* parent) : QWidget(paren
     setOptions({});
 }
 
+QWidget* PhotoOptionsPanel::makeNewerFormatsGroup() {
+    const imaging::EncodeOptions defaults;
+    auto* group = new QGroupBox(QStringLiteral("Newer Formats"), this);
+    group->setObjectName(QStringLiteral("gpbNewerFormats"));
+    webpQuality_ = MakeSpinBox(group, "edtWebpQuality", 0, 100, defaults.webpQuality);
+    webpLossless_ = MakeCheckBox(group, "chkWebpLossless", QStringLiteral("Lossless WebP (e&xact pixels)"));
+    avifQuality_ = MakeSpinBox(group, "edtAvifQuality", 0, 100, defaults.avifQuality);
+    avifSpeed_ = MakeSpinBox(group, "edtAvifSpeed", 0, 10, defaults.avifSpeed);
+    avifSpeed_->setToolTip(QStringLiteral("0 is slowest with the smallest files, 10 fastest"));
+    heifQuality_ = MakeSpinBox(group, "edtHeifQuality", 0, 100, defaults.heifQuality);
+    jxlQuality_ = MakeSpinBox(group, "edtJxlQuality", 0, 100, defaults.jxlQuality);
+    jxlLossless_ = MakeCheckBox(group, "chkJxlLossless", QStringLiteral("Lossless JPE&G XL (exact pixels)"));
+    jxlLosslessJpeg_ =
+        MakeCheckBox(group, "chkJxlLosslessJpeg", QStringLiteral("Re-pac&k JPEG files into JPEG XL losslessly"));
+    jxlLosslessJpeg_->setToolTip(QStringLiteral(
+        "A JPEG written as JPEG XL with no other change keeps its compressed data, rebuildable bit for bit"));
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(8, 4, 8, 6);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(MakeCaption(group, QStringLiteral("&WebP quality:"), webpQuality_), 0, 0);
+    grid->addWidget(webpQuality_, 0, 1);
+    grid->addWidget(webpLossless_, 0, 2, 1, 2);
+    grid->addWidget(MakeCaption(group, QStringLiteral("A&VIF quality:"), avifQuality_), 1, 0);
+    grid->addWidget(avifQuality_, 1, 1);
+    grid->addWidget(MakeCaption(group, QStringLiteral("AV&IF speed:"), avifSpeed_), 1, 2);
+    grid->addWidget(avifSpeed_, 1, 3, Qt::AlignLeft);
+    grid->addWidget(MakeCaption(group, QStringLiteral("HEIC qualit&y:"), heifQuality_), 2, 0);
+    grid->addWidget(heifQuality_, 2, 1);
+    grid->addWidget(MakeCaption(group, QStringLiteral("&JPEG XL quality:"), jxlQuality_), 3, 0);
+    grid->addWidget(jxlQuality_, 3, 1);
+    grid->addWidget(jxlLossless_, 3, 2, 1, 2);
+    grid->addWidget(jxlLosslessJpeg_, 4, 0, 1, 4);
+    grid->setColumnStretch(4, 1);
+    return group;
+}
+
 void PhotoOptionsPanel::setOptions(const imaging::PhotoOptions& options) {
     jpegQuality_->setValue(options.encode.jpegQuality);
     progressive_->setChecked(options.encode.jpegProgressive);
@@ -90,6 +129,14 @@ void PhotoOptionsPanel::setOptions(const imaging::PhotoOptions& options) {
     tiffCompression_->setCurrentIndex(
         std::max(0, tiffCompression_->findData(static_cast<int>(options.encode.tiffCompression))));
     if (part_ != Part::Everything) return;
+    webpQuality_->setValue(options.encode.webpQuality);
+    webpLossless_->setChecked(options.encode.webpLossless);
+    avifQuality_->setValue(options.encode.avifQuality);
+    avifSpeed_->setValue(options.encode.avifSpeed);
+    heifQuality_->setValue(options.encode.heifQuality);
+    jxlQuality_->setValue(options.encode.jxlQuality);
+    jxlLossless_->setChecked(options.encode.jxlLossless);
+    jxlLosslessJpeg_->setChecked(options.encode.jxlLosslessJpeg);
     autoOrient_->setChecked(options.read.autoOrient);
     losslessTurns_->setChecked(options.losslessTurns);
     keepMetadata_->setChecked(options.keepMetadata);
@@ -101,6 +148,14 @@ imaging::PhotoOptions PhotoOptionsPanel::options(imaging::PhotoOptions base) con
     base.encode.pngLevel = pngLevel_->value();
     base.encode.tiffCompression = static_cast<TiffCompression>(tiffCompression_->currentData().toInt());
     if (part_ != Part::Everything) return base;
+    base.encode.webpQuality = webpQuality_->value();
+    base.encode.webpLossless = webpLossless_->isChecked();
+    base.encode.avifQuality = avifQuality_->value();
+    base.encode.avifSpeed = avifSpeed_->value();
+    base.encode.heifQuality = heifQuality_->value();
+    base.encode.jxlQuality = jxlQuality_->value();
+    base.encode.jxlLossless = jxlLossless_->isChecked();
+    base.encode.jxlLosslessJpeg = jxlLosslessJpeg_->isChecked();
     base.read.autoOrient = autoOrient_->isChecked();
     base.losslessTurns = losslessTurns_->isChecked();
     base.keepMetadata = keepMetadata_->isChecked();

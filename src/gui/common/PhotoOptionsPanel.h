@@ -1,9 +1,10 @@
 #pragma once
 // The photo options as controls: how outputs are encoded (JPEG quality and progressive scans,
-// PNG compression level, TIFF compression) and, in full, how photos are read and carried
-// over (EXIF orientation, lossless JPEG turns, metadata). The Options dialog shows all of
-// them; the advanced window shows the encoding beside its other output options. Both bind
-// to the same stored values, section Photo of Option.ini.
+// PNG compression level, TIFF compression) and, in full, the newer formats' quality and
+// lossless modes and how photos are read and carried over (EXIF orientation, lossless JPEG
+// turns, metadata). The Options dialog shows all of them; the advanced window shows the
+// encoding beside its other output options. Both bind to the same stored values, section
+// Photo of Option.ini.
 
 #include <QWidget>
 
@@ -37,11 +38,21 @@ public:
     imaging::PhotoOptions save(const QString& settingsFile) const;
 
 private:
+    QWidget* makeNewerFormatsGroup();
+
     Part part_;
     QSpinBox* jpegQuality_ = nullptr;
     QCheckBox* progressive_ = nullptr;
     QSpinBox* pngLevel_ = nullptr;
     QComboBox* tiffCompression_ = nullptr;
+    QSpinBox* webpQuality_ = nullptr;  // the newer formats' controls only with Part::Everything
+    QCheckBox* webpLossless_ = nullptr;
+    QSpinBox* avifQuality_ = nullptr;
+    QSpinBox* avifSpeed_ = nullptr;
+    QSpinBox* heifQuality_ = nullptr;
+    QSpinBox* jxlQuality_ = nullptr;
+    QCheckBox* jxlLossless_ = nullptr;
+    QCheckBox* jxlLosslessJpeg_ = nullptr;
     QCheckBox* autoOrient_ = nullptr;  // these three only with Part::Everything
     QCheckBox* losslessTurns_ = nullptr;
     QCheckBox* keepMetadata_ = nullptr;

@@ -30,6 +30,14 @@ protected:
         options.encode.pngLevel = option<QSpinBox>("edtPngLevel")->value();
         options.encode.tiffCompression = *settings::TiffCompressionFromName(
             option<QComboBox>("cmbTiffCompression")->currentText().toLower().replace("automatic", "auto"));
+        options.encode.webpQuality = option<QSpinBox>("edtWebpQuality")->value();
+        options.encode.webpLossless = option<QCheckBox>("chkWebpLossless")->isChecked();
+        options.encode.avifQuality = option<QSpinBox>("edtAvifQuality")->value();
+        options.encode.avifSpeed = option<QSpinBox>("edtAvifSpeed")->value();
+        options.encode.heifQuality = option<QSpinBox>("edtHeifQuality")->value();
+        options.encode.jxlQuality = option<QSpinBox>("edtJxlQuality")->value();
+        options.encode.jxlLossless = option<QCheckBox>("chkJxlLossless")->isChecked();
+        options.encode.jxlLosslessJpeg = option<QCheckBox>("chkJxlLosslessJpeg")->isChecked();
         options.read.autoOrient = option<QCheckBox>("chkAutoOrient")->isChecked();
         options.losslessTurns = option<QCheckBox>("chkLosslessTurns")->isChecked();
         options.keepMetadata = option<QCheckBox>("chkKeepMetadata")->isChecked();
@@ -41,18 +49,28 @@ protected:
         option<QCheckBox>("chkProgressive")->click();
         option<QSpinBox>("edtPngLevel")->setValue(9);
         option<QComboBox>("cmbTiffCompression")->setCurrentText("PackBits");
-        for (const char* box : {"chkAutoOrient", "chkLosslessTurns", "chkKeepMetadata"})
+        option<QSpinBox>("edtWebpQuality")->setValue(41);
+        option<QSpinBox>("edtAvifQuality")->setValue(42);
+        option<QSpinBox>("edtAvifSpeed")->setValue(9);
+        option<QSpinBox>("edtHeifQuality")->setValue(43);
+        option<QSpinBox>("edtJxlQuality")->setValue(44);
+        for (const char* box : {"chkAutoOrient", "chkLosslessTurns", "chkKeepMetadata", "chkWebpLossless",
+                                "chkJxlLossless", "chkJxlLosslessJpeg"})
             option<QCheckBox>(box)->click();
     }
 };
 
 TEST_F(PhotoOptionsPageTest, OkWritesThePageAndCancelDoesNot) {
-    WriteBytes(iniPath(), "[Photo]\nJpegQuality=60\nPngLevel=4\nTiffCompression=deflate\nKeepMetadata=0\n");
+    WriteBytes(iniPath(),
+               "[Photo]\nJpegQuality=60\nPngLevel=4\nTiffCompression=deflate\nKeepMetadata=0\n"
+               "AvifSpeed=2\nJxlLossless=1\n");
     imaging::PhotoOptions fromFile;
     fromFile.encode.jpegQuality = 60;
     fromFile.encode.pngLevel = 4;
     fromFile.encode.tiffCompression = imaging::TiffCompression::Deflate;
     fromFile.keepMetadata = false;
+    fromFile.encode.avifSpeed = 2;
+    fromFile.encode.jxlLossless = true;
     ASSERT_EQ(stored(), fromFile);
 
     openOptions();
@@ -82,6 +100,8 @@ TEST_F(PhotoOptionsPageTest, OkWritesThePageAndCancelDoesNot) {
     EXPECT_EQ(edited.encode.jpegQuality, 33);
     EXPECT_EQ(edited.encode.tiffCompression, imaging::TiffCompression::PackBits);
     EXPECT_TRUE(edited.keepMetadata);
+    EXPECT_EQ(edited.encode.avifSpeed, 9);
+    EXPECT_FALSE(edited.encode.jxlLossless);
 }
 
 // Sizes in the task list, thumbnails and the preview are upright while the option is on, as
