@@ -122,7 +122,8 @@ void MainWindow::buildMenus() {
     action->addSeparator();
     place(action, {MainCommand::Advanced});
     action->addSeparator();
-    AddUndoLastRunItem(action, this);
+    AddUndoLastRunItem(action, this,
+                       [this](const batch::UndoReport& report) { taskList_->followUndoneRenames(report); });
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     place(tools, {MainCommand::Pack, MainCommand::Unpack});

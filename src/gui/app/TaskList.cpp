@@ -60,6 +60,14 @@ void TaskList::resetStatuses() { model_->resetStatuses(); }
 
 void TaskList::renameEntry(int index, const QString& newFullPath) { model_->repoint(index, newFullPath); }
 
+void TaskList::followUndoneRenames(const batch::UndoReport& report) {
+    for (const batch::UndoStep& step : report.steps) {
+        if (step.outcome != batch::UndoStep::Outcome::RenamedBack) continue;
+        const int index = static_cast<int>(fullPaths().indexOf(step.path));
+        if (index >= 0) renameEntry(index, step.detail);
+    }
+}
+
 int TaskList::firstSelectedRow() const {
     const QList<int> rows = selectedRowIndexes();
     return rows.isEmpty() ? -1 : rows.first();

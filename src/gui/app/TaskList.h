@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTableView>
 
+#include "core/batch/RunJournal.h"
 #include "core/batch/TaskList.h"
 #include "gui/app/TaskListModel.h"
 
@@ -35,6 +36,8 @@ public:
     void resetStatuses();
     // The entry's file was renamed to `newFullPath`: the entry lists it there from now on.
     void renameEntry(int index, const QString& newFullPath);
+    // A run taken back gave files their old names: the entries listing them follow.
+    void followUndoneRenames(const batch::UndoReport& report);
 
     int entryCount() const { return tasks().count(); }
     QString fullPathAt(int index) const;

@@ -13,12 +13,18 @@ QString TaskListModel::text(int row, Column column) const {
     if (row < 0 || row >= tasks_.count()) return {};
     const batch::TaskEntry& entry = tasks_.at(row);
     switch (column) {
-        case kFileName: return entry.name;
-        case kPath: return entry.folder;
-        case kSize: return entry.sizeText;
-        case kFileSize: return entry.fileSizeText;
-        case kStatus: return batch::RowStatusText(entry.status);
-        case kColumnCount: break;
+        case kFileName:
+            return entry.name;
+        case kPath:
+            return entry.folder;
+        case kSize:
+            return entry.sizeText;
+        case kFileSize:
+            return entry.fileSizeText;
+        case kStatus:
+            return batch::RowStatusText(entry.status);
+        case kColumnCount:
+            break;
     }
     return {};
 }
@@ -31,7 +37,8 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
     // "File Size " keeps the trailing space the list has always shown.
     static const char* const kCaptions[kColumnCount] = {"File Name", "Path", "Size", "File Size ", "Status"};
     return section >= 0 && section < kColumnCount ? QString::fromLatin1(kCaptions[section]) : QVariant();

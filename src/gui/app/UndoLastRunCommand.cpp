@@ -17,10 +17,10 @@ QString Files(int count) { return count == 1 ? QStringLiteral("1 file") : QStrin
 
 }  // namespace
 
-void AddUndoLastRunItem(QMenu* menu, QWidget* owner) {
+void AddUndoLastRunItem(QMenu* menu, QWidget* owner, UndoneRun undone) {
     QAction* item = menu->addAction(QStringLiteral("&Undo last run"));
     item->setObjectName(QStringLiteral("cmiUndoLastRun"));
-    QObject::connect(item, &QAction::triggered, owner, [owner] { UndoLastRunCommand(owner); });
+    QObject::connect(item, &QAction::triggered, owner, [owner, undone] { UndoLastRunCommand(owner, undone); });
     // A journal that cannot be read still enables the item, so that choosing it says why.
     QObject::connect(menu, &QMenu::aboutToShow, item, [item] {
         try {
@@ -31,7 +31,7 @@ void AddUndoLastRunItem(QMenu* menu, QWidget* owner) {
     });
 }
 
-void UndoLastRunCommand(QWidget* owner) {
+void UndoLastRunCommand(QWidget* owner, const UndoneRun& undone) {
     try {
         const QString command = batch::LastRunToUndo();
         if (command.isEmpty()) {
@@ -45,7 +45,9 @@ void UndoLastRunCommand(QWidget* owner) {
                                     .arg(command),
                                 kCaption))
             return;
-        Dialogs().information(owner, UndoReportText(batch::UndoLastRun()), kCaption);
+        const batch::UndoReport report = batch::UndoLastRun();
+        if (undone) undone(report);
+        Dialogs().information(owner, UndoReportText(report), kCaption);
     } catch (const Error& e) {
         Dialogs().error(owner, e.message());
     }

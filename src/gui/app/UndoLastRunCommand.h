@@ -4,6 +4,7 @@
 // back and, file by file, what was left alone and why.
 
 #include <QString>
+#include <functional>
 
 #include "core/batch/RunJournal.h"
 
@@ -12,11 +13,15 @@ class QWidget;
 
 namespace tolvane::gui {
 
-// Adds the item to `menu`; it is enabled while there is a run to take back.
-void AddUndoLastRunItem(QMenu* menu, QWidget* owner);
+// What a run taken back changed, for whoever lists the files (the task list follows names
+// given back).
+using UndoneRun = std::function<void(const batch::UndoReport&)>;
 
-// The item's command: asks, takes the run back, reports.
-void UndoLastRunCommand(QWidget* owner);
+// Adds the item to `menu`; it is enabled while there is a run to take back.
+void AddUndoLastRunItem(QMenu* menu, QWidget* owner, UndoneRun undone = {});
+
+// The item's command: asks, takes the run back, tells `undone`, reports.
+void UndoLastRunCommand(QWidget* owner, const UndoneRun& undone = {});
 
 // The report's text.
 QString UndoReportText(const batch::UndoReport& report);

@@ -14,6 +14,7 @@
 
 #include "SingleModeFixture.h"
 #include "gui/advanced/AdvancedModeWindow.h"
+#include "gui/app/TaskList.h"
 #include "gui/common/ProgressPanel.h"
 #include "gui/settings/OptionsDialog.h"
 #include "support/TestFiles.h"
@@ -117,6 +118,7 @@ TEST_F(TrustedWindowRuns, UndoLastRunTakesBackTheWindowsRuns) {
     windowControl<QLineEdit>("edtNewName")->setText("Shot(*).(Extension)");
     runToEnd();
     ASSERT_EQ(FilesIn(pictures()), QStringList({"Shot1.png", "Shot2.png"}));
+    ASSERT_EQ(form().taskList()->fullPaths(), QStringList({pictures() + "/Shot1.png", pictures() + "/Shot2.png"}));
     window().close();
 
     EXPECT_TRUE(undoEnabled());
@@ -126,6 +128,7 @@ TEST_F(TrustedWindowRuns, UndoLastRunTakesBackTheWindowsRuns) {
                           "renamed back."))
         << report.toStdString();
     EXPECT_EQ(FilesIn(pictures()), QStringList({"a.png", "b.png"}));
+    EXPECT_EQ(form().taskList()->fullPaths(), sources);  // the list follows the names given back
 
     WriteBytes(out + "/b.png", "edited since");
     report = undo();
