@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/platform/ProgramFolder.h"
+#include "gui/common/ProgramIcons.h"
 
 namespace tolvane::gui {
 
@@ -15,7 +16,7 @@ AboutForm::AboutForm(const QString& productName, const QString& versionText, QWi
     auto* layout = new QVBoxLayout(this);
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(QPixmap(QStringLiteral(":/icons/tolvane.png")));
+    icon->setPixmap(ProgramIcon(QStringLiteral("tolvane")).pixmap(QSize(42, 42), devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     layout->addWidget(icon);
 

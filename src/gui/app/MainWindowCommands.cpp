@@ -24,6 +24,7 @@
 #include "gui/app/ThumbnailView.h"
 #include "gui/app/UndoLastRunCommand.h"
 #include "gui/common/DialogService.h"
+#include "gui/common/ProgramIcons.h"
 #include "gui/package/PackageWindow.h"
 #include "gui/settings/OptionsDialog.h"
 #include "gui/single/SingleModeWindow.h"
@@ -39,7 +40,7 @@ QToolButton* ToolButton(QToolBar* bar, const char* name, const QString& hint, co
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
     button->setAccessibleName(hint);  // a picture-only button is named by its hint
-    button->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(icon))));
+    button->setIcon(ProgramIcon(QLatin1String(icon)));
     button->setIconSize(QSize(32, 32));
     button->setFixedSize(39, 39);
     button->setAutoRaise(true);

@@ -32,6 +32,7 @@
 #include "gui/app/TaskList.h"
 #include "gui/app/ThumbnailBuilder.h"
 #include "gui/app/ThumbnailView.h"
+#include "gui/common/ProgramIcons.h"
 #include "gui/settings/OptionsDialog.h"
 #include "gui/settings/SkinEngine.h"
 
@@ -81,7 +82,7 @@ QPushButton* StripButton(QWidget* strip, const char* name, const QString& captio
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), builder_(new ThumbnailBuilder(this)) {
     InitResources();
     setObjectName(QStringLiteral("TMainForm"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/tolvane.png")));
+    setWindowIcon(ProgramIcon(QStringLiteral("tolvane")));
     // 8 point "MS Sans Serif" where installed, else the application's own family at 8 point.
     QFont font = QApplication::font();
     if (QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))) font.setFamily(QStringLiteral("MS Sans Serif"));
@@ -156,11 +157,11 @@ void MainWindow::buildLayout() {
     thumbnailViewButton_ = new QToolButton(this);
     thumbnailViewButton_->setObjectName(QStringLiteral("btnThumb"));
     thumbnailViewButton_->setToolTip(QStringLiteral("Thumbnails"));
-    thumbnailViewButton_->setIcon(QIcon(QStringLiteral(":/icons/thumbnails.png")));
+    thumbnailViewButton_->setIcon(ProgramIcon(QStringLiteral("thumbnails")));
     detailViewButton_ = new QToolButton(this);
     detailViewButton_->setObjectName(QStringLiteral("btnDetail"));
     detailViewButton_->setToolTip(QStringLiteral("Detail"));
-    detailViewButton_->setIcon(QIcon(QStringLiteral(":/icons/details.png")));
+    detailViewButton_->setIcon(ProgramIcon(QStringLiteral("details")));
     for (QToolButton* button : {thumbnailViewButton_, detailViewButton_}) {
         button->setAccessibleName(button->toolTip());
         button->setFixedSize(23, 20);

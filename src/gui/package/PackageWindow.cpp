@@ -20,6 +20,7 @@
 #include "core/imaging/FileNames.h"
 #include "gui/common/Controls.h"
 #include "gui/common/DialogService.h"
+#include "gui/common/ProgramIcons.h"
 #include "gui/package/PackageRunner.h"
 #include "gui/package/PasswordPrompt.h"
 
@@ -197,7 +198,7 @@ QWidget* PackageWindow::buildPackPage() {
     layout->addWidget(
         PathGroup(page, "GroupBox1", QStringLiteral("Folder you wanna pack"), folderToPack_, chooseFolder));
     packageToWrite_ = PathField(page, "Edit2", QStringLiteral("Output package file"));
-    auto* choosePackage = PictureButton(page, "ButtonSetOutFile", QIcon(QStringLiteral(":/icons/pack.png")),
+    auto* choosePackage = PictureButton(page, "ButtonSetOutFile", ProgramIcon(QStringLiteral("pack")),
                                         QStringLiteral("Choose the package file"));
     layout->addWidget(
         PathGroup(page, "GroupBox2", QStringLiteral("Output package file"), packageToWrite_, choosePackage));
@@ -253,7 +254,7 @@ QWidget* PackageWindow::buildUnpackPage() {
     QVBoxLayout* layout = PageLayout(page);
 
     packageToOpen_ = PathField(page, "Edit7", QStringLiteral("Package File"));
-    auto* choosePackage = PictureButton(page, "ButtonOpenSSPFile", QIcon(QStringLiteral(":/icons/unpack.png")),
+    auto* choosePackage = PictureButton(page, "ButtonOpenSSPFile", ProgramIcon(QStringLiteral("unpack")),
                                         QStringLiteral("Choose the package"));
     layout->addWidget(PathGroup(page, "GroupBox4", QStringLiteral("Package File"), packageToOpen_, choosePackage));
     unpackFolder_ = PathField(page, "Edit6", QStringLiteral("Unpack images to ..."));

@@ -101,12 +101,18 @@ SMALL = {
 APP = {"tolvane": photo(10, 4, 30, 23) + photo(6, 10, 30, 23) + photo(2, 16, 30, 23)}
 
 
+# Each picture also at twice its size (name@2x.png), which Qt takes on a screen scaled by more
+# than 1, so that the icons stay sharp there instead of being enlarged.
+SCALES = ((1, ""), (2, "@2x"))
+
+
 def write(name, size, body, out):
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" viewBox="0 0 {size} {size}">'
            f'{body}</svg>\n')
     (out / f"{name}.svg").write_text(svg)
-    subprocess.run(["convert", "-background", "none", "-density", "96", str(out / f"{name}.svg"),
-                    f"PNG32:{out / (name + '.png')}"], check=True)
+    for scale, suffix in SCALES:
+        subprocess.run(["convert", "-background", "none", "-density", str(96 * scale), str(out / f"{name}.svg"),
+                        f"PNG32:{out / (name + suffix + '.png')}"], check=True)
 
 
 # The program's icon and the package type's icon for the desktop, at the sizes icon themes use.
