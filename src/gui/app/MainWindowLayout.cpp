@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -309,8 +310,13 @@ void MainWindow::applyPaneSizes() {
 }
 
 void MainWindow::FormResize() {
-    thumbnailViewButton_->move(width() - 69, 60);
-    detailViewButton_->move(width() - 41, 60);
+    // At the file panel's top end, on the right or (right to left) on the left.
+    const auto place = [this](QWidget* button, int fromRight) {
+        button->move(
+            QStyle::visualRect(layoutDirection(), rect(), QRect({width() - fromRight, 60}, button->size())).topLeft());
+    };
+    place(thumbnailViewButton_, 69);
+    place(detailViewButton_, 41);
     thumbnailViewButton_->raise();
     detailViewButton_->raise();
 }

@@ -31,9 +31,14 @@ QString TaskListModel::text(int row, Column column) const {
 
 QVariant TaskListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= kColumnCount) return {};
-    if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && index.column() == kPath))
-        return text(index.row(), static_cast<Column>(index.column()));
-    return {};
+    const auto column = static_cast<Column>(index.column());
+    if (role == Qt::ToolTipRole && column == kPath) return text(index.row(), column);
+    if (role != Qt::DisplayRole) return {};
+    // Sizes and folders read left to right in every language: isolated as such, "400 * 300"
+    // is not shown as "300 * 400" in a right-to-left layout.
+    if (column == kPath || column == kSize || column == kFileSize)
+        return QChar(0x2066) + text(index.row(), column) + QChar(0x2069);  // LEFT-TO-RIGHT ISOLATE .. POP
+    return text(index.row(), column);
 }
 
 QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int role) const {
