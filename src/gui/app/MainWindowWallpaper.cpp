@@ -4,14 +4,13 @@
 #include "core/common/Error.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/PreviewImage.h"
-#include "gui/app/StatusPanels.h"
 #include "gui/common/DialogService.h"
 
 namespace tolvane::gui {
 
 void MainWindow::SetWallpaper(platform::WallpaperStyle style) {
     // Nothing is previewed (for instance right after a folder click): nothing to do.
-    if (statusPanels_->panelText(StatusPanels::PreviewPath).isEmpty() || previewImage_->image().isNull()) return;
+    if (previewImage_->image().isNull()) return;
     try {
         platform::SetDesktopWallpaper(previewImage_->image(), style);
     } catch (const Error& e) {
