@@ -8,6 +8,7 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
+#include "core/imaging/FileNames.h"
 
 namespace tolvane::platform {
 
@@ -19,11 +20,6 @@ const QString kAppFolderName = QStringLiteral("tolvane/");
 // A default settings file is a few kilobytes; anything far larger is not one.
 constexpr qint64 kMaxSeedSize = 1024 * 1024;
 
-QString WithTrailingSeparator(QString folder) {
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    return folder;
-}
-
 QString ExecutableFolderWithoutSeparator() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     // No application object yet (early start-up, tools): ask the kernel.
@@ -33,7 +29,7 @@ QString ExecutableFolderWithoutSeparator() {
 
 // The user's own folder of `type` for this program, e.g. ~/.config/tolvane/.
 QString UserFolder(QStandardPaths::StandardLocation type) {
-    return WithTrailingSeparator(QStandardPaths::writableLocation(type)) + kAppFolderName;
+    return imaging::EnsureTrailingSeparator(QStandardPaths::writableLocation(type)) + kAppFolderName;
 }
 
 // Copies the first installed default settings file into `target`, never replacing a file
@@ -42,7 +38,8 @@ void SeedSettingsFile(const QString& target) {
     QStringList candidates{InstalledDataFolder() + kSettingsFileName};
     const QString userConfig = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
-        if (folder != userConfig) candidates << WithTrailingSeparator(folder) + kAppFolderName + kSettingsFileName;
+        if (folder != userConfig)
+            candidates << imaging::EnsureTrailingSeparator(folder) + kAppFolderName + kSettingsFileName;
     for (const QString& candidate : candidates) {
         QFile seed(candidate);
         if (!QFileInfo(candidate).isFile() || seed.size() > kMaxSeedSize || !seed.open(QIODevice::ReadOnly)) continue;
@@ -60,11 +57,11 @@ void SeedSettingsFile(const QString& target) {
 
 }  // namespace
 
-QString ExecutableFolder() { return WithTrailingSeparator(ExecutableFolderWithoutSeparator()); }
+QString ExecutableFolder() { return imaging::EnsureTrailingSeparator(ExecutableFolderWithoutSeparator()); }
 
 QString ProgramFolder() {
     const QString home = qEnvironmentVariable("TOLVANE_HOME");
-    if (!home.isEmpty()) return WithTrailingSeparator(QDir::cleanPath(QFileInfo(home).absoluteFilePath()));
+    if (!home.isEmpty()) return imaging::EnsureTrailingSeparator(QDir::cleanPath(QFileInfo(home).absoluteFilePath()));
     return ExecutableFolder();
 }
 
@@ -73,7 +70,7 @@ QString InstalledDataFolder() {
     const QDir executableFolder(ExecutableFolder());
     if (executableFolder.dirName() != QLatin1String("bin")) return {};
     const QString data = QDir::cleanPath(executableFolder.absoluteFilePath(QStringLiteral("../share/tolvane")));
-    return QFileInfo(data).isDir() ? WithTrailingSeparator(data) : QString();
+    return QFileInfo(data).isDir() ? imaging::EnsureTrailingSeparator(data) : QString();
 }
 
 QString SettingsFilePath() {

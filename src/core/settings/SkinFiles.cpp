@@ -10,6 +10,7 @@
 
 #include "core/common/AtomicFile.h"
 #include "core/common/Error.h"
+#include "core/imaging/FileNames.h"
 
 namespace tolvane::settings {
 
@@ -83,15 +84,12 @@ int SelectSkinEntry(const QStringList& entries, const QString& currentSkin) {
 
 QString SkinFilePath(const QString& skinsFolder, const QString& name) {
     if (name == QLatin1String(kNoSkinName) || name.contains(QLatin1Char('/')) || name.contains(QChar(0))) return {};
-    QString folder = skinsFolder;
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    return folder + name + QLatin1String(kSkinExtension);
+    return imaging::EnsureTrailingSeparator(skinsFolder) + name + QLatin1String(kSkinExtension);
 }
 
 bool ImportSkin(const QString& sourcePath, const QString& skinsFolder) {
-    QString folder = skinsFolder;
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    return CopyWithoutReplacing(sourcePath, folder + QFileInfo(sourcePath).fileName());
+    return CopyWithoutReplacing(sourcePath,
+                                imaging::EnsureTrailingSeparator(skinsFolder) + QFileInfo(sourcePath).fileName());
 }
 
 bool ExportSkin(const QString& skinsFolder, const QString& name, const QString& targetPath) {
