@@ -71,12 +71,17 @@ PhotoOptionsPanel::PhotoOptionsPanel(Part part, QWidget* parent) : QWidget(paren
         losslessTurns_ = MakeCheckBox(photos, "chkLosslessTurns", QStringLiteral("Lossless JPEG t&urns"));
         losslessTurns_->setToolTip(
             QStringLiteral("Turn and mirror JPEG files by quarter turns without decoding them again"));
+        trimPartialBlocks_ = MakeCheckBox(photos, "chkTrimPartialBlocks",
+                                          QStringLiteral("Tr&im partial edge blocks to keep turns lossless"));
+        trimPartialBlocks_->setToolTip(QStringLiteral(
+            "Where a photo's size allows no exact lossless turn, cut off up to 15 pixels at its edge instead of "
+            "encoding it again"));
         keepMetadata_ = MakeCheckBox(photos, "chkKeepMetadata", QStringLiteral("Keep &metadata"));
         keepMetadata_->setToolTip(QStringLiteral("Carry EXIF, XMP, IPTC and the colour profile into the outputs"));
         auto* column = new QVBoxLayout(photos);
         column->setContentsMargins(8, 4, 8, 6);
         column->setSpacing(4);
-        for (QCheckBox* box : {autoOrient_, losslessTurns_, keepMetadata_}) column->addWidget(box);
+        for (QCheckBox* box : {autoOrient_, losslessTurns_, trimPartialBlocks_, keepMetadata_}) column->addWidget(box);
         layout->addWidget(photos);
     }
     layout->addStretch(1);
@@ -92,17 +97,20 @@ void PhotoOptionsPanel::setOptions(const imaging::PhotoOptions& options) {
     if (part_ != Part::Everything) return;
     autoOrient_->setChecked(options.read.autoOrient);
     losslessTurns_->setChecked(options.losslessTurns);
+    trimPartialBlocks_->setChecked(options.trimPartialBlocks);
     keepMetadata_->setChecked(options.keepMetadata);
 }
 
 imaging::PhotoOptions PhotoOptionsPanel::options(imaging::PhotoOptions base) const {
     base.encode.jpegQuality = jpegQuality_->value();
+    base.encode.jpegQualityChosen = base.encode.jpegQuality != imaging::EncodeOptions{}.jpegQuality;
     base.encode.jpegProgressive = progressive_->isChecked();
     base.encode.pngLevel = pngLevel_->value();
     base.encode.tiffCompression = static_cast<TiffCompression>(tiffCompression_->currentData().toInt());
     if (part_ != Part::Everything) return base;
     base.read.autoOrient = autoOrient_->isChecked();
     base.losslessTurns = losslessTurns_->isChecked();
+    base.trimPartialBlocks = trimPartialBlocks_->isChecked();
     base.keepMetadata = keepMetadata_->isChecked();
     return base;
 }

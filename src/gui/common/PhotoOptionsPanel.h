@@ -42,8 +42,9 @@ private:
     QCheckBox* progressive_ = nullptr;
     QSpinBox* pngLevel_ = nullptr;
     QComboBox* tiffCompression_ = nullptr;
-    QCheckBox* autoOrient_ = nullptr;  // these three only with Part::Everything
+    QCheckBox* autoOrient_ = nullptr;  // these four only with Part::Everything
     QCheckBox* losslessTurns_ = nullptr;
+    QCheckBox* trimPartialBlocks_ = nullptr;
     QCheckBox* keepMetadata_ = nullptr;
 };
 
