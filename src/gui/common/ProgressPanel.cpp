@@ -27,11 +27,11 @@ QLabel* Value(QWidget* parent, const char* name, const QString& text) {
     return label;
 }
 
-// A caption that names the value beside it for assistive technology.
+// A caption labelling the value beside it for assistive technology; the value keeps its own
+// text as its name, so the number itself is read out.
 QLabel* Caption(QWidget* parent, const QString& text, QLabel* value) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(value);
-    value->setAccessibleName(QString(text).remove(QLatin1Char(':')));
     return label;
 }
 

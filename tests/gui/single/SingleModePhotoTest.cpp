@@ -184,7 +184,9 @@ TEST_F(SingleModePhotoTest, ATurnThatCannotBeLosslessKeepsTheQualityOrTrims) {
         EXPECT_EQ(JpegQuality(written), c.quality);
         const QImage result = imaging::LoadImageByExtension(written);
         EXPECT_EQ(result.size(), c.size);
-        if (c.size.width() == 32) EXPECT_EQ(result, imaging::LoadImageByExtension(reference));
+        if (c.size.width() == 32) {
+            EXPECT_EQ(result, imaging::LoadImageByExtension(reference));
+        }
     }
 }
 
