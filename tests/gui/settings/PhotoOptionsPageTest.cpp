@@ -26,12 +26,14 @@ protected:
     imaging::PhotoOptions shown() {
         imaging::PhotoOptions options;
         options.encode.jpegQuality = option<QSpinBox>("edtJpegQuality")->value();
+        options.encode.jpegQualityChosen = options.encode.jpegQuality != imaging::EncodeOptions{}.jpegQuality;
         options.encode.jpegProgressive = option<QCheckBox>("chkProgressive")->isChecked();
         options.encode.pngLevel = option<QSpinBox>("edtPngLevel")->value();
         options.encode.tiffCompression = *settings::TiffCompressionFromName(
             option<QComboBox>("cmbTiffCompression")->currentText().toLower().replace("automatic", "auto"));
         options.read.autoOrient = option<QCheckBox>("chkAutoOrient")->isChecked();
         options.losslessTurns = option<QCheckBox>("chkLosslessTurns")->isChecked();
+        options.trimPartialBlocks = option<QCheckBox>("chkTrimPartialBlocks")->isChecked();
         options.keepMetadata = option<QCheckBox>("chkKeepMetadata")->isChecked();
         return options;
     }
@@ -41,7 +43,7 @@ protected:
         option<QCheckBox>("chkProgressive")->click();
         option<QSpinBox>("edtPngLevel")->setValue(9);
         option<QComboBox>("cmbTiffCompression")->setCurrentText("PackBits");
-        for (const char* box : {"chkAutoOrient", "chkLosslessTurns", "chkKeepMetadata"})
+        for (const char* box : {"chkAutoOrient", "chkLosslessTurns", "chkTrimPartialBlocks", "chkKeepMetadata"})
             option<QCheckBox>(box)->click();
     }
 };
@@ -50,6 +52,7 @@ TEST_F(PhotoOptionsPageTest, OkWritesThePageAndCancelDoesNot) {
     WriteBytes(iniPath(), "[Photo]\nJpegQuality=60\nPngLevel=4\nTiffCompression=deflate\nKeepMetadata=0\n");
     imaging::PhotoOptions fromFile;
     fromFile.encode.jpegQuality = 60;
+    fromFile.encode.jpegQualityChosen = true;  // not the default
     fromFile.encode.pngLevel = 4;
     fromFile.encode.tiffCompression = imaging::TiffCompression::Deflate;
     fromFile.keepMetadata = false;
@@ -82,6 +85,7 @@ TEST_F(PhotoOptionsPageTest, OkWritesThePageAndCancelDoesNot) {
     EXPECT_EQ(edited.encode.jpegQuality, 33);
     EXPECT_EQ(edited.encode.tiffCompression, imaging::TiffCompression::PackBits);
     EXPECT_TRUE(edited.keepMetadata);
+    EXPECT_TRUE(edited.trimPartialBlocks);
 }
 
 // Sizes in the task list, thumbnails and the preview are upright while the option is on, as
