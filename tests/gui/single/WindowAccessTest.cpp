@@ -10,11 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "SingleModeFixture.h"
 #include "gui/advanced/AdvancedModeWindow.h"
 #include "gui/app/TaskList.h"
+#include "gui/app/ThumbnailView.h"
+#include "gui/package/PackageWindow.h"
 #include "gui/settings/OptionsDialog.h"
 #include "gui/single/OperationPage.h"
 
@@ -56,7 +59,8 @@ void CheckInterface(QAccessibleInterface* iface) {
     }
     if (auto* label = qobject_cast<QLabel*>(widget); label && role == QAccessible::StaticText) {
         QString shown = label->text();
-        shown.remove(QLatin1Char('&'));
+        // With a buddy "&" marks the access key and "&&" shows one ampersand; without, it is shown.
+        if (label->buddy()) shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
         if (label->textFormat() != Qt::RichText && !Qt::mightBeRichText(shown) && !shown.isEmpty()) {
             // A field's unit ("%") is read with its field; any other punctuation is a shape.
             EXPECT_TRUE(HasLetterOrDigit(shown) || label->buddy())
@@ -127,6 +131,11 @@ const SingleOperation kOperations[] = {SingleOperation::Convert, SingleOperation
 TEST_F(WindowAccessTest, EveryWindowReadsWellToAScreenReader) {
     QAccessible::setActive(true);
     const QString picture = makePicture(QStringLiteral("a.png"));
+    // The main window with thumbnail tiles shown, each named by its file.
+    form().openFolder(pictures());
+    click("btnThumb");
+    ASSERT_TRUE(WaitUntil([this] { return !form().isBuildingThumbnails(); }));
+    ASSERT_EQ(form().thumbnails()->count(), 1);
     ExpectReadable(&form());
     ASSERT_TRUE(form().taskList()->AddFileToTaskList(picture));
     for (const SingleOperation operation : kOperations) {
@@ -149,6 +158,11 @@ TEST_F(WindowAccessTest, EveryWindowReadsWellToAScreenReader) {
     form().showOptions();
     ExpectReadable(form().optionsDialog());
     form().optionsDialog()->close();
+    for (const gui::PackagePage page : {gui::PackagePage::Pack, gui::PackagePage::Unpack}) {
+        gui::PackageWindow* package = gui::OpenPackageWindow(&form(), page);
+        ExpectReadable(package);
+        package->close();
+    }
 }
 
 TEST_F(WindowAccessTest, EverySettingCaptionHasAnAccessKeyOfItsOwn) {
