@@ -1,6 +1,7 @@
 // JPEG quarter turns and mirrors without re-encoding, against jpegtran -perfect: the same
 // decoded pixels and the source's own quality; the pixel path where the turn is not exact
-// for the size, or when turned off; a photo's EXIF orientation folded into the turn.
+// for the size (at the source's quality unless one is given, or trimmed like jpegtran -trim),
+// or when turned off; a photo's EXIF orientation folded into the turn.
 
 #include <gtest/gtest.h>
 
@@ -39,12 +40,12 @@ protected:
         }
         return path;
     }
-    QString jpegtran(const QString& source, const QStringList& turn) {
+    QString jpegtran(const QString& source, const QStringList& turn, const QString& edges = "-perfect") {
         const QString out = root_ + "/jpegtran.jpg";
         QFile::remove(out);
-        EXPECT_EQ(RunProgram("jpegtran",
-                             QStringList{"-perfect", "-copy", "none"} + turn + QStringList{"-outfile", out, source}),
-                  0);
+        EXPECT_EQ(
+            RunProgram("jpegtran", QStringList{edges, "-copy", "none"} + turn + QStringList{"-outfile", out, source}),
+            0);
         return out;
     }
     // Runs a command that writes into out/; returns the output's path.
@@ -87,7 +88,9 @@ TEST_F(LosslessTurn, PixelPathWhereTheTurnIsNotExactOrTurnedOff) {
     // 4:2:0 blocks are 16 x 16: a quarter turn of 70 x 40 would move partial blocks.
     const QString odd = makeJpeg("odd.jpg", 70, 40);
     QString output = runInto({"rotate", "--angle", "90", odd}, "odd.jpg");
-    EXPECT_EQ(Identify("%wx%h %Q", output), "40x70 75");
+    EXPECT_EQ(Identify("%wx%h %Q", output), "40x70 90");  // the source's own quality, not the default
+    output = runInto({"rotate", "--angle", "90", "--quality", "75", odd}, "odd.jpg");
+    EXPECT_EQ(Identify("%wx%h %Q", output), "40x70 75");  // one given is kept, the default too
 
     const QString even = makeJpeg("even.jpg", 64, 48);
     output = runInto({"rotate", "--angle", "90", "--no-lossless-turns", even}, "even.jpg");
@@ -95,6 +98,40 @@ TEST_F(LosslessTurn, PixelPathWhereTheTurnIsNotExactOrTurnedOff) {
     // An angle that is no quarter turn never takes the lossless path.
     output = runInto({"rotate", "--angle", "45", even}, "even.jpg");
     EXPECT_EQ(Identify("%Q", output), "75");
+}
+
+// The row says what was done when a turn was not plainly lossless: in the JSON line, and on
+// stderr for a person.
+TEST_F(LosslessTurn, TrimKeepsTheTurnLosslessAndEveryRowSaysWhatWasDone) {
+    const QString odd = makeJpeg("odd.jpg", 70, 40);
+    const QString even = makeJpeg("even.jpg", 64, 48);
+    const QString folder = root_ + "/out";
+    QDir().mkpath(folder);
+    const struct {
+        QStringList flags;
+        QString size;
+        QString note;
+    } cases[] = {
+        {{}, "40x70 90", "re-encoded at quality 90, no lossless turn possible"},
+        {{"--trim"}, "32x70 90", "turned without loss, partial edge blocks trimmed"},
+    };
+    for (const auto& c : cases) {
+        QByteArray out, err;
+        ASSERT_EQ(RunCli(QStringList{"rotate", "--angle", "90", "--json", "-o", folder, "--overwrite", "overwrite",
+                                     "--quiet", odd, even} +
+                             c.flags,
+                         &out, &err),
+                  0)
+            << err.toStdString();
+        const QList<QByteArray> lines = out.split('\n');
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("\"note\":\"%1\"").arg(c.note).toUtf8()))
+            << lines[0].toStdString();
+        EXPECT_FALSE(lines[1].contains("note")) << lines[1].toStdString();  // exact: nothing to say
+        EXPECT_TRUE(err.contains(c.note.toUtf8())) << err.toStdString();
+        EXPECT_EQ(Identify("%wx%h %Q", folder + "/odd.jpg"), c.size);
+    }
+    EXPECT_EQ(Stored(folder + "/odd.jpg"), Stored(jpegtran(odd, {"-rotate", "90"}, "-trim")));
 }
 
 TEST_F(LosslessTurn, TheExifOrientationIsFoldedIn) {

@@ -22,8 +22,11 @@ int IntegerInRange(const Arguments& arguments, const QString& option, int low, i
 
 imaging::PhotoOptions ReadPhotoFlags(const Arguments& arguments, const QString& settingsPath) {
     imaging::PhotoOptions options = settings::LoadPhotoOptions(settings::IniFile(settingsPath));
-    options.encode.jpegQuality =
-        IntegerInRange(arguments, QStringLiteral("--quality"), 1, 100, options.encode.jpegQuality);
+    if (arguments.value(QStringLiteral("--quality"))) {
+        options.encode.jpegQuality =
+            IntegerInRange(arguments, QStringLiteral("--quality"), 1, 100, options.encode.jpegQuality);
+        options.encode.jpegQualityChosen = true;
+    }
     if (arguments.flag(QStringLiteral("--progressive"))) options.encode.jpegProgressive = true;
     options.encode.pngLevel = IntegerInRange(arguments, QStringLiteral("--png-level"), 0, 9, options.encode.pngLevel);
     if (const std::optional<QString> name = arguments.value(QStringLiteral("--tiff-compression"))) {
@@ -36,6 +39,7 @@ imaging::PhotoOptions ReadPhotoFlags(const Arguments& arguments, const QString& 
     }
     if (arguments.flag(QStringLiteral("--no-auto-orient"))) options.read.autoOrient = false;
     if (arguments.flag(QStringLiteral("--no-lossless-turns"))) options.losslessTurns = false;
+    if (arguments.flag(QStringLiteral("--trim"))) options.trimPartialBlocks = true;
     if (arguments.flag(QStringLiteral("--strip"))) options.keepMetadata = false;
     ReadFormatFlags(arguments, options.encode);
     return options;
@@ -43,7 +47,11 @@ imaging::PhotoOptions ReadPhotoFlags(const Arguments& arguments, const QString& 
 
 OptionTable PhotoOptionTable() {
     OptionTable table{
-        {{"quality"}, "Q", "JPEG quality 1..100 (default: the settings file's Photo/JpegQuality, else 75)", {}},
+        {{"quality"},
+         "Q",
+         "JPEG quality 1..100 (default: the settings file's Photo/JpegQuality, else 75; a JPEG that a turn must "
+         "re-encode keeps its own quality unless this is given)",
+         {}},
         {{"progressive"}, {}, "write progressive JPEGs", {}},
         {{"png-level"}, "N", "PNG compression level 0..9 (default 1: fast)", {}},
         {{"tiff-compression"},
@@ -55,6 +63,11 @@ OptionTable PhotoOptionTable() {
          {},
          "re-encode JPEGs that are only quarter-turned or mirrored (default: turned "
          "without loss where exact for their size)",
+         {}},
+        {{"trim"},
+         {},
+         "where a lossless turn is not exact for a JPEG's size, cut off the partial edge blocks (up to 15 pixels) "
+         "instead of re-encoding",
          {}},
         {{"strip"},
          {},

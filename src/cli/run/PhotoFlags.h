@@ -10,8 +10,8 @@
 namespace tolvane::cli {
 
 // Takes --quality, --progressive, --png-level, --tiff-compression, --no-auto-orient,
-// --no-lossless-turns, --strip and the newer formats' options (FormatFlags.h) out of `arguments`, over the defaults of
-// the settings file at `settingsPath`. UsageError for a bad value.
+// --no-lossless-turns, --trim, --strip and the newer formats' options (FormatFlags.h) out of `arguments`, over the
+// defaults of the settings file at `settingsPath`. UsageError for a bad value.
 imaging::PhotoOptions ReadPhotoFlags(const Arguments& arguments, const QString& settingsPath);
 
 // The photo flags, for a command's option table.

@@ -10,10 +10,11 @@ QString JsonLine(const QJsonObject& object) {
 }
 
 QString RowLines::row(int row, const QString& status, const QString& source, const QString& output,
-                      const QString& error) const {
+                      const QString& error, const QString& note) const {
     if (!json_) return QStringLiteral("%1\t%2\t%3\n").arg(status, source, output);
     QJsonObject object{{"row", row}, {"status", status}, {"source", source}, {"output", output}};
     if (!error.isEmpty()) object.insert("error", error);
+    if (!note.isEmpty()) object.insert("note", note);
     return JsonLine(object);
 }
 

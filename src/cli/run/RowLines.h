@@ -17,9 +17,10 @@ class RowLines {
 public:
     explicit RowLines(bool json) : json_(json) {}
 
-    // A row's fate; `error` is the reason a Failed row failed (JSON only).
+    // A row's fate; `error` is the reason a Failed row failed, `note` what was done to a Done
+    // row's file when it is worth saying (both JSON only).
     QString row(int row, const QString& status, const QString& source, const QString& output,
-                const QString& error = QString()) const;
+                const QString& error = QString(), const QString& note = QString()) const;
     QString summary(const batch::RunSummary& summary) const;
 
     // A dry run's row: its "Would-" status, and the earlier row it collides with.

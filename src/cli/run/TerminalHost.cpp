@@ -177,12 +177,21 @@ batch::OverwriteAnswer TerminalHost::askOverwrite(int, const QString& outputPath
     return answer;
 }
 
+// Said on stderr too, where a person reads it: the stdout line of a plain run has no room.
+void TerminalHost::rowNoted(int row, const QString& note) {
+    std::lock_guard lock(mutex_);
+    lastNote_ = note;
+    clearBar();
+    WriteText(stderr, QStringLiteral("tolvane-cli %1: %2: %3\n").arg(command_, sources_.value(row), note));
+}
+
 void TerminalHost::rowHandled(int row, batch::RowStatus status, const QString& outputPath) {
     std::lock_guard lock(mutex_);
     if (stdoutIsTerminal_) clearBar();
     WriteText(stdout, lines_.row(row, batch::RowStatusText(status), sources_.value(row), outputPath,
-                                 status == batch::RowStatus::Failed ? lastError_ : QString()));
+                                 status == batch::RowStatus::Failed ? lastError_ : QString(), lastNote_));
     lastError_.clear();
+    lastNote_.clear();
     handledRows_ = row + 1;
 }
 

@@ -29,6 +29,7 @@ public:
 
     batch::FormatAnswer askOutputFormat(int row, const QString& source, const QString& label) override;
     batch::OverwriteAnswer askOverwrite(int row, const QString& outputPath) override;
+    void rowNoted(int row, const QString& note) override;
     void rowHandled(int row, batch::RowStatus status, const QString& outputPath) override;
     void progressChanged(int finished, int percent) override;
     void fileFailed(int row, const QString& message) override;
@@ -54,6 +55,7 @@ private:
     batch::RunControl& control_;
     int handledRows_ = 0;
     QString lastError_;  // of the row being failed, for its JSON line
+    QString lastNote_;   // of the row being handled, for its JSON line
 
     std::mutex mutex_;
     std::condition_variable quit_;

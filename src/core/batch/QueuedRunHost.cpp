@@ -120,6 +120,10 @@ OverwriteAnswer QueuedRunHost::askOverwrite(int row, const QString& outputPath) 
                                 [row, outputPath](RunHost& target) { return target.askOverwrite(row, outputPath); });
 }
 
+void QueuedRunHost::rowNoted(int row, const QString& note) {
+    post([row, note](RunHost& target) { target.rowNoted(row, note); });
+}
+
 void QueuedRunHost::rowHandled(int row, RowStatus status, const QString& outputPath) {
     post([row, status, outputPath](RunHost& target) { target.rowHandled(row, status, outputPath); });
 }

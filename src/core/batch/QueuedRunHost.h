@@ -28,6 +28,7 @@ public:
 
     FormatAnswer askOutputFormat(int row, const QString& source, const QString& label) override;
     OverwriteAnswer askOverwrite(int row, const QString& outputPath) override;
+    void rowNoted(int row, const QString& note) override;
     void rowHandled(int row, RowStatus status, const QString& outputPath) override;
     void progressChanged(int finished, int percent) override;
     void fileFailed(int row, const QString& message) override;

@@ -19,6 +19,7 @@
 #include "core/batch/RunErrors.h"
 #include "core/batch/RunJournal.h"
 #include "core/batch/SameFile.h"
+#include "core/batch/TurnOutcome.h"
 #include "core/batch/WorkSource.h"
 #include "core/batch/WorkerPool.h"
 #include "core/common/AtomicFile.h"
@@ -64,6 +65,8 @@ struct Slot {
     QString error;               // not empty: this file failed
     QImage image;
     QByteArray turnedJpeg;             // instead of `image`: the output, turned without re-encoding
+    std::optional<int> jpegQuality;    // a turn re-encoded at the source's own quality
+    QString note;                      // for the host, when the row is Done
     imaging::SourceMetadata metadata;  // what the source carried, when the plan keeps it
     std::unique_ptr<AtomicFile> output;
 };
@@ -319,6 +322,8 @@ void BatchRun::work(Slot* slot) {
         lock.unlock();
         QString error;
         std::optional<QByteArray> turned;
+        std::optional<int> jpegQuality;
+        QString note;
         imaging::SourceMetadata metadata;
         imaging::SourceMetadata* keep = plan_.photo.keepMetadata ? &metadata : nullptr;
         // What a read may reach beside the decoder's own peak: a working copy while the
@@ -333,9 +338,15 @@ void BatchRun::work(Slot* slot) {
         });
         qint64 heldBack = 0;
         try {
-            if (turnsLosslessly(source))
-                turned = imaging::LoadJpegTurned(source, *plan_.losslessTurn, plan_.photo.read, keep);
-            else if (repacksAsJxl(source))
+            if (turnsLosslessly(source)) {
+                const imaging::JpegTurnAttempt attempt = imaging::LoadJpegTurned(
+                    source, *plan_.losslessTurn, plan_.photo.read, keep,
+                    plan_.photo.trimPartialBlocks ? imaging::PartialBlocks::Trim : imaging::PartialBlocks::Refuse);
+                turned = attempt.turned;
+                TurnOutcome outcome = DescribeTurn(attempt, plan_.photo.encode);
+                jpegQuality = outcome.jpegQuality;
+                note = std::move(outcome.note);
+            } else if (repacksAsJxl(source))
                 turned = imaging::LoadJpegRepackedAsJxl(source, plan_.photo.read);  // the JPEG's metadata inside
             if (!turned) {
                 if (plan_.resizeOnRead)
@@ -352,6 +363,7 @@ void BatchRun::work(Slot* slot) {
             image = QImage();
             turned.reset();
             metadata.reset();
+            note.clear();
         }
         lock.lock();
         slot->reserved = 0;
@@ -366,6 +378,8 @@ void BatchRun::work(Slot* slot) {
         slot->prepared = true;
         slot->image = std::move(image);
         slot->turnedJpeg = turned.value_or(QByteArray());
+        slot->jpegQuality = jpegQuality;
+        slot->note = note;
         slot->metadata = std::move(metadata);
         slot->bytes = slot->image.sizeInBytes() + slot->turnedJpeg.size() +
                       (plan_.verify ? DecodedBytes(slot->image.width(), slot->image.height()) : 0);
@@ -378,6 +392,8 @@ void BatchRun::work(Slot* slot) {
     if (!cancelled_ && slot->write && slot->error.isEmpty() && !slot->encoded) {
         QImage image = slot->image;
         const QByteArray turned = slot->turnedJpeg;
+        imaging::EncodeOptions encode = plan_.photo.encode;
+        if (slot->jpegQuality) encode.jpegQuality = *slot->jpegQuality;
         const imaging::SourceMetadata metadata = slot->metadata;
         const QString target = slot->target;
         lock.unlock();
@@ -388,7 +404,7 @@ void BatchRun::work(Slot* slot) {
             if (!turned.isEmpty())
                 imaging::WriteEncoded(turned, target, file->stream(), metadata);
             else
-                imaging::EncodeImageByExtension(image, target, file->stream(), plan_.photo.encode, metadata);
+                imaging::EncodeImageByExtension(image, target, file->stream(), encode, metadata);
             if (plan_.afterEncode) plan_.afterEncode(file->stream());
             if (plan_.verify) imaging::CheckWrittenImage(image, target, file->stream());
         } catch (...) {
@@ -603,11 +619,13 @@ BatchRun::Outcome BatchRun::decideAgain(Lock& lock, Slot& slot, int tries) {
 
 // A failed row that ends the run leaves the progress display where it was.
 void BatchRun::finishRow(Lock& lock, int row, RowStatus status, const QString& output, bool showProgress) {
+    const QString note = status == RowStatus::Done ? slots_.front()->note : QString();
     dropImage(*slots_.front());
     slots_.pop_front();
     ++finishNext_;
     if (finishNext_ % 1024 == 0) forgetOldClaims();
     lock.unlock();
+    if (!note.isEmpty()) host_.rowNoted(row, note);
     host_.rowHandled(row, status, output);
     if (showProgress) host_.progressChanged(row + 1, ProgressPercent(row, rowCount_));
     lock.lock();

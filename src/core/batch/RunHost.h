@@ -47,6 +47,9 @@ public:
     // "The output file is existent. Do you want to overwrite it?" for `outputPath`.
     virtual OverwriteAnswer askOverwrite(int row, const QString& outputPath) = 0;
 
+    // Just before a Done row's rowHandled, when its file was written otherwise than the user
+    // might expect (e.g. "re-encoded at quality 90, no lossless turn possible").
+    virtual void rowNoted(int /*row*/, const QString& /*note*/) {}
     // A row's fate, in list order: Done (with the path written), Skipped or Failed.
     virtual void rowHandled(int row, RowStatus status, const QString& outputPath) = 0;
     // After each handled row: "Finished:" and the percentage.

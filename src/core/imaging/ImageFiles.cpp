@@ -463,18 +463,19 @@ void WriteEncoded(const QByteArray& bytes, const QString& fileName, std::FILE* o
     WriteBytes(EmbedMetadata(bytes, MetadataHolder::Jpeg, *metadata, written), fileName, out);
 }
 
-std::optional<QByteArray> LoadJpegTurned(const QString& fileName, Turn turn, const ReadOptions& options,
-                                         SourceMetadata* metadata) {
-    std::optional<QByteArray> turned;
+JpegTurnAttempt LoadJpegTurned(const QString& fileName, Turn turn, const ReadOptions& options, SourceMetadata* metadata,
+                               PartialBlocks partial) {
+    JpegTurnAttempt attempt;
     QImage unused;
     DecodeFile(fileName, FormatOfFile(fileName), unused, [&](Bytes data, const DecodeLimits& limits) {
         if (IsJpeg2000(data)) return;  // JPEG 2000 under a JPEG name: only the pixel path turns it
         const int orientation = options.autoOrient ? ReadJpegOrientation(data) : 1;
         const Turn whole = Compose(UprightTurn(orientation), turn);
-        turned = TurnJpegLosslessly(data, whole, limits);
-        if (turned && metadata) *metadata = ReadMetadata(data, options.autoOrient, whole);
+        attempt.turned = TurnJpegLosslessly(data, whole, limits, partial, &attempt.trimmed);
+        if (attempt.turned && metadata) *metadata = ReadMetadata(data, options.autoOrient, whole);
+        if (!attempt.turned) attempt.sourceQuality = EstimateJpegQuality(data);
     });
-    return turned;
+    return attempt;
 }
 
 bool IsJpegToJxl(const QString& source, const QString& targetName) {

@@ -56,11 +56,19 @@ std::optional<QSize> ReducedDecodeBox(QSize stored, QSize size);
 // quarter turn or mirror can be done without loss.
 bool IsJpegToJpeg(const QString& source, const QString& targetName);
 
+// What reading a JPEG turned in the DCT domain gave.
+struct JpegTurnAttempt {
+    std::optional<QByteArray> turned;  // nullopt: the caller takes the pixel path
+    bool trimmed = false;              // partial edge blocks were cut off
+    // When not turned: the quality the source was written at, for re-encoding it alike.
+    std::optional<int> sourceQuality;
+};
+
 // Reads a JPEG and turns it in the DCT domain: by `turn`, after the turn that stands it
-// upright when options.autoOrient. nullopt where that cannot be done exactly (see
-// TurnJpegLosslessly); the caller then takes the pixel path. FileError when it cannot be read.
-std::optional<QByteArray> LoadJpegTurned(const QString& fileName, Turn turn, const ReadOptions& options,
-                                         SourceMetadata* metadata = nullptr);
+// upright when options.autoOrient. Not turned where that cannot be done exactly (see
+// TurnJpegLosslessly) unless `partial` trims. FileError when it cannot be read.
+JpegTurnAttempt LoadJpegTurned(const QString& fileName, Turn turn, const ReadOptions& options,
+                               SourceMetadata* metadata = nullptr, PartialBlocks partial = PartialBlocks::Refuse);
 
 // True when `source` is read as JPEG and `targetName` written as JPEG XL: the case where the
 // JPEG can be re-packed without loss.

@@ -130,7 +130,9 @@ std::optional<Turn> QuarterTurnOf(double anticlockwiseDegrees) {
     return std::nullopt;
 }
 
-std::optional<QByteArray> TurnJpegLosslessly(Bytes jpeg, Turn turn, const DecodeLimits& limits) {
+std::optional<QByteArray> TurnJpegLosslessly(Bytes jpeg, Turn turn, const DecodeLimits& limits, PartialBlocks partial,
+                                             bool* trimmed) {
+    if (trimmed) *trimmed = false;
     thread_local Transformer t;
     if (!t.handle) return std::nullopt;
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
@@ -144,10 +146,14 @@ std::optional<QByteArray> TurnJpegLosslessly(Bytes jpeg, Turn turn, const Decode
     } catch (const CodecError&) {
         return std::nullopt;  // the pixel path reports it
     }
-    if (!IsExact(turn, width, height, subsampling)) return std::nullopt;
+    const bool exact = IsExact(turn, width, height, subsampling);
+    if (!exact && partial == PartialBlocks::Refuse) return std::nullopt;
+    // A side shorter than one block has nothing whole to keep: the transformer would move the
+    // partial block instead of cutting it.
+    if (!exact && (width < tjMCUWidth[subsampling] || height < tjMCUHeight[subsampling])) return std::nullopt;
     tjtransform transform{};
     transform.op = TransformOp(turn);
-    transform.options = TJXOPT_PERFECT | TJXOPT_COPYNONE;
+    transform.options = (exact ? TJXOPT_PERFECT : TJXOPT_TRIM) | TJXOPT_COPYNONE;
     // The largest output this image can give (its sides swapped or not), so the library
     // need not grow the buffer. Pages are touched only as they are written.
     const unsigned long needed = tjBufSize(std::max(width, height), std::max(width, height), subsampling);
@@ -173,6 +179,7 @@ std::optional<QByteArray> TurnJpegLosslessly(Bytes jpeg, Turn turn, const Decode
         }
     }
     if (status != 0 || !t.buffer) return std::nullopt;  // not exact for this size, or damaged: the pixel path decides
+    if (trimmed) *trimmed = !exact;
     return QByteArray(reinterpret_cast<const char*>(t.buffer), static_cast<qsizetype>(size));
 }
 

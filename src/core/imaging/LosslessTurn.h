@@ -32,10 +32,18 @@ Turn UprightTurn(int orientation);
 // any other angle.
 std::optional<Turn> QuarterTurnOf(double anticlockwiseDegrees);
 
+// What a turn that is not exact for the picture's size does with the partial edge blocks.
+enum class PartialBlocks {
+    Refuse,  // no lossless turn: the caller re-encodes the pixels
+    Trim,    // the partial blocks are cut off (the picture loses up to 15 pixels per side)
+};
+
 // `jpeg` turned in the DCT domain, with no marker segments copied (as a re-encoded output
 // has none). nullopt when the data is not a colour (YCbCr) or grey JPEG, is larger than the
 // limits, cannot be read, or the turn is not exact for its size (partial edge blocks that
-// would have to move or be cut off). Each thread keeps its transformer and output buffer.
-std::optional<QByteArray> TurnJpegLosslessly(Bytes jpeg, Turn turn, const DecodeLimits& limits);
+// would have to move) and `partial` refuses that. `trimmed`, when given, says whether edge
+// blocks were cut off. Each thread keeps its transformer and output buffer.
+std::optional<QByteArray> TurnJpegLosslessly(Bytes jpeg, Turn turn, const DecodeLimits& limits,
+                                             PartialBlocks partial = PartialBlocks::Refuse, bool* trimmed = nullptr);
 
 }  // namespace tolvane::imaging

@@ -34,6 +34,9 @@ struct EncodeOptions {
     // A JPEG source written as JPEG XL without any pixel operation is re-packed losslessly
     // (its DCT data kept, the original JPEG rebuildable bit for bit).
     bool jxlLosslessJpeg = false;
+    // The user chose jpegQuality (a value other than the default, or one given on the command
+    // line). Otherwise a JPEG that a turn must re-encode keeps the quality it was written at.
+    bool jpegQualityChosen = false;
 
     friend bool operator==(const EncodeOptions&, const EncodeOptions&) = default;
 };
@@ -53,6 +56,9 @@ struct PhotoOptions {
     // A JPEG only quarter-turned and/or mirrored and written as JPEG is transformed in its
     // compressed form, without generation loss, when the transform is exact for its size.
     bool losslessTurns = true;
+    // Where such a turn is not exact for the size, the partial edge blocks are cut off (up to
+    // 15 pixels on a side) so the turn stays lossless, instead of re-encoding the pixels.
+    bool trimPartialBlocks = false;
     // A source's EXIF, XMP, IPTC and ICC profile are written into outputs that can hold them
     // (JPEG, PNG, TIFF), with the EXIF sizes, orientation and thumbnail made true again.
     bool keepMetadata = true;

@@ -19,6 +19,7 @@ struct StoredPhoto {
     QString tiffCompression = QStringLiteral("auto");
     bool autoOrient = true;
     bool losslessTurns = true;
+    bool trimPartialBlocks = false;
     bool keepMetadata = true;
     int webpQuality = 80;
     bool webpLossless = false;
@@ -37,6 +38,7 @@ const SettingField<StoredPhoto> kPhotoFields[] = {
     {"Photo", "TiffCompression", &StoredPhoto::tiffCompression},
     {"Photo", "AutoOrient", &StoredPhoto::autoOrient},
     {"Photo", "LosslessTurns", &StoredPhoto::losslessTurns},
+    {"Photo", "TrimPartialBlocks", &StoredPhoto::trimPartialBlocks},
     {"Photo", "KeepMetadata", &StoredPhoto::keepMetadata},
     {"Photo", "WebpQuality", &StoredPhoto::webpQuality},
     {"Photo", "WebpLossless", &StoredPhoto::webpLossless},
@@ -83,11 +85,13 @@ imaging::PhotoOptions LoadPhotoOptions(const IniFile& file) {
     imaging::PhotoOptions options;
     const imaging::EncodeOptions defaults;
     options.encode.jpegQuality = InRangeOr(stored.jpegQuality, 1, 100, defaults.jpegQuality);
+    options.encode.jpegQualityChosen = options.encode.jpegQuality != defaults.jpegQuality;
     options.encode.jpegProgressive = stored.jpegProgressive;
     options.encode.pngLevel = InRangeOr(stored.pngLevel, 0, 9, defaults.pngLevel);
     options.encode.tiffCompression = TiffCompressionFromName(stored.tiffCompression).value_or(defaults.tiffCompression);
     options.read.autoOrient = stored.autoOrient;
     options.losslessTurns = stored.losslessTurns;
+    options.trimPartialBlocks = stored.trimPartialBlocks;
     options.keepMetadata = stored.keepMetadata;
     options.encode.webpQuality = InRangeOr(stored.webpQuality, 0, 100, defaults.webpQuality);
     options.encode.webpLossless = stored.webpLossless;
@@ -108,6 +112,7 @@ void SavePhotoOptions(IniFile& file, const imaging::PhotoOptions& options) {
     stored.tiffCompression = TiffCompressionName(options.encode.tiffCompression);
     stored.autoOrient = options.read.autoOrient;
     stored.losslessTurns = options.losslessTurns;
+    stored.trimPartialBlocks = options.trimPartialBlocks;
     stored.keepMetadata = options.keepMetadata;
     stored.webpQuality = options.encode.webpQuality;
     stored.webpLossless = options.encode.webpLossless;

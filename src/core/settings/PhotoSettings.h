@@ -9,6 +9,7 @@
 //   TiffCompression=auto    auto | none | lzw | deflate | packbits
 //   AutoOrient=1            boolean: turn photos upright by their EXIF orientation
 //   LosslessTurns=1         boolean: quarter turns and mirrors of JPEGs without re-encoding
+//   TrimPartialBlocks=0     boolean: such a turn cuts off partial edge blocks instead of re-encoding
 //   KeepMetadata=1          boolean: EXIF, XMP, IPTC and ICC profile carried into outputs
 //   WebpQuality=80          integer 0..100
 //   WebpLossless=0          boolean
@@ -19,7 +20,8 @@
 //   JxlLossless=0           boolean
 //   JxlLosslessJpeg=0       boolean: a JPEG only converted to JPEG XL is re-packed without loss
 //
-// A missing key, a number out of range or an unknown name gives the default. The windows
+// A missing key, a number out of range or an unknown name gives the default. A JpegQuality
+// other than the default counts as the user's choice (EncodeOptions::jpegQualityChosen). The windows
 // bind their controls to PhotoOptions and call these two routines; the CLI reads them as
 // the defaults of its flags.
 

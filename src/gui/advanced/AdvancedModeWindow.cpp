@@ -11,12 +11,15 @@
 #include "core/settings/PhotoSettings.h"
 #include "core/settings/Preferences.h"
 #include "gui/advanced/AdvancedSettingsPage.h"
+#include "gui/common/AccessKeys.h"
+#include "gui/common/Accessibility.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/OutputPanel.h"
 #include "gui/common/PhotoOptionsPanel.h"
 #include "gui/common/PreviewGroup.h"
 #include "gui/common/PreviewRenderer.h"
 #include "gui/common/ProgressPanel.h"
+#include "gui/common/WindowKeys.h"
 #include "gui/common/WindowOwner.h"
 #include "gui/single/WatermarkPage.h"
 
@@ -68,6 +71,10 @@ AdvancedModeWindow::AdvancedModeWindow(QWidget* mainWindow, std::function<QStrin
     connect(preview->renderer(), &PreviewRenderer::failed, this, &AdvancedModeWindow::showPreviewError);
 
     loadSettings();
+
+    GiveAccessKeys(this, {settings_, progress_});  // shown one at a time
+    PrepareForScreenReaders(this);
+    GiveDialogKeys(this);
 }
 
 AdvancedModeWindow::~AdvancedModeWindow() = default;

@@ -33,6 +33,8 @@
 #include "gui/app/TaskList.h"
 #include "gui/app/ThumbnailBuilder.h"
 #include "gui/app/ThumbnailView.h"
+#include "gui/common/Accessibility.h"
+#include "gui/common/AccessibleWidgets.h"
 #include "gui/common/ProgramIcons.h"
 #include "gui/settings/OptionsDialog.h"
 #include "gui/settings/SkinEngine.h"
@@ -60,7 +62,7 @@ void FitGroupTitle(QGroupBox* box, int width) {
 // goes to the panes by their stretch factors.
 QSplitter* Splitter(Qt::Orientation orientation, const char* name, QWidget* first, int firstStretch, QWidget* second,
                     int secondStretch) {
-    auto* splitter = new QSplitter(orientation);
+    auto* splitter = new DividerSplitter(orientation);
     splitter->setObjectName(QLatin1String(name));
     splitter->setHandleWidth(3);
     splitter->setChildrenCollapsible(false);
@@ -95,6 +97,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), builder_(new Thum
     buildPopups();
     connectControls();
     chainTabOrder();
+    PrepareForScreenReaders(this);
 
     resize(kClientWidth, kClientHeight);
     if (const QScreen* screen = QApplication::primaryScreen()) {

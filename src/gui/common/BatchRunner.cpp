@@ -18,6 +18,7 @@ public:
     batch::OverwriteAnswer askOverwrite(int row, const QString& outputPath) override {
         return host_.askOverwrite(row, outputPath);
     }
+    void rowNoted(int row, const QString& note) override { host_.rowNoted(row, note); }
     void rowHandled(int row, batch::RowStatus status, const QString& outputPath) override {
         host_.rowHandled(row, status, outputPath);
     }
@@ -104,6 +105,8 @@ batch::OverwriteAnswer BatchRunner::askOverwrite(int, const QString& outputPath)
     asking_ = false;
     return stopRequested_ ? batch::OverwriteAnswer::Cancel : answer;
 }
+
+void BatchRunner::rowNoted(int row, const QString& note) { emit rowNoteReported(row, note); }
 
 void BatchRunner::rowHandled(int row, batch::RowStatus status, const QString& outputPath) {
     emit rowReported(row, status, outputPath);

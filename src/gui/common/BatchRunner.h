@@ -50,6 +50,8 @@ signals:
     // A run began over `sources`, in order (the rows of the reports to come); `renames`: each
     // Done row's output is its source under its new name.
     void runStarted(const QStringList& sources, bool renames);
+    // Just before a Done row's rowReported: what was done to its file, when worth saying.
+    void rowNoteReported(int row, const QString& note);
     void rowReported(int row, tolvane::batch::RowStatus status, const QString& outputPath);
     void progressReported(int finished, int percent);
     void failureReported(int row, const QString& message);
@@ -61,6 +63,7 @@ private:
     // RunHost, on this object's thread (forwarded by QueuedRunHost).
     batch::FormatAnswer askOutputFormat(int row, const QString& source, const QString& label) override;
     batch::OverwriteAnswer askOverwrite(int row, const QString& outputPath) override;
+    void rowNoted(int row, const QString& note) override;
     void rowHandled(int row, batch::RowStatus status, const QString& outputPath) override;
     void progressChanged(int finished, int percent) override;
     void fileFailed(int row, const QString& message) override;

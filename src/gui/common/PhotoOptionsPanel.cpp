@@ -74,12 +74,17 @@ PhotoOptionsPanel::PhotoOptionsPanel(Part part, QWidget* parent) : QWidget(paren
         losslessTurns_ = MakeCheckBox(photos, "chkLosslessTurns", QStringLiteral("Lossless JPEG t&urns"));
         losslessTurns_->setToolTip(
             QStringLiteral("Turn and mirror JPEG files by quarter turns without decoding them again"));
+        trimPartialBlocks_ = MakeCheckBox(photos, "chkTrimPartialBlocks",
+                                          QStringLiteral("Tr&im partial edge blocks to keep turns lossless"));
+        trimPartialBlocks_->setToolTip(QStringLiteral(
+            "Where a photo's size allows no exact lossless turn, cut off up to 15 pixels at its edge instead of "
+            "encoding it again"));
         keepMetadata_ = MakeCheckBox(photos, "chkKeepMetadata", QStringLiteral("Keep &metadata"));
         keepMetadata_->setToolTip(QStringLiteral("Carry EXIF, XMP, IPTC and the colour profile into the outputs"));
         auto* column = new QVBoxLayout(photos);
         column->setContentsMargins(8, 4, 8, 6);
         column->setSpacing(4);
-        for (QCheckBox* box : {autoOrient_, losslessTurns_, keepMetadata_}) column->addWidget(box);
+        for (QCheckBox* box : {autoOrient_, losslessTurns_, trimPartialBlocks_, keepMetadata_}) column->addWidget(box);
         layout->addWidget(photos);
     }
     layout->addStretch(1);
@@ -110,7 +115,7 @@ QWidget* PhotoOptionsPanel::makeNewerFormatsGroup() {
     grid->addWidget(webpLossless_, 0, 2, 1, 2);
     grid->addWidget(MakeCaption(group, QStringLiteral("A&VIF quality:"), avifQuality_), 1, 0);
     grid->addWidget(avifQuality_, 1, 1);
-    grid->addWidget(MakeCaption(group, QStringLiteral("AV&IF speed:"), avifSpeed_), 1, 2);
+    grid->addWidget(MakeCaption(group, QStringLiteral("AVI&F speed:"), avifSpeed_), 1, 2);
     grid->addWidget(avifSpeed_, 1, 3, Qt::AlignLeft);
     grid->addWidget(MakeCaption(group, QStringLiteral("HEIC qualit&y:"), heifQuality_), 2, 0);
     grid->addWidget(heifQuality_, 2, 1);
@@ -139,11 +144,13 @@ void PhotoOptionsPanel::setOptions(const imaging::PhotoOptions& options) {
     jxlLosslessJpeg_->setChecked(options.encode.jxlLosslessJpeg);
     autoOrient_->setChecked(options.read.autoOrient);
     losslessTurns_->setChecked(options.losslessTurns);
+    trimPartialBlocks_->setChecked(options.trimPartialBlocks);
     keepMetadata_->setChecked(options.keepMetadata);
 }
 
 imaging::PhotoOptions PhotoOptionsPanel::options(imaging::PhotoOptions base) const {
     base.encode.jpegQuality = jpegQuality_->value();
+    base.encode.jpegQualityChosen = base.encode.jpegQuality != imaging::EncodeOptions{}.jpegQuality;
     base.encode.jpegProgressive = progressive_->isChecked();
     base.encode.pngLevel = pngLevel_->value();
     base.encode.tiffCompression = static_cast<TiffCompression>(tiffCompression_->currentData().toInt());
@@ -158,6 +165,7 @@ imaging::PhotoOptions PhotoOptionsPanel::options(imaging::PhotoOptions base) con
     base.encode.jxlLosslessJpeg = jxlLosslessJpeg_->isChecked();
     base.read.autoOrient = autoOrient_->isChecked();
     base.losslessTurns = losslessTurns_->isChecked();
+    base.trimPartialBlocks = trimPartialBlocks_->isChecked();
     base.keepMetadata = keepMetadata_->isChecked();
     return base;
 }

@@ -53,8 +53,9 @@ private:
     QSpinBox* jxlQuality_ = nullptr;
     QCheckBox* jxlLossless_ = nullptr;
     QCheckBox* jxlLosslessJpeg_ = nullptr;
-    QCheckBox* autoOrient_ = nullptr;  // these three only with Part::Everything
+    QCheckBox* autoOrient_ = nullptr;  // these four only with Part::Everything
     QCheckBox* losslessTurns_ = nullptr;
+    QCheckBox* trimPartialBlocks_ = nullptr;
     QCheckBox* keepMetadata_ = nullptr;
 };
 

@@ -27,11 +27,11 @@ QLabel* Value(QWidget* parent, const char* name, const QString& text) {
     return label;
 }
 
-// A caption that names the value beside it for assistive technology.
+// A caption labelling the value beside it for assistive technology; the value keeps its own
+// text as its name, so the number itself is read out.
 QLabel* Caption(QWidget* parent, const QString& text, QLabel* value) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(value);
-    value->setAccessibleName(QString(text).remove(QLatin1Char(':')));
     return label;
 }
 
@@ -129,6 +129,7 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent) {
 
 void ProgressPanel::fillRows(const QStringList& files, const QString& status) {
     list_->setUpdatesEnabled(false);
+    notes_.clear();
     list_->clearContents();
     list_->setRowCount(static_cast<int>(files.size()));
     for (int row = 0; row < files.size(); ++row) {
@@ -223,7 +224,12 @@ void ProgressPanel::showForecast(const QStringList& files, const batch::RunForec
 bool ProgressPanel::showsForecast() const { return forecast_; }
 
 void ProgressPanel::setRowStatus(int row, batch::RowStatus status, const QString& output) {
-    if (QTableWidgetItem* item = list_->item(row, 1)) item->setText(batch::RowStatusText(status));
+    const QString note = notes_.take(row);
+    if (QTableWidgetItem* item = list_->item(row, 1)) {
+        item->setText(note.isEmpty() ? batch::RowStatusText(status)
+                                     : QStringLiteral("%1 (%2)").arg(batch::RowStatusText(status), note));
+        item->setToolTip(note);
+    }
     if (row >= 0 && row < list_->rowCount() && !output.isEmpty()) {
         auto* item = new QTableWidgetItem(output);
         item->setToolTip(output);
@@ -268,6 +274,8 @@ void ProgressPanel::endRun(const batch::RunSummary& summary) {
     close_->setFocus();
 }
 
+void ProgressPanel::setRowNote(int row, const QString& note) { notes_.insert(row, note); }
+
 QString ProgressPanel::rowStatus(int row) const {
     const QTableWidgetItem* item = list_->item(row, 1);
     return item ? item->text() : QString();
@@ -289,6 +297,7 @@ void ConnectRunToProgress(QWidget* window, BatchRunner* runner, ProgressPanel* p
                      [runner, progress] { progress->setPaused(runner->togglePause() == batch::rsPaused); });
     QObject::connect(progress, &ProgressPanel::stopClicked, runner, &BatchRunner::stop);
     QObject::connect(progress, &ProgressPanel::closeClicked, window, &QWidget::close);
+    QObject::connect(runner, &BatchRunner::rowNoteReported, progress, &ProgressPanel::setRowNote);
     QObject::connect(runner, &BatchRunner::rowReported, progress,
                      [progress](int row, batch::RowStatus status, const QString& output) {
                          progress->setRowStatus(row, status, output);

@@ -7,6 +7,7 @@
 // "Would-" status and output path, with Back (to the settings) and Apply in place of the
 // run's buttons.
 
+#include <QHash>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -34,6 +35,8 @@ public:
     // A row's fate and the file written for it (empty when none). The list keeps the next
     // file in hand in view, unless the user has scrolled away from it.
     void setRowStatus(int row, batch::RowStatus status, const QString& output = QString());
+    // What was done to the row's file, shown after its status when that comes.
+    void setRowNote(int row, const QString& note);
     void setProgress(int finished, int percent);
     // Paused, the elapsed time stands still.
     void setPaused(bool paused);
@@ -72,6 +75,7 @@ private:
     bool rowInView(int row) const;
 
     QTableWidget* list_ = nullptr;
+    QHash<int, QString> notes_;  // of rows whose status is still to come
     QLabel* total_ = nullptr;
     QLabel* finished_ = nullptr;
     QLabel* time_ = nullptr;

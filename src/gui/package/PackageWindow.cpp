@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/imaging/FileNames.h"
+#include "gui/common/Accessibility.h"
 #include "gui/common/Controls.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/ProgramIcons.h"
@@ -170,7 +171,7 @@ PackageWindow::PackageWindow(QWidget* mainWindow) : QDialog(mainWindow), mainWin
     pages_->setObjectName(QStringLiteral("PageControl1"));
     pages_->addTab(buildPackPage(), QStringLiteral("  Pack  "));
     pages_->addTab(buildUnpackPage(), QStringLiteral("  Unpack  "));
-    NameTabsForScreenReaders(pages_);
+    PrepareForScreenReaders(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(pages_);

@@ -24,6 +24,7 @@
 #include "core/settings/OutputOptions.h"
 #include "core/settings/SkinFiles.h"
 #include "core/settings/SkinStartGuard.h"
+#include "gui/common/Accessibility.h"
 #include "gui/common/Controls.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/PhotoOptionsPanel.h"
@@ -85,7 +86,7 @@ OptionsDialog::OptionsDialog(settings::OutputOptions& options, SkinEngine& skins
     pages_->addTab(photo_, QStringLiteral("Photo"));
     safety_ = new SafetyOptionsPage;
     pages_->addTab(safety_, QStringLiteral("Safety"));
-    NameTabsForScreenReaders(pages_);
+    PrepareForScreenReaders(this);
 
     auto* btnOk = new QPushButton(QStringLiteral("&OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));

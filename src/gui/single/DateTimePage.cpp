@@ -20,6 +20,7 @@
 
 #include "core/batch/ImageSteps.h"
 #include "core/imaging/PhotoDate.h"
+#include "gui/common/AccessibleWidgets.h"
 #include "gui/common/Controls.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/PreviewGroup.h"
@@ -71,9 +72,8 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
     font_->setMinimumContentsLength(12);
     font_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
-    colorField_ = new QLineEdit(this);
+    colorField_ = new ColorSwatch(this);
     colorField_->setObjectName(QStringLiteral("edtColor"));
-    colorField_->setReadOnly(true);
     colorField_->setFixedWidth(60);
     auto* colorButton =
         MakeSmallButton(this, "btnColor", QStringLiteral("..."), QStringLiteral("Choose the text colour"));
@@ -236,7 +236,7 @@ void DateTimePage::chooseColor() {
 
 void DateTimePage::setColor(const QColor& color) {
     color_ = color;
-    colorField_->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }").arg(color.name()));
+    colorField_->showColor(color);
 }
 
 }  // namespace tolvane::gui

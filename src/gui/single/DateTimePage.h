@@ -18,6 +18,8 @@ class QToolButton;
 
 namespace tolvane::gui {
 
+class ColorSwatch;
+
 class PreviewGroup;
 
 class DateTimePage : public OperationPage {
@@ -58,7 +60,7 @@ private:
     QToolButton* dateButton_ = nullptr;
     QCheckBox* photoDate_ = nullptr;
     QComboBox* font_ = nullptr;
-    QLineEdit* colorField_ = nullptr;
+    ColorSwatch* colorField_ = nullptr;
     QColor color_ = Qt::red;
     QColor dialogColor_ = Qt::black;  // the colour dialog keeps the last colour chosen in it
     QSpinBox* size_ = nullptr;

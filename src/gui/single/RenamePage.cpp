@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "core/batch/RenameByPattern.h"
+#include "gui/common/AccessibleWidgets.h"
 
 namespace tolvane::gui {
 
@@ -32,7 +33,7 @@ RenamePage::RenamePage(QWidget* parent) : OperationPage(parent) {
         grid->addWidget(examples_[i], 1 + i, 1);
     }
     exampleLabel->setBuddy(examples_[0]);
-    grid->addWidget(new QLabel(QStringLiteral("......"), this), 4, 1);
+    grid->addWidget(new DecorationLabel(QStringLiteral("......"), this), 4, 1);
     grid->setColumnStretch(1, 1);
 
     auto* apply = new QPushButton(QStringLiteral("&Apply"), this);

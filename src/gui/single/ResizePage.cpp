@@ -9,6 +9,7 @@
 #include <QSpinBox>
 
 #include "core/imaging/ops/ResampleFilterNames.h"
+#include "gui/common/AccessibleWidgets.h"
 #include "gui/common/Controls.h"
 
 namespace tolvane::gui {
@@ -48,7 +49,7 @@ ResizePage::ResizePage(QWidget* parent) : OperationPage(parent) {
     heightPixels_ = Named(this, "labPixel2", QStringLiteral("Pixels"));
     ratioNote_ = Named(this, "labPreserveRatio", QStringLiteral("Height will be calculated by Width"));
     ratioNote_->hide();
-    auto* bracket = new QLabel(QStringLiteral("]-"), this);
+    auto* bracket = new DecorationLabel(QStringLiteral("]-"), this);
     QFont big = bracket->font();
     big.setPointSize(big.pointSize() * 2);
     bracket->setFont(big);

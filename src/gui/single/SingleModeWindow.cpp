@@ -12,12 +12,15 @@
 #include "core/settings/OutputOptions.h"
 #include "core/settings/PhotoSettings.h"
 #include "core/settings/Preferences.h"
+#include "gui/common/AccessKeys.h"
+#include "gui/common/Accessibility.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/FormatQueryDialog.h"
 #include "gui/common/OutputPanel.h"
 #include "gui/common/PreviewGroup.h"
 #include "gui/common/PreviewView.h"
 #include "gui/common/ProgressPanel.h"
+#include "gui/common/WindowKeys.h"
 #include "gui/common/WindowOwner.h"
 #include "gui/single/ConvertPage.h"
 #include "gui/single/DateTimePage.h"
@@ -88,6 +91,13 @@ SingleModeWindow::SingleModeWindow(QWidget* mainWindow, settings::OutputOptions&
     output_->hide();
     progress_->hide();
     loadSettings();
+
+    // One page at a time, with the output settings below it (but for Rename), or the progress.
+    QList<QWidget*> alternatives(std::begin(pages_), std::end(pages_));
+    alternatives.append(progress_);
+    GiveAccessKeys(this, alternatives);
+    PrepareForScreenReaders(this);
+    GiveDialogKeys(this);
 }
 
 SingleModeWindow::~SingleModeWindow() = default;

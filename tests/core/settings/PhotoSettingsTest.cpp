@@ -23,6 +23,8 @@ TEST(PhotoSettings, SavedOptionsComeBackAndLeaveOtherSectionsAlone) {
     options.encode = {92, true, 9, TiffCompression::Deflate};
     options.read.autoOrient = false;
     options.losslessTurns = false;
+    options.trimPartialBlocks = true;
+    options.encode.jpegQualityChosen = true;  // 92 is no default
     options.encode.webpQuality = 33;
     options.encode.avifSpeed = 2;
     options.encode.jxlLossless = true;
@@ -44,19 +46,17 @@ TEST(PhotoSettings, ValuesOutOfRangeOrUnknownGiveTheDefault) {
     upperCase.encode.tiffCompression = TiffCompression::PackBits;
     PhotoOptions level0;
     level0.encode.pngLevel = 0;
+    PhotoOptions chosen75;  // the default quality, so no choice
+    PhotoOptions chosen74;
+    chosen74.encode.jpegQuality = 74;
+    chosen74.encode.jpegQualityChosen = true;
     PhotoOptions fastAvif;
     fastAvif.encode.avifSpeed = 10;
     const Case cases[] = {
-        {"JpegQuality=0", {}},
-        {"JpegQuality=101", {}},
-        {"JpegQuality=high", {}},
-        {"PngLevel=10", {}},
-        {"PngLevel=0", level0},
-        {"TiffCompression=jbig", {}},
-        {"TiffCompression=PackBits", upperCase},
-        {"AvifSpeed=11", {}},
-        {"AvifSpeed=10", fastAvif},
-        {"WebpQuality=-1", {}},
+        {"JpegQuality=0", {}},        {"JpegQuality=101", {}},      {"JpegQuality=high", {}},
+        {"JpegQuality=75", chosen75}, {"JpegQuality=74", chosen74}, {"PngLevel=10", {}},
+        {"PngLevel=0", level0},       {"TiffCompression=jbig", {}}, {"TiffCompression=PackBits", upperCase},
+        {"AvifSpeed=11", {}},         {"AvifSpeed=10", fastAvif},   {"WebpQuality=-1", {}},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("Option.ini");

@@ -26,6 +26,7 @@ protected:
     imaging::PhotoOptions shown() {
         imaging::PhotoOptions options;
         options.encode.jpegQuality = option<QSpinBox>("edtJpegQuality")->value();
+        options.encode.jpegQualityChosen = options.encode.jpegQuality != imaging::EncodeOptions{}.jpegQuality;
         options.encode.jpegProgressive = option<QCheckBox>("chkProgressive")->isChecked();
         options.encode.pngLevel = option<QSpinBox>("edtPngLevel")->value();
         options.encode.tiffCompression = *settings::TiffCompressionFromName(
@@ -40,6 +41,7 @@ protected:
         options.encode.jxlLosslessJpeg = option<QCheckBox>("chkJxlLosslessJpeg")->isChecked();
         options.read.autoOrient = option<QCheckBox>("chkAutoOrient")->isChecked();
         options.losslessTurns = option<QCheckBox>("chkLosslessTurns")->isChecked();
+        options.trimPartialBlocks = option<QCheckBox>("chkTrimPartialBlocks")->isChecked();
         options.keepMetadata = option<QCheckBox>("chkKeepMetadata")->isChecked();
         return options;
     }
@@ -54,8 +56,8 @@ protected:
         option<QSpinBox>("edtAvifSpeed")->setValue(9);
         option<QSpinBox>("edtHeifQuality")->setValue(43);
         option<QSpinBox>("edtJxlQuality")->setValue(44);
-        for (const char* box : {"chkAutoOrient", "chkLosslessTurns", "chkKeepMetadata", "chkWebpLossless",
-                                "chkJxlLossless", "chkJxlLosslessJpeg"})
+        for (const char* box : {"chkAutoOrient", "chkLosslessTurns", "chkTrimPartialBlocks", "chkKeepMetadata",
+                                "chkWebpLossless", "chkJxlLossless", "chkJxlLosslessJpeg"})
             option<QCheckBox>(box)->click();
     }
 };
@@ -66,6 +68,7 @@ TEST_F(PhotoOptionsPageTest, OkWritesThePageAndCancelDoesNot) {
                "AvifSpeed=2\nJxlLossless=1\n");
     imaging::PhotoOptions fromFile;
     fromFile.encode.jpegQuality = 60;
+    fromFile.encode.jpegQualityChosen = true;  // not the default
     fromFile.encode.pngLevel = 4;
     fromFile.encode.tiffCompression = imaging::TiffCompression::Deflate;
     fromFile.keepMetadata = false;
@@ -102,6 +105,7 @@ TEST_F(PhotoOptionsPageTest, OkWritesThePageAndCancelDoesNot) {
     EXPECT_TRUE(edited.keepMetadata);
     EXPECT_EQ(edited.encode.avifSpeed, 9);
     EXPECT_FALSE(edited.encode.jxlLossless);
+    EXPECT_TRUE(edited.trimPartialBlocks);
 }
 
 // Sizes in the task list, thumbnails and the preview are upright while the option is on, as

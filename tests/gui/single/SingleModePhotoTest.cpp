@@ -152,5 +152,43 @@ TEST_F(SingleModePhotoTest, RotateOfAJpegIsLosslessWhenTheOptionIsOn) {
     }
 }
 
+// A quarter turn that cannot be lossless for the size (4:2:0 blocks are 16 x 16; 40 rows are
+// not whole blocks) is encoded at the photo's own quality, not the default, and the row says
+// so; with trimming on, the partial blocks are cut off and the turn stays lossless.
+TEST_F(SingleModePhotoTest, ATurnThatCannotBeLosslessKeepsTheQualityOrTrims) {
+    const QString source = makeJpeg("odd.jpg", 70, 40);
+    const QString reference = QDir(home()).filePath("trimmed.jpg");
+    ASSERT_EQ(RunProgram("jpegtran", {"-trim", "-rotate", "90", "-outfile", reference, source}), 0);
+    open(SingleOperation::Rotate, {source});
+    windowControl<QSpinBox>("edtAngle")->setValue(90);
+    windowControl<QAbstractButton>("rdbClock")->click();
+    setOutput(outputFolder(), "rdbOverwrite");
+    const QString written = QDir(outputFolder()).filePath("odd.jpg");
+    const struct {
+        const char* settings;
+        QSize size;
+        int quality;
+        const char* status;
+    } cases[] = {
+        {"", {40, 70}, 90, "Done (re-encoded at quality 90, no lossless turn possible)"},
+        {"JpegQuality=60\n", {40, 70}, 60, "Done (re-encoded at quality 60, no lossless turn possible)"},
+        {"TrimPartialBlocks=1\n", {32, 70}, 90, "Done (turned without loss, partial edge blocks trimmed)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        writeSettings(QByteArray("[Photo]\n") + c.settings);
+        runToEnd();
+        EXPECT_EQ(statuses(), QStringList{QString::fromLatin1(c.status)});
+        clickInWindow("btnCancel2");
+        form().OpenSingleMode(SingleOperation::Rotate);
+        EXPECT_EQ(JpegQuality(written), c.quality);
+        const QImage result = imaging::LoadImageByExtension(written);
+        EXPECT_EQ(result.size(), c.size);
+        if (c.size.width() == 32) {
+            EXPECT_EQ(result, imaging::LoadImageByExtension(reference));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tolvane::test

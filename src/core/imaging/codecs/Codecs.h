@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdio>
+#include <optional>
 
 #include "core/imaging/PhotoOptions.h"
 #include "core/imaging/codecs/Codec.h"
@@ -25,6 +26,9 @@ void DecodeJpegScaled(Bytes data, QImage& target, const DecodeLimits& limits, in
                       QSize* fullSize = nullptr);
 ImageInfo ProbeJpeg(Bytes head);
 void EncodeJpeg(const QImage& image, std::FILE* out, int quality = 75, bool progressive = false);
+// The quality (1..100) whose standard IJG scaling gives the luminance table nearest the
+// file's; nullopt when the header cannot be read.
+std::optional<int> EstimateJpegQuality(Bytes data);
 
 // PNG (libpng): every colour type and depth, interlaced.
 void DecodePng(Bytes data, QImage& target, const DecodeLimits& limits);

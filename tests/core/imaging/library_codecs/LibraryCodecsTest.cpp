@@ -10,6 +10,7 @@
 
 #include "core/common/Error.h"
 #include "core/imaging/ImageFiles.h"
+#include "core/imaging/codecs/Codecs.h"
 #include "core/imaging/library_codecs/PixelCompare.h"
 #include "support/TestFiles.h"
 
@@ -132,6 +133,22 @@ TEST_F(LibraryCodecs, JpegMatchesTheLibjpegTools) {
     QByteArray decoded;
     ASSERT_EQ(test::RunProgram(QStringLiteral("djpeg"), {QStringLiteral("-ppm"), ours}, &decoded), 0);
     EXPECT_EQ(MaxChannelDifference(LoadImageByExtension(ours), QImage::fromData(decoded, "PPM")), 0);
+}
+
+// The quality read back from the tables is the one cjpeg wrote at, across both halves of the
+// IJG scaling and the ends where entries are clamped; no header, no answer.
+TEST_F(LibraryCodecs, JpegQualityComesBackFromItsTables) {
+    for (const int quality : {1, 5, 30, 49, 50, 51, 75, 90, 97, 100}) {
+        QByteArray jpeg;
+        ASSERT_EQ(test::RunProgram(QStringLiteral("cjpeg"),
+                                   {QStringLiteral("-quality"), QString::number(quality), source}, &jpeg),
+                  0);
+        const Bytes bytes(reinterpret_cast<const std::uint8_t*>(jpeg.constData()), static_cast<size_t>(jpeg.size()));
+        EXPECT_EQ(EstimateJpegQuality(bytes), quality);
+        EXPECT_EQ(EstimateJpegQuality(bytes.first(20)), std::nullopt) << "cut inside its header";
+    }
+    const std::uint8_t noise[] = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x02, 0x17};
+    EXPECT_EQ(EstimateJpegQuality(Bytes(noise, sizeof noise)), std::nullopt);
 }
 
 TEST_F(LibraryCodecs, PhotoshopFileReadsThroughTheFallback) {

@@ -89,7 +89,7 @@ TEST(ForeignFiles, JpegTwoThousandDataUnderJpegNames) {
     QImage resized;
     LoadImageResized(jp2, resized, [](QSize) { return QSize(40, 30); });
     EXPECT_EQ(resized.size(), QSize(40, 30));
-    EXPECT_EQ(LoadJpegTurned(jp2, Turn{}, {}), std::nullopt);  // the pixel path takes it
+    EXPECT_EQ(LoadJpegTurned(jp2, Turn{}, {}).turned, std::nullopt);  // the pixel path takes it
 }
 
 // libheif stores the picture as given and records the turn that shows it upright.
