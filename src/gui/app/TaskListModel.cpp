@@ -42,11 +42,14 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    const bool text = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
+    if (orientation != Qt::Horizontal || !text || section < 0 || section >= kColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
-    // "File Size " keeps the trailing space the list has always shown.
+    // "File Size " keeps the trailing space the list has always shown; a screen reader reads
+    // the caption without it.
     static const char* const kCaptions[kColumnCount] = {"File Name", "Path", "Size", "File Size ", "Status"};
-    return section >= 0 && section < kColumnCount ? QString::fromLatin1(kCaptions[section]) : QVariant();
+    const QString caption = QString::fromLatin1(kCaptions[section]);
+    return role == Qt::AccessibleTextRole ? caption.trimmed() : caption;
 }
 
 bool TaskListModel::append(const QString& fullPath, const QString& sizeText, const QString& fileSizeText) {
