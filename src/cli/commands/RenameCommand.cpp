@@ -17,7 +17,7 @@ int RunRenameCommand(const Arguments& arguments) {
         arguments.value(QStringLiteral("--pattern")).value_or(QString::fromLatin1(batch::kDefaultRenamePattern));
     batch::RenamePlan plan;
     plan.pattern = [pattern] { return pattern; };
-    plan.sources = arguments.files();
+    plan.sources = options.inputs.sources;
     return ExecuteRename(QStringLiteral("rename"), std::move(plan), options);
 }
 

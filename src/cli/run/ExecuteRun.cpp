@@ -143,10 +143,10 @@ void ShareOneHeap() { mallopt(M_ARENA_MAX, 1); }
 
 }  // namespace
 
-int ExecuteRun(const QString& command, const batch::RunOperation& operation, const QStringList& sources,
-               const RunOptions& options) {
-    const batch::RunOutput output{options.outputFolder, options.policy, options.collisionPattern,
-                                  options.formatDefaults, options.photo};
+int ExecuteRun(const QString& command, const batch::RunOperation& operation, const RunOptions& options) {
+    const QStringList& sources = options.inputs.sources;
+    const batch::RunOutput output{options.outputFolder,   options.policy, options.collisionPattern,
+                                  options.formatDefaults, options.photo,  options.inputs.subfolders};
     if (options.dryRun) {
         // The forecast alone; nothing is touched.
         const batch::CheckedRun run = batch::PlanRun(operation, sources, output, batch::RunMode::DryRun);

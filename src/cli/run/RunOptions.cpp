@@ -65,6 +65,7 @@ QString ParseOutputExtension(const QString& option, const QString& text) {
 
 RunOptions ReadRunOptions(const Arguments& arguments) {
     RunOptions options;
+    options.inputs = ReadRunInputs(arguments);
     ReadSettings(options, arguments);
     options.outputFolder = arguments.value(QStringLiteral("--output")).value_or(options.defaults.outputFolder);
     const std::optional<QString> policy = arguments.value(QStringLiteral("--overwrite"));
@@ -90,6 +91,7 @@ RunOptions ReadRunOptions(const Arguments& arguments) {
 
 RunOptions ReadRenameOptions(const Arguments& arguments) {
     RunOptions options;
+    options.inputs = ReadRunInputs(arguments);
     ReadSettings(options, arguments);
     options.dryRun = arguments.flag(QStringLiteral("--dry-run"));
     return options;
@@ -142,7 +144,7 @@ OptionTable RunOptionTable() {
              "can put it back",
              {}},
         },
-        Joined(SettingsOptionTable(), PhotoOptionTable()));
+        Joined(InputOptionTable(true), Joined(SettingsOptionTable(), PhotoOptionTable())));
 }
 
 OptionTable RenameOptionTable() {
@@ -151,7 +153,7 @@ OptionTable RenameOptionTable() {
                     "print each file's new name with Would-rename, or Would-skip where a file of "
                     "that name is there, and rename nothing",
                     {}}},
-                  SettingsOptionTable());
+                  Joined(InputOptionTable(false), SettingsOptionTable()));
 }
 
 QString RunOutputHelp() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "cli/run/Arguments.h"
+#include "cli/run/InputFiles.h"
 #include "core/batch/OutputPaths.h"
 #include "core/imaging/PhotoOptions.h"
 #include "core/settings/OverwritePolicy.h"
@@ -14,6 +15,7 @@
 namespace tolvane::cli {
 
 struct RunOptions {
+    RunInputs inputs;  // the task list
     QString settingsPath;
     settings::RunDefaults defaults;  // as read from the settings file
     QString outputFolder;
@@ -32,13 +34,14 @@ struct RunOptions {
     imaging::PhotoOptions photo;  // the settings file's Photo section under the photo flags
 };
 
-// Takes the shared options out of `arguments` (-o/--output, --overwrite, --rename-pattern,
+// Takes the task list (see InputFiles.h) and the shared options out of `arguments` (-o/--output, --overwrite,
+// --rename-pattern,
 // --default-format, --jobs, --max-pixels, --keep-going, --settings, --quiet, --json,
 // --dry-run, --verify, --trash, and the photo flags of PhotoFlags.h) and sets the
 // reader's pixel limit. UsageError for bad values.
 RunOptions ReadRunOptions(const Arguments& arguments);
 
-// Only the options that rename uses (--keep-going, --quiet, --json, --settings, --dry-run).
+// Only the task list and the options that rename uses (--keep-going, --quiet, --json, --settings, --dry-run).
 RunOptions ReadRenameOptions(const Arguments& arguments);
 
 // An output extension given on the command line: one of the output extensions with its dot
