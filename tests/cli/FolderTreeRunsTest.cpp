@@ -36,7 +36,8 @@ protected:
         makePicture("in/.hidden/a.png", 5);
     }
     // Runs the CLI in `root_` with `input` on stdin; returns stdout's lines.
-    QStringList run(const QStringList& arguments, int* status, const QByteArray& input = {}, QByteArray* err = nullptr) {
+    QStringList run(const QStringList& arguments, int* status, const QByteArray& input = {},
+                    QByteArray* err = nullptr) {
         QProcess process;
         process.setWorkingDirectory(root_);
         process.start(QStringLiteral(TOLVANE_CLI_PATH), arguments);
@@ -145,15 +146,15 @@ TEST_F(FolderTreeRuns, FilesFromStandardInput) {
     makePicture("in/sub/line\nbreak.png", 2);
     makePicture("in/latin.png", 3);
     const QByteArray latin = "in/caf\xe9.png";
-    ASSERT_EQ(::rename((root_ + "/in/latin.png").toLocal8Bit().constData(),
-                       (root_.toLocal8Bit() + "/" + latin).constData()),
-              0);
+    ASSERT_EQ(
+        ::rename((root_ + "/in/latin.png").toLocal8Bit().constData(), (root_.toLocal8Bit() + "/" + latin).constData()),
+        0);
     static const char kListed[] = "in/with space.png\0in/sub/line\nbreak.png\0";
     const QByteArray list = QByteArray(kListed, sizeof kListed - 1) + latin + '\0';
     int status = -1;
     QByteArray err;
-    QStringList lines = run({"convert", "--format", "bmp", "--files-from", "-", "-0", "-o", "out", "--keep-tree"},
-                            &status, list, &err);
+    QStringList lines =
+        run({"convert", "--format", "bmp", "--files-from", "-", "-0", "-o", "out", "--keep-tree"}, &status, list, &err);
     EXPECT_EQ(status, 0) << err.toStdString();
     EXPECT_EQ(lines.last(), "3 done, 0 skipped, 0 failed, 0 not reached");
     EXPECT_EQ(tolvane::test::DecodeWithGm(path("out/in/sub/line\nbreak.bmp")), tolvane::test::MakeTestPicture(8, 6, 2));
@@ -193,7 +194,12 @@ TEST_F(FolderTreeRuns, RenameNumbersTheWholeListWhateverWayItCame) {
         }
     }
     WriteBytes(path("list.txt"), list);
-    arguments << "-r" << "tree" << "--include" << "*.jpg" << "--files-from" << "list.txt";
+    arguments << "-r"
+              << "tree"
+              << "--include"
+              << "*.jpg"
+              << "--files-from"
+              << "list.txt";
     int status = -1;
     const QStringList lines = run(arguments, &status);
     EXPECT_EQ(status, 0);

@@ -19,8 +19,8 @@ namespace {
 // newlines). Names keep their bytes (see NativeName.h); empty entries are ignored.
 QStringList ReadPathList(const QString& from, bool nulSeparated) {
     QFile file;
-    const bool opened = from == QLatin1String("-") ? file.open(STDIN_FILENO, QIODevice::ReadOnly)
-                                                   : OpenForReading(file, from);
+    const bool opened =
+        from == QLatin1String("-") ? file.open(STDIN_FILENO, QIODevice::ReadOnly) : OpenForReading(file, from);
     if (!opened) throw UsageError(QStringLiteral("--files-from: %1 cannot be read").arg(ShownName(from)).toStdString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -60,7 +60,8 @@ QStringList ExcludeMasks(const Arguments& arguments) {
 
 RunInputs ReadRunInputs(const Arguments& arguments) {
     const bool recursive = arguments.flag(QStringLiteral("--recursive"));
-    const bool keepTree = arguments.hasOption(QStringLiteral("keep-tree")) && arguments.flag(QStringLiteral("--keep-tree"));
+    const bool keepTree =
+        arguments.hasOption(QStringLiteral("keep-tree")) && arguments.flag(QStringLiteral("--keep-tree"));
     QStringList given = arguments.positional();
     if (const std::optional<QString> from = arguments.value(QStringLiteral("--files-from")))
         given += ReadPathList(*from, arguments.flag(QStringLiteral("--null")));
@@ -75,9 +76,10 @@ RunInputs ReadRunInputs(const Arguments& arguments) {
     for (const QString& path : given) {
         if (IsFolder(path)) {
             if (!recursive)
-                throw UsageError(QStringLiteral("%1 is a folder: give -r to take the images in it and in its subfolders")
-                                     .arg(ShownName(path))
-                                     .toStdString());
+                throw UsageError(
+                    QStringLiteral("%1 is a folder: give -r to take the images in it and in its subfolders")
+                        .arg(ShownName(path))
+                        .toStdString());
             for (batch::TreeFile& file : batch::ListFolderTree(path, include, exclude)) {
                 inputs.sources << std::move(file.path);
                 inputs.subfolders << std::move(file.subfolder);
@@ -118,11 +120,12 @@ OptionTable InputOptionTable(bool withKeepTree) {
         {{"null", "0"}, {}, "the --files-from list is separated by NUL bytes (find -print0), not lines", {}},
     };
     if (withKeepTree)
-        table.push_back({{"keep-tree"},
-         {},
-         "write each output in the same folder below the output folder as its source below the folder given "
-         "with -r (or below the current folder)",
-         {}});
+        table.push_back(
+            {{"keep-tree"},
+             {},
+             "write each output in the same folder below the output folder as its source below the folder given "
+             "with -r (or below the current folder)",
+             {}});
     return table;
 }
 

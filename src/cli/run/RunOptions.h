@@ -18,8 +18,9 @@ struct RunOptions {
     RunInputs inputs;  // the task list
     QString settingsPath;
     settings::RunDefaults defaults;  // as read from the settings file
-    QString outputFolder;
+    QString outputFolder;            // empty: each output goes beside its source
     settings::OverwritePolicy policy = settings::OverwritePolicy::Query;
+    bool policyGiven = false;  // --overwrite was given, not taken from the settings file
     QString collisionPattern;
     batch::FormatDefaults formatDefaults;
     bool formatGiven = false;  // --default-format was given

@@ -20,8 +20,7 @@ struct TreeFile {
 // left out. Each folder's files come first, sorted by name without regard to case, then its
 // subfolders in the same order, so the list reads like a file manager's tree. A folder reached
 // twice through links is listed once, so a link loop ends.
-std::vector<TreeFile> ListFolderTree(const QString& top, const QStringList& include,
-                                     const QStringList& exclude = {});
+std::vector<TreeFile> ListFolderTree(const QString& top, const QStringList& include, const QStringList& exclude = {});
 
 // Whether a file name matches one of the wildcard masks (letter case ignored).
 class NameMasks {
