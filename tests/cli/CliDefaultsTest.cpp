@@ -45,7 +45,12 @@ TEST_F(CliDefaults, WithoutAnOutputFolderOutputsGoBesideTheirSources) {
          2,
          {"a.bmp"},
          "would replace their source"},
-        {"the settings' rename", "[Default]\nQuery=0\nRename=1\n", {"mirror", "--vertical"}, 0, {"a.bmp", "a_New.bmp"}, ""},
+        {"the settings' rename",
+         "[Default]\nQuery=0\nRename=1\n",
+         {"mirror", "--vertical"},
+         0,
+         {"a.bmp", "a_New.bmp"},
+         ""},
         {"--overwrite overwrite says so", "", {"mirror", "--vertical", "--overwrite", "overwrite"}, 0, {"a.bmp"}, ""},
     };
     for (const Case& c : cases) {
