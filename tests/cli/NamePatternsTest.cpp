@@ -51,7 +51,7 @@ TEST_F(NamePatterns, RenamePatternTable) {
     };
     const Case cases[] = {
         {"Image(*).(Extension)", "Image1.jpg", "Image2.png"},  // an old pattern as it was
-        {"a(*)b(*)c.x", "a1b(*)c.jpg", "a2b(*)c.png"},           // only the first mark numbers
+        {"a(*)b(*)c.x", "a1b(*)c.jpg", "a2b(*)c.png"},         // only the first mark numbers
         {"Img(*3).(Extension)", "Img001.jpg", "Img002.png"},
         {"(*2)_<name>", "01_a.jpg", "02_b.png"},
         {"<folder>-(*)", "trip-1.jpg", "trip-2.png"},
@@ -86,8 +86,8 @@ TEST_F(NamePatterns, CollisionNamesAndStampTextsTakeTheTokens) {
     // A stamp of tokens draws what the same stamp of their values draws ('/' kept in a text).
     const auto stamp = [&](const QString& date, const QString& folder) {
         QDir(root_).mkpath(folder);
-        EXPECT_EQ(RunCli({"stamp", "--date", date, "--time", "<width>", "-o", root_ + "/" + folder, "--quiet", photo()}),
-                  0);
+        EXPECT_EQ(
+            RunCli({"stamp", "--date", date, "--time", "<width>", "-o", root_ + "/" + folder, "--quiet", photo()}), 0);
         return tolvane::test::DecodeWithGm(root_ + "/" + folder + "/a.jpg");
     };
     const QImage byTokens = stamp("<camera> <date:dd.MM.yyyy>", "tokens");

@@ -8,12 +8,12 @@
 namespace tolvane::imaging {
 
 struct PhotoFacts {
-    QDateTime taken;           // EXIF DateTimeOriginal, else the file's modification time
+    QDateTime taken;  // EXIF DateTimeOriginal, else the file's modification time
     bool takenFromExif = false;
-    QString cameraMake;        // Exif.Image.Make, may be empty
-    QString cameraModel;       // Exif.Image.Model, may be empty
-    QString lens;              // Exif.Photo.LensModel, may be empty
-    int orientation = 0;       // EXIF orientation 1..8; 0 when the file has none
+    QString cameraMake;   // Exif.Image.Make, may be empty
+    QString cameraModel;  // Exif.Image.Model, may be empty
+    QString lens;         // Exif.Photo.LensModel, may be empty
+    int orientation = 0;  // EXIF orientation 1..8; 0 when the file has none
 };
 
 // The facts of `fileName`; every field empty (taken invalid) for a file that cannot be found.
