@@ -62,6 +62,20 @@ struct Walk {
 
 }  // namespace
 
+QStringList SubfoldersBelowCommonFolder(const QStringList& sources) {
+    QList<QStringList> folders;  // each source's folder, split at its separators
+    for (const QString& source : sources) folders << FolderOf(source).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    qsizetype common = folders.isEmpty() ? 0 : folders.first().size();
+    for (const QStringList& parts : folders) {
+        common = std::min(common, parts.size());
+        for (qsizetype i = 0; i < common; ++i)
+            if (parts[i] != folders.first()[i]) common = i;
+    }
+    QStringList subfolders;
+    for (const QStringList& parts : folders) subfolders << parts.mid(common).join(QLatin1Char('/'));
+    return subfolders;
+}
+
 std::vector<TreeFile> ListFolderTree(const QString& top, const QStringList& include, const QStringList& exclude) {
     Walk walk{NameMasks(include), NameMasks(exclude), {}, {}};
     walk.list(top, QString());

@@ -22,6 +22,10 @@ struct TreeFile {
 // twice through links is listed once, so a link loop ends.
 std::vector<TreeFile> ListFolderTree(const QString& top, const QStringList& include, const QStringList& exclude = {});
 
+// For a task list that keeps its folder structure below an output folder: each source's folder
+// relative to the deepest folder that holds every source ("" for a file directly in it).
+QStringList SubfoldersBelowCommonFolder(const QStringList& sources);
+
 // Whether a file name matches one of the wildcard masks (letter case ignored).
 class NameMasks {
 public:

@@ -1,13 +1,13 @@
 // A folder tree's listing: files before subfolders, names sorted, hidden entries and link
 // loops left out.
 
-#include "core/batch/FolderTree.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "core/batch/FolderTree.h"
 
 namespace tolvane::batch {
 namespace {
@@ -40,6 +40,23 @@ TEST(FolderTree, ListsEachFileOnceWithItsSubfolderAndEndsLinkLoops) {
     EXPECT_EQ(listed, expected);
 
     EXPECT_EQ(ListFolderTree(top, {"*.jpg"}, {"x*", "Y*"}).size(), 2u);
+}
+
+TEST(FolderTree, SubfoldersBelowTheFolderThatHoldsEverySource) {
+    struct Case {
+        QStringList sources;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{"/p/a.jpg", "/p/x/a.jpg", "/p/x/y/a.jpg"}, {"", "x", "x/y"}},
+        {{"/p/x/a.jpg", "/p/y/b.jpg"}, {"x", "y"}},
+        {{"/p/x/a.jpg", "/p/x/b.jpg"}, {"", ""}},
+        {{"/p/ab/a.jpg", "/p/a/b.jpg"}, {"ab", "a"}},  // folders compared whole, not by letters
+        {{"/a.jpg", "/p/b.jpg"}, {"", "p"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SubfoldersBelowCommonFolder(c.sources), c.expected) << c.sources.join(' ').toStdString();
 }
 
 }  // namespace
