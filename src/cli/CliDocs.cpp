@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "core/imaging/OutputFormats.h"
+
 namespace tolvane::cli {
 
 namespace {
@@ -91,6 +93,66 @@ QString CommandHelp(const CliCommand& command) {
         .arg(command.name, command.synopsis, command.description, OptionHelpLines(TableOf(command)));
 }
 
+namespace {
+
+// The words a value may be, by what the value is: its listed choices, an output extension
+// (the format names, without their dots), a folder, or a file; nothing for a number or a
+// pattern, where file names would only mislead.
+enum class ValueKind { Choices, Extension, Folder, File, Other };
+
+ValueKind KindOf(const OptionSpec& spec) {
+    if (!spec.choices.isEmpty()) return ValueKind::Choices;
+    if (spec.valueName == QLatin1String("EXT")) return ValueKind::Extension;
+    if (spec.valueName == QLatin1String("DIR") || spec.valueName == QLatin1String("FOLDER")) return ValueKind::Folder;
+    if (spec.valueName == QLatin1String("FILE") || spec.valueName == QLatin1String("PATH") ||
+        spec.valueName == QLatin1String("PACKAGE"))
+        return ValueKind::File;
+    return ValueKind::Other;
+}
+
+QStringList OutputExtensionNames() {
+    QStringList names;
+    for (const auto table : {imaging::OutputFormatTable(), imaging::AddedOutputFormatTable()})
+        for (const imaging::OutputFormat& format : table)
+            if (format.extension[0] != '\0') names << QString::fromLatin1(format.extension + 1);
+    names.removeDuplicates();
+    return names;
+}
+
+QString BashValueWords(const OptionSpec& spec) {
+    switch (KindOf(spec)) {
+        case ValueKind::Choices:
+            return QStringLiteral("COMPREPLY=($(compgen -W \"%1\" -- \"$cur\"))").arg(spec.choices.join(' '));
+        case ValueKind::Extension:
+            return QStringLiteral("COMPREPLY=($(compgen -W \"%1\" -- \"$cur\"))").arg(OutputExtensionNames().join(' '));
+        case ValueKind::Folder:
+            return QStringLiteral("COMPREPLY=($(compgen -d -- \"$cur\"))");
+        case ValueKind::File:
+            return QStringLiteral("COMPREPLY=($(compgen -f -- \"$cur\"))");
+        case ValueKind::Other:
+            break;
+    }
+    return QStringLiteral("COMPREPLY=()");
+}
+
+QString ZshValueAction(const OptionSpec& spec) {
+    switch (KindOf(spec)) {
+        case ValueKind::Choices:
+            return QStringLiteral("(%1)").arg(spec.choices.join(' '));
+        case ValueKind::Extension:
+            return QStringLiteral("(%1)").arg(OutputExtensionNames().join(' '));
+        case ValueKind::Folder:
+            return QStringLiteral("_directories");
+        case ValueKind::File:
+            return QStringLiteral("_files");
+        case ValueKind::Other:
+            break;
+    }
+    return QStringLiteral(" ");
+}
+
+}  // namespace
+
 QString BashCompletion(const QList<CliCommand>& commands) {
     QStringList names;
     QString cases;
@@ -104,10 +166,7 @@ QString BashCompletion(const QList<CliCommand>& commands) {
                 spelled << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
             options << spelled;
             if (spec.valueName.isEmpty()) continue;
-            const QString words = spec.choices.isEmpty()
-                                      ? QStringLiteral("COMPREPLY=($(compgen -f -- \"$cur\"))")
-                                      : QStringLiteral("COMPREPLY=($(compgen -W \"%1\" -- \"$cur\"))")
-                                            .arg(spec.choices.join(QLatin1Char(' ')));
+            const QString words = BashValueWords(spec);
             valueCases +=
                 QStringLiteral("                %1) %2; return ;;\n").arg(spelled.join(QLatin1Char('|')), words);
         }
@@ -148,10 +207,7 @@ QString ZshCompletion(const QList<CliCommand>& commands) {
                 const QString dashed = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
                 QString value;
                 if (!spec.valueName.isEmpty())
-                    value = QStringLiteral(":%1:%2").arg(ZshQuoted(spec.valueName),
-                                                         spec.choices.isEmpty()
-                                                             ? QStringLiteral("_files")
-                                                             : QStringLiteral("(%1)").arg(spec.choices.join(' ')));
+                    value = QStringLiteral(":%1:%2").arg(ZshQuoted(spec.valueName), ZshValueAction(spec));
                 specs +=
                     QStringLiteral(" \\\n                '%1[%2]%3'").arg(dashed, ZshQuoted(spec.description), value);
             }

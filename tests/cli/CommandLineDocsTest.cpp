@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -48,6 +49,9 @@ TEST(CommandLineDocs, BashCompletesCommandsOptionsAndValues) {
     QByteArray script;
     ASSERT_EQ(RunCli({"--completion", "bash"}, &script), 0);
     WriteBytes(dir.path() + "/tolvane-cli.bash", script);
+    // A file and a folder of like names: an output folder completes to the folder alone.
+    WriteBytes(dir.path() + "/photo.jpg", "x");
+    QDir(dir.path()).mkdir("photos");
     struct Case {
         const char* words;
         const char* expected;
@@ -58,12 +62,17 @@ TEST(CommandLineDocs, BashCompletesCommandsOptionsAndValues) {
         {"tolvane-cli convert --overwrite r", "rename"},
         {"tolvane-cli process --mirror ''", "horizontal vertical"},
         {"tolvane-cli unpack --pass", "--password"},
+        {"tolvane-cli convert --format jp", "jpg jpeg jpe jp2 jpc"},
+        {"tolvane-cli resize --default-format web", "webp"},
+        {"tolvane-cli convert -o pho", "photos"},
+        {"tolvane-cli convert pho", "photo.jpg photos"},
+        {"tolvane-cli resize --width ''", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words);
         const QString program =
             QStringLiteral(
-                "source '%1/tolvane-cli.bash'; COMP_WORDS=(%2); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+                "cd '%1'; source '%1/tolvane-cli.bash'; COMP_WORDS=(%2); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
                 "_tolvane_cli; echo \"${COMPREPLY[*]}\"")
                 .arg(dir.path(), c.words);
         QByteArray out, err;

@@ -57,7 +57,7 @@ TEST_F(RunCommands, DoneAndSkippedRows) {
     EXPECT_EQ(lines, QStringList({"Skipped\t" + in("a.png") + "\t", "0 done, 1 skipped, 0 failed, 0 not reached"}));
 }
 
-TEST_F(RunCommands, AFailedFileEndsTheRunUnlessKeepGoing) {
+TEST_F(RunCommands, AFailedFileEndsTheRunOnlyWithStopOnError) {
     makePicture("a.png");
     WriteBytes(in("bad.png"), "garbage");
     makePicture("c.png", 3);
@@ -65,14 +65,14 @@ TEST_F(RunCommands, AFailedFileEndsTheRunUnlessKeepGoing) {
     QByteArray err;
     const QStringList files{in("a.png"), in("bad.png"), in("c.png")};
     QStringList lines =
-        run(QStringList{"mirror", "--vertical", "-o", out(), "--overwrite", "overwrite"} + files, &status, &err);
+        run(QStringList{"mirror", "--vertical", "-o", out(), "--overwrite", "overwrite", "--stop-on-error"} + files,
+            &status, &err);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(lines, QStringList({"Done\t" + in("a.png") + "\t" + out("a.png"), "Failed\t" + in("bad.png") + "\t",
                                   "Ready\t" + in("c.png") + "\t", "1 done, 0 skipped, 1 failed, 1 not reached"}));
     EXPECT_TRUE(err.contains(in("bad.png").toUtf8())) << err.toStdString();
 
-    lines = run(QStringList{"mirror", "-o", out(), "--overwrite", "overwrite", "--keep-going", "--jobs", "2"} + files,
-                &status);
+    lines = run(QStringList{"mirror", "-o", out(), "--overwrite", "overwrite", "--jobs", "2"} + files, &status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(lines.last(), "2 done, 0 skipped, 1 failed, 0 not reached");
     EXPECT_EQ(FilesIn(out()), QStringList({"a.png", "c.png"}));

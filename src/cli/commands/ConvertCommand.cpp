@@ -15,8 +15,7 @@ int RunConvertCommand(const Arguments& arguments) {
     const std::optional<QString> format = arguments.value(QStringLiteral("--format"));
     if (!format) throw UsageError("--format EXT is required");
     return ExecuteRun(QStringLiteral("convert"),
-                      batch::ConvertOperation{ParseOutputExtension(QStringLiteral("--format"), *format)},
-                      arguments.files(), options);
+                      batch::ConvertOperation{ParseOutputExtension(QStringLiteral("--format"), *format)}, options);
 }
 
 const CliRegistration kConvert(

@@ -17,7 +17,7 @@ int RunMirrorCommand(const Arguments& arguments) {
     if (horizontal && vertical) throw UsageError("give either --horizontal or --vertical");
     const auto direction =
         vertical ? imaging::ops::MirrorDirection::Vertical : imaging::ops::MirrorDirection::Horizontal;
-    return ExecuteRun(QStringLiteral("mirror"), batch::RotateOrMirror{direction}, arguments.files(), options);
+    return ExecuteRun(QStringLiteral("mirror"), batch::RotateOrMirror{direction}, options);
 }
 
 const CliRegistration kMirror(

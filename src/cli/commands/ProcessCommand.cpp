@@ -81,7 +81,7 @@ int RunProcessCommand(const Arguments& arguments) {
             batch::AdvancedWatermark{*file, ReadWatermarkParams(arguments, QStringLiteral("--watermark-"), QString())};
     if (const std::optional<QString> convert = arguments.value(QStringLiteral("--convert")))
         steps.convertExtension = ParseOutputExtension(QStringLiteral("--convert"), *convert);
-    return ExecuteRun(QStringLiteral("process"), steps, arguments.files(), options);
+    return ExecuteRun(QStringLiteral("process"), steps, options);
 }
 
 OptionTable ProcessOptionTable() {

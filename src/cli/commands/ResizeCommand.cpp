@@ -33,7 +33,7 @@ int RunResizeCommand(const Arguments& arguments) {
         params.width = *width;
         params.height = height.value_or(0);
     }
-    return ExecuteRun(QStringLiteral("resize"), params, arguments.files(), options);
+    return ExecuteRun(QStringLiteral("resize"), params, options);
 }
 
 const CliRegistration kResize({"resize", "resize every file", false, RunResizeCommand,

@@ -18,7 +18,7 @@ int RunRotateCommand(const Arguments& arguments) {
     imaging::ops::RotateParams params;
     params.angle = *angle;
     params.clockwise = !arguments.flag(QStringLiteral("--anticlockwise"));
-    return ExecuteRun(QStringLiteral("rotate"), batch::RotateOrMirror{params}, arguments.files(), options);
+    return ExecuteRun(QStringLiteral("rotate"), batch::RotateOrMirror{params}, options);
 }
 
 const CliRegistration kRotate(

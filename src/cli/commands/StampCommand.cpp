@@ -14,7 +14,7 @@ namespace {
 int RunStampCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
     const imaging::ops::DateStampParams params = ReadStampParams(arguments, QStringLiteral("--"));
-    return ExecuteRun(QStringLiteral("stamp"), params, arguments.files(), options);
+    return ExecuteRun(QStringLiteral("stamp"), params, options);
 }
 
 const CliRegistration kStamp(

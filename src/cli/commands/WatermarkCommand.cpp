@@ -16,7 +16,7 @@ int RunWatermarkCommand(const Arguments& arguments) {
     batch::SingleWatermark watermark;
     watermark.file = arguments.value(QStringLiteral("--file")).value_or(options.defaults.watermark);
     watermark.params = ReadWatermarkParams(arguments, QStringLiteral("--"), QStringLiteral("--center"));
-    return ExecuteRun(QStringLiteral("watermark"), watermark, arguments.files(), options);
+    return ExecuteRun(QStringLiteral("watermark"), watermark, options);
 }
 
 const CliRegistration kWatermark(

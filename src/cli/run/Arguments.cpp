@@ -38,6 +38,12 @@ QString Arguments::checkedName(const QString& name) const {
     throw std::logic_error("option --" + bare.toStdString() + " is not in the command's table");
 }
 
+bool Arguments::hasOption(const QString& name) const {
+    for (const OptionSpec& spec : table_)
+        if (spec.names.contains(name)) return true;
+    return false;
+}
+
 bool Arguments::flag(const QString& name) const { return parser_->isSet(checkedName(name)); }
 
 std::optional<QString> Arguments::value(const QString& name) const {
@@ -45,6 +51,8 @@ std::optional<QString> Arguments::value(const QString& name) const {
     if (!parser_->isSet(bare)) return std::nullopt;
     return parser_->value(bare);
 }
+
+QStringList Arguments::values(const QString& name) const { return parser_->values(checkedName(name)); }
 
 int ParseInteger(const QString& option, const QString& text) {
     bool ok = false;

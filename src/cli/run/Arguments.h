@@ -30,8 +30,12 @@ public:
     bool wantsHelp() const;
     // Whether a flag was given.
     bool flag(const QString& name) const;
+    // Whether the command's table holds the option (without dashes).
+    bool hasOption(const QString& name) const;
     // An option's value (the last one given wins). `name` may carry its dashes.
     std::optional<QString> value(const QString& name) const;
+    // Every value of an option that may be given more than once, in order.
+    QStringList values(const QString& name) const;
     std::optional<int> integer(const QString& name) const;
     std::optional<double> number(const QString& name) const;
     // The files: every argument that is no option. UsageError when there is none.

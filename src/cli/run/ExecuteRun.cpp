@@ -13,6 +13,7 @@
 #include "core/batch/RunEngine.h"
 #include "core/batch/RunForecast.h"
 #include "core/batch/RunJournal.h"
+#include "core/batch/SameFile.h"
 #include "core/common/Error.h"
 
 namespace tolvane::cli {
@@ -98,6 +99,28 @@ void CheckQuestionsCanBeAsked(const batch::RunPlan& plan) {
     throw UsageError(text.toStdString());
 }
 
+// With no output folder the outputs go beside their sources. A policy from the settings file
+// was chosen for the windows' output folder: under it no source is replaced by its own output;
+// only --overwrite given on the command line says so.
+void CheckSourcesAreKept(const batch::RunPlan& plan, const RunOptions& options) {
+    if (!plan.outputsBesideSources || options.policyGiven || plan.policy != settings::OverwritePolicy::Overwrite)
+        return;
+    const batch::RunForecast forecast = batch::ForecastRun(plan);
+    QStringList replaced;
+    for (size_t row = 0; row < forecast.rows.size(); ++row) {
+        const batch::ForecastRow& planned = forecast.rows[row];
+        const QString& source = plan.sources[static_cast<int>(row)];
+        if (planned.writes() && batch::IsSameFile(planned.output, source)) replaced << source;
+    }
+    if (replaced.isEmpty()) return;
+    throw UsageError(QStringLiteral("no output folder is set, so the outputs go beside their sources, and %1 "
+                                    "file(s) would replace their source:\n  %2\ngive -o DIR, or choose "
+                                    "--overwrite overwrite, rename or skip")
+                         .arg(replaced.size())
+                         .arg(replaced.join(QStringLiteral("\n  ")))
+                         .toStdString());
+}
+
 void ThrowIfRefused(const batch::RunCheck& check, const batch::RunPlan& plan) {
     if (check.passed()) return;
     const QString subject =
@@ -143,17 +166,27 @@ void ShareOneHeap() { mallopt(M_ARENA_MAX, 1); }
 
 }  // namespace
 
-int ExecuteRun(const QString& command, const batch::RunOperation& operation, const QStringList& sources,
-               const RunOptions& options) {
-    const batch::RunOutput output{options.outputFolder, options.policy, options.collisionPattern,
-                                  options.formatDefaults, options.photo};
+int ExecuteRun(const QString& command, const batch::RunOperation& operation, const RunOptions& options) {
+    const QStringList& sources = options.inputs.sources;
+    const batch::RunOutput output{options.outputFolder,
+                                  options.policy,
+                                  options.collisionPattern,
+                                  options.formatDefaults,
+                                  options.photo,
+                                  options.inputs.subfolders,
+                                  true};
     if (options.dryRun) {
         // The forecast alone; nothing is touched.
         const batch::CheckedRun run = batch::PlanRun(operation, sources, output, batch::RunMode::DryRun);
         ThrowIfRefused(run.check, run.plan);
+        CheckSourcesAreKept(run.plan, options);
         return PrintForecast(command, run.plan.sources, batch::ForecastRun(run.plan), options);
     }
-    batch::CheckedRun run = batch::PlanRun(operation, sources, output, batch::RunMode::Run, CheckQuestionsCanBeAsked);
+    batch::CheckedRun run =
+        batch::PlanRun(operation, sources, output, batch::RunMode::Run, [&](const batch::RunPlan& planned) {
+            CheckSourcesAreKept(planned, options);
+            CheckQuestionsCanBeAsked(planned);
+        });
     ThrowIfRefused(run.check, run.plan);
     batch::RunPlan& plan = run.plan;
     plan.jobs = options.jobs;

@@ -9,6 +9,7 @@
 #include "core/platform/ProgramFolder.h"
 #include "core/settings/ImageLimits.h"
 #include "core/settings/IniFile.h"
+#include "core/settings/SafetySettings.h"
 
 namespace tolvane::cli {
 
@@ -26,7 +27,11 @@ settings::OverwritePolicy ParsePolicy(const QString& text) {
 void ReadSettings(RunOptions& options, const Arguments& arguments) {
     options.settingsPath = arguments.value(QStringLiteral("--settings")).value_or(platform::SettingsFilePath());
     options.defaults = settings::LoadRunDefaults(settings::IniFile(options.settingsPath));
-    options.keepGoing = arguments.flag(QStringLiteral("--keep-going"));
+    // A script's run goes on past a file that fails (it is told and marked Failed), so one bad
+    // file among thousands does not leave the rest undone; --keep-going stays accepted.
+    if (arguments.flag(QStringLiteral("--stop-on-error")) && arguments.flag(QStringLiteral("--keep-going")))
+        throw UsageError("--stop-on-error and --keep-going contradict each other");
+    options.keepGoing = !arguments.flag(QStringLiteral("--stop-on-error"));
     options.quiet = arguments.flag(QStringLiteral("--quiet"));
     options.json = arguments.flag(QStringLiteral("--json"));
 }
@@ -65,10 +70,12 @@ QString ParseOutputExtension(const QString& option, const QString& text) {
 
 RunOptions ReadRunOptions(const Arguments& arguments) {
     RunOptions options;
+    options.inputs = ReadRunInputs(arguments);
     ReadSettings(options, arguments);
     options.outputFolder = arguments.value(QStringLiteral("--output")).value_or(options.defaults.outputFolder);
     const std::optional<QString> policy = arguments.value(QStringLiteral("--overwrite"));
     options.policy = policy ? ParsePolicy(*policy) : options.defaults.overwritePolicy;
+    options.policyGiven = policy.has_value();
     options.collisionPattern =
         arguments.value(QStringLiteral("--rename-pattern")).value_or(options.defaults.collisionPattern);
     options.formatDefaults = {options.defaults.defaultOutputExtension, options.defaults.neverAsk};
@@ -84,12 +91,17 @@ RunOptions ReadRunOptions(const Arguments& arguments) {
     options.photo = ReadPhotoFlags(arguments, options.settingsPath);
     options.dryRun = arguments.flag(QStringLiteral("--dry-run"));
     options.verify = arguments.flag(QStringLiteral("--verify"));
-    options.trash = arguments.flag(QStringLiteral("--trash"));
+    if (arguments.flag(QStringLiteral("--trash")) && arguments.flag(QStringLiteral("--no-trash")))
+        throw UsageError("--trash and --no-trash contradict each other");
+    options.trash = arguments.flag(QStringLiteral("--trash")) ||
+                    (!arguments.flag(QStringLiteral("--no-trash")) &&
+                     settings::LoadSafetyOptions(settings::IniFile(options.settingsPath)).keepReplacedInTrash);
     return options;
 }
 
 RunOptions ReadRenameOptions(const Arguments& arguments) {
     RunOptions options;
+    options.inputs = ReadRunInputs(arguments);
     ReadSettings(options, arguments);
     options.dryRun = arguments.flag(QStringLiteral("--dry-run"));
     return options;
@@ -99,7 +111,8 @@ namespace {
 
 OptionTable SettingsOptionTable() {
     return {
-        {{"keep-going"}, {}, "a file that fails is marked Failed and the run goes on", {}},
+        {{"stop-on-error"}, {}, "the run ends at the first file that fails (the rest read Ready)", {}},
+        {{"keep-going"}, {}, "a file that fails is marked Failed and the run goes on (the default)", {}},
         {{"settings"}, "FILE", "read defaults from this INI file instead of Option.ini", {}},
         {{"quiet"}, {}, "no progress line", {}},
         {{"json"}, {}, "one JSON object per line on stdout instead of the tab-separated lines", {}},
@@ -111,7 +124,11 @@ OptionTable SettingsOptionTable() {
 OptionTable RunOptionTable() {
     return Joined(
         {
-            {{"output", "o"}, "DIR", "output folder (created when only its last level is missing)", {}},
+            {{"output", "o"},
+             "DIR",
+             "output folder (created when only its last level is missing; default: the settings file's "
+             "OutputDir, else each output beside its source)",
+             {}},
             {{"overwrite"},
              "POLICY",
              "when the output file exists: ask, overwrite, rename or skip "
@@ -139,10 +156,11 @@ OptionTable RunOptionTable() {
             {{"trash"},
              {},
              "keep each replaced file in the desktop Trash, so that 'tolvane-cli undo' "
-             "can put it back",
+             "can put it back (default: the settings file's Safety/KeepReplacedInTrash, on when unset)",
              {}},
+            {{"no-trash"}, {}, "replace files without keeping them in the Trash", {}},
         },
-        Joined(SettingsOptionTable(), PhotoOptionTable()));
+        Joined(InputOptionTable(true), Joined(SettingsOptionTable(), PhotoOptionTable())));
 }
 
 OptionTable RenameOptionTable() {
@@ -151,11 +169,15 @@ OptionTable RenameOptionTable() {
                     "print each file's new name with Would-rename, or Would-skip where a file of "
                     "that name is there, and rename nothing",
                     {}}},
-                  SettingsOptionTable());
+                  Joined(InputOptionTable(false), SettingsOptionTable()));
 }
 
 QString RunOutputHelp() {
     return QStringLiteral(
+        "FILE may be a folder with -r; --files-from adds a list. Without -o or the settings file's\n"
+        "OutputDir each output goes beside its source. A file that fails reads Failed and the run\n"
+        "goes on (--stop-on-error ends it). On a terminal an existing output is asked about: y, n,\n"
+        "a (all) or N (none).\n"
         "Prints STATUS<TAB>SOURCE<TAB>OUTPUT per file and a summary. Without a terminal, a run that\n"
         "would ask a question is refused before any file is touched. Every run is journalled;\n"
         "'tolvane-cli undo' takes the last one back. Exit status: 0 when every file is Done or\n"

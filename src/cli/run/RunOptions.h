@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "cli/run/Arguments.h"
+#include "cli/run/InputFiles.h"
 #include "core/batch/OutputPaths.h"
 #include "core/imaging/PhotoOptions.h"
 #include "core/settings/OverwritePolicy.h"
@@ -14,10 +15,12 @@
 namespace tolvane::cli {
 
 struct RunOptions {
+    RunInputs inputs;  // the task list
     QString settingsPath;
     settings::RunDefaults defaults;  // as read from the settings file
-    QString outputFolder;
+    QString outputFolder;            // empty: each output goes beside its source
     settings::OverwritePolicy policy = settings::OverwritePolicy::Query;
+    bool policyGiven = false;  // --overwrite was given, not taken from the settings file
     QString collisionPattern;
     batch::FormatDefaults formatDefaults;
     bool formatGiven = false;  // --default-format was given
@@ -32,13 +35,14 @@ struct RunOptions {
     imaging::PhotoOptions photo;  // the settings file's Photo section under the photo flags
 };
 
-// Takes the shared options out of `arguments` (-o/--output, --overwrite, --rename-pattern,
+// Takes the task list (see InputFiles.h) and the shared options out of `arguments` (-o/--output, --overwrite,
+// --rename-pattern,
 // --default-format, --jobs, --max-pixels, --keep-going, --settings, --quiet, --json,
 // --dry-run, --verify, --trash, and the photo flags of PhotoFlags.h) and sets the
 // reader's pixel limit. UsageError for bad values.
 RunOptions ReadRunOptions(const Arguments& arguments);
 
-// Only the options that rename uses (--keep-going, --quiet, --json, --settings, --dry-run).
+// Only the task list and the options that rename uses (--keep-going, --quiet, --json, --settings, --dry-run).
 RunOptions ReadRenameOptions(const Arguments& arguments);
 
 // An output extension given on the command line: one of the output extensions with its dot

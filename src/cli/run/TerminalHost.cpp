@@ -23,6 +23,18 @@ constexpr auto kTickInterval = std::chrono::milliseconds(250);
 
 }  // namespace
 
+std::optional<batch::OverwriteAnswer> ParseOverwriteReply(const QString& reply) {
+    // "N" (none) differs from "n" (no) by its case alone, as in the prompt; the words are
+    // taken in any case.
+    if (reply == QLatin1String("N") || reply.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+        return batch::OverwriteAnswer::NoToAll;
+    const QString lower = reply.toLower();
+    if (lower == QLatin1String("y") || lower == QLatin1String("yes")) return batch::OverwriteAnswer::Yes;
+    if (lower == QLatin1String("n") || lower == QLatin1String("no")) return batch::OverwriteAnswer::No;
+    if (lower == QLatin1String("a") || lower == QLatin1String("all")) return batch::OverwriteAnswer::YesToAll;
+    return std::nullopt;
+}
+
 bool CanAskOnTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
 QString ProgressLineText(int finished, int total, int percent, double elapsedSeconds) {
@@ -109,6 +121,8 @@ std::optional<QString> TerminalHost::readAnswer(const QString& prompt) {
 }
 
 batch::FormatAnswer TerminalHost::askOutputFormat(int, const QString& source, const QString& label) {
+    // The label is the source's extension in quotes: one answer serves every file of that kind.
+    if (const auto known = formatByExtension_.constFind(label); known != formatByExtension_.cend()) return *known;
     if (!CanAskOnTerminal()) {
         fileFailed(-1, QStringLiteral("%1: %2 is not an available output format, and there is no terminal to ask on")
                            .arg(source, label));
@@ -140,6 +154,7 @@ batch::FormatAnswer TerminalHost::askOutputFormat(int, const QString& source, co
         answer.neverAsk = never->toLower().startsWith(QLatin1Char('y'));
         settings::IniFile file(settingsPath_);
         settings::SaveQueryChoice(file, answer.neverAsk, answer.extension);
+        formatByExtension_.insert(label, answer);
         break;
     }
     std::lock_guard lock(mutex_);
@@ -159,16 +174,13 @@ batch::OverwriteAnswer TerminalHost::askOverwrite(int, const QString& outputPath
     }
     batch::OverwriteAnswer answer = batch::OverwriteAnswer::Cancel;
     for (;;) {
-        const std::optional<QString> reply = readAnswer(
-            QStringLiteral("%1\nThe output file is existent. Do you want to overwrite it? [y/n]: ").arg(outputPath));
+        const std::optional<QString> reply =
+            readAnswer(QStringLiteral("%1\nThe output file is existent. Do you want to overwrite it? "
+                                      "[y=yes, n=no, a=all, N=none]: ")
+                           .arg(outputPath));
         if (!reply) break;
-        const QString lower = reply->toLower();
-        if (lower == QLatin1String("y") || lower == QLatin1String("yes")) {
-            answer = batch::OverwriteAnswer::Yes;
-            break;
-        }
-        if (lower == QLatin1String("n") || lower == QLatin1String("no")) {
-            answer = batch::OverwriteAnswer::No;
+        if (const std::optional<batch::OverwriteAnswer> parsed = ParseOverwriteReply(*reply)) {
+            answer = *parsed;
             break;
         }
     }

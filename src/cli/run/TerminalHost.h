@@ -4,6 +4,7 @@
 // scripts read), and the run's questions asked on the terminal (stdin). Without a terminal a
 // question is never read from stdin: it is answered Cancel with a message.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -56,6 +57,8 @@ private:
     int handledRows_ = 0;
     QString lastError_;  // of the row being failed, for its JSON line
     QString lastNote_;   // of the row being handled, for its JSON line
+    // The format chosen for each source extension (lower case) this run: asked once per kind.
+    QHash<QString, batch::FormatAnswer> formatByExtension_;
 
     std::mutex mutex_;
     std::condition_variable quit_;
@@ -68,6 +71,10 @@ private:
     std::chrono::steady_clock::time_point lastDraw_;
     std::thread ticker_;
 };
+
+// The overwrite question's reply: y(es), n(o), a(ll) = yes to this and every later file, N or
+// none = no to all; nullopt for anything else (asked again).
+std::optional<batch::OverwriteAnswer> ParseOverwriteReply(const QString& reply);
 
 // True when stdin is a terminal the run can ask on.
 bool CanAskOnTerminal();

@@ -4,6 +4,7 @@
 
 #include "core/common/FileSystem.h"
 #include "core/imaging/FileNames.h"
+#include "core/imaging/NameTokens.h"
 #include "core/imaging/OutputFormats.h"
 
 namespace tolvane::batch {
@@ -70,7 +71,9 @@ OverwriteDecision ApplyOverwritePolicy(settings::OverwritePolicy policy, const Q
         case settings::OverwritePolicy::Query:
             return {OverwriteDecision::Ask, output};
         case settings::OverwritePolicy::Rename:
-            if (const auto renamed = FreeCollisionPath(outputFolder, source, extension, collisionPattern, taken))
+            // The pattern's tokens (<date>, <camera>, ...) are the source's, filled in once.
+            if (const auto renamed = FreeCollisionPath(outputFolder, source, extension,
+                                                       imaging::ExpandNameTokens(collisionPattern, source), taken))
                 return {OverwriteDecision::Write, *renamed};
             return {OverwriteDecision::Skip, QString()};
         case settings::OverwritePolicy::Ignore:

@@ -47,7 +47,14 @@ CheckedRun PlanRun(const RunOperation& operation, const QStringList& sources, co
     plan.collisionPattern = output.collisionPattern;
     plan.formatDefaults = output.formatDefaults;
     plan.photo = output.photo;
+    plan.outputSubfolders = output.subfolders;
+    plan.outputsBesideSources = output.besideSources && output.folder.isEmpty();
     if (beforeFolder) beforeFolder(plan);
+    if (plan.outputsBesideSources) {
+        // The sources' folders are there; only the pattern is checked.
+        run.check = CheckBeforeDryRun(output.policy, output.collisionPattern, QStringLiteral("/"));
+        return run;
+    }
     run.check = mode == RunMode::DryRun ? CheckBeforeDryRun(output.policy, output.collisionPattern, output.folder)
                                         : CheckBeforeRun(output.policy, output.collisionPattern, output.folder);
     return run;

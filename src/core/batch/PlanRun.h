@@ -30,6 +30,10 @@ struct RunOutput {
     QString collisionPattern = QStringLiteral("%Name%_New");
     FormatDefaults formatDefaults;
     imaging::PhotoOptions photo;
+    // Per source or empty: the folder below `folder` its output goes to (see RunPlan).
+    QStringList subfolders;
+    // With an empty `folder`: each output goes beside its source.
+    bool besideSources = false;
 };
 
 enum class RunMode {

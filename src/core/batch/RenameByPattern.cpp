@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -20,12 +21,22 @@
 #include "core/common/NativeName.h"
 #include "core/common/SystemReason.h"
 #include "core/imaging/FileNames.h"
+#include "core/imaging/NameTokens.h"
 
 namespace tolvane::batch {
 
 namespace {
 
-const QLatin1String kNumberMark("(*)");
+// "(*)", or "(*N)" for a number of at least N digits. '*' is not allowed in the file names of
+// the systems older patterns come from, so no older pattern holds "(*N)" as text.
+const QRegularExpression& NumberMark() {
+    static const QRegularExpression mark(QStringLiteral("\\(\\*([1-9]?)\\)"));
+    return mark;
+}
+
+QString Numbered(const RenamePatternParts& parts, int number) {
+    return QStringLiteral("%1").arg(number, parts.digits, 10, QLatin1Char('0'));
+}
 
 QString SourceFolder(const QString& source) {
     const qsizetype slash = source.lastIndexOf(QLatin1Char('/'));
@@ -35,22 +46,23 @@ QString SourceFolder(const QString& source) {
 }  // namespace
 
 RenamePatternParts SplitRenamePattern(const QString& pattern) {
-    const qsizetype mark = pattern.indexOf(kNumberMark);
-    const QString rest = mark < 0 ? pattern : pattern.mid(mark + kNumberMark.size());
-    return {mark < 0 ? QString() : pattern.left(mark), imaging::StripExtension(rest)};
+    const QRegularExpressionMatch mark = NumberMark().match(pattern);
+    if (!mark.hasMatch()) return {QString(), imaging::StripExtension(pattern)};
+    const int digits = mark.captured(1).isEmpty() ? 1 : mark.captured(1).toInt();
+    return {pattern.left(mark.capturedStart()), imaging::StripExtension(pattern.mid(mark.capturedEnd())), digits};
 }
 
 QString RenamedPath(const QString& source, int index, const QString& pattern) {
     const RenamePatternParts parts = SplitRenamePattern(pattern);
-    return SourceFolder(source) + parts.prefix + QString::number(index + 1) + parts.suffix +
-           imaging::ExtensionOf(source);
+    return SourceFolder(source) + imaging::ExpandNameTokens(parts.prefix, source) + Numbered(parts, index + 1) +
+           imaging::ExpandNameTokens(parts.suffix, source) + imaging::ExtensionOf(source);
 }
 
 QStringList RenameExamples(const QString& pattern, const QString& firstFileName) {
     const RenamePatternParts parts = SplitRenamePattern(pattern);
     const QString extension = imaging::ExtensionOf(firstFileName);
     QStringList examples;
-    for (int n = 1; n <= 3; ++n) examples << parts.prefix + QString::number(n) + parts.suffix + extension;
+    for (int n = 1; n <= 3; ++n) examples << parts.prefix + Numbered(parts, n) + parts.suffix + extension;
     return examples;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Giving every task-list file a new numbered name in its own folder. The pattern's first
-// "(*)" marks where the number goes; the text after it loses its last extension, and every
-// file keeps its own extension as spelled. Default pattern: "Image(*).(Extension)".
+// "(*)" marks where the number goes ("(*3)": at least three digits, 001); the text after it
+// loses its last extension, and every file keeps its own extension as spelled. The text may
+// hold the tokens of NameTokens.h (<date:yyyyMMdd>, <camera>, ...). Default pattern:
+// "Image(*).(Extension)".
 
 #include <QString>
 #include <QStringList>
@@ -20,13 +22,15 @@ inline constexpr const char* kDefaultRenamePattern = settings::parameters::kRena
 struct RenamePatternParts {
     QString prefix;  // text before the first "(*)"
     QString suffix;  // text after it, without its last extension
+    int digits = 1;  // the number's least width, padded with zeros: "(*3)" gives 3
 };
 
 // A pattern without "(*)" has an empty prefix and the whole pattern as its rest, so the
 // number comes first ("Photo.(Extension)" names the first file 1Photo.jpg).
 RenamePatternParts SplitRenamePattern(const QString& pattern);
 
-// Folder of `source` + prefix + (index + 1) + suffix + the source's own extension.
+// Folder of `source` + prefix + (index + 1) + suffix + the source's own extension, the
+// prefix's and suffix's tokens filled in from the source.
 QString RenamedPath(const QString& source, int index, const QString& pattern);
 
 // The three examples the Rename page shows: prefix + n + suffix + the first file's extension.

@@ -1,6 +1,7 @@
 #include "core/batch/RunDecisions.h"
 
 #include "core/common/FileSystem.h"
+#include "core/imaging/FileNames.h"
 
 namespace tolvane::batch {
 
@@ -10,13 +11,22 @@ std::optional<QString> DecideOutputExtension(const RunPlan& plan, const QString&
     return ResolveOutputExtension(source, defaults);
 }
 
-OutputDecision DecideOutput(const RunPlan& plan, const QString& source, const QString& extension,
-                            bool claimedByEarlierRow, const PathTaken& claimed) {
+QString OutputFolderOf(const RunPlan& plan, int row) {
+    const QString& source = plan.sources[row];
+    if (plan.outputFolder.isEmpty() && plan.outputsBesideSources) return FolderOf(source);
+    if (row >= plan.outputSubfolders.size() || plan.outputSubfolders[row].isEmpty()) return plan.outputFolder;
+    return imaging::EnsureTrailingSeparator(plan.outputFolder) + plan.outputSubfolders[row];
+}
+
+OutputDecision DecideOutput(const RunPlan& plan, int row, const QString& extension, bool claimedByEarlierRow,
+                            const PathTaken& claimed) {
+    const QString& source = plan.sources[row];
+    const QString folder = OutputFolderOf(plan, row);
     OutputDecision result;
-    result.plainPath = ComposeOutputPath(plan.outputFolder, source, extension);
+    result.plainPath = ComposeOutputPath(folder, source, extension);
     result.exists = claimedByEarlierRow || PathExists(result.plainPath);
     result.decision =
-        ApplyOverwritePolicy(plan.policy, plan.collisionPattern, plan.outputFolder, source, extension, result.exists,
+        ApplyOverwritePolicy(plan.policy, plan.collisionPattern, folder, source, extension, result.exists,
                              [&](const QString& path) { return claimed(path) || PathExistsOnDisk(path); });
     return result;
 }

@@ -24,7 +24,11 @@ struct OutputDecision {
     QString plainPath;    // folder + base name + extension, before any renaming
     bool exists = false;  // plainPath is on disk or claimed by an earlier row
 };
-OutputDecision DecideOutput(const RunPlan& plan, const QString& source, const QString& extension,
-                            bool claimedByEarlierRow, const PathTaken& claimed);
+OutputDecision DecideOutput(const RunPlan& plan, int row, const QString& extension, bool claimedByEarlierRow,
+                            const PathTaken& claimed);
+
+// The folder a row's output goes to: the run's output folder, below it the row's own
+// subfolder, or the source's own folder for a run that writes beside its sources.
+QString OutputFolderOf(const RunPlan& plan, int row);
 
 }  // namespace tolvane::batch

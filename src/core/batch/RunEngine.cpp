@@ -400,6 +400,9 @@ void BatchRun::work(Slot* slot) {
         std::unique_ptr<AtomicFile> file;
         QString error;
         try {
+            // A tree's subfolders are made as their first file is written, so a run that
+            // skips a whole folder leaves no empty one behind.
+            if (!plan_.outputSubfolders.isEmpty()) MakeFolderPath(FolderOf(target));
             file = std::make_unique<AtomicFile>(target);
             if (!turned.isEmpty())
                 imaging::WriteEncoded(turned, target, file->stream(), metadata);
@@ -596,10 +599,10 @@ BatchRun::Outcome BatchRun::decideAgain(Lock& lock, Slot& slot, int tries) {
         struct stat info {};
         return (row >= finishNext_ && row != slot.row) || ::lstat(NativeName(path).constData(), &info) == 0;
     };
-    OverwriteDecision decision = tries < kMostTries
-                                     ? ApplyOverwritePolicy(plan_.policy, plan_.collisionPattern, plan_.outputFolder,
-                                                            slot.source, slot.extension, true, taken)
-                                     : OverwriteDecision{OverwriteDecision::Skip, QString()};
+    OverwriteDecision decision =
+        tries < kMostTries ? ApplyOverwritePolicy(plan_.policy, plan_.collisionPattern, OutputFolderOf(plan_, slot.row),
+                                                  slot.source, slot.extension, true, taken)
+                           : OverwriteDecision{OverwriteDecision::Skip, QString()};
     bool replace = decision.kind == OverwriteDecision::Write && taken(decision.path);
     if (answeredForAll(decision)) {
         replace = true;
@@ -716,7 +719,8 @@ BatchRun::Outcome BatchRun::stepRead(Slot& slot) {
 }
 
 BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
-    const QString outputKey = SameFileKey(ComposeOutputPath(plan_.outputFolder, slot.source, slot.extension));
+    const QString outputKey =
+        SameFileKey(ComposeOutputPath(OutputFolderOf(plan_, slot.row), slot.source, slot.extension));
     const int claimant = claims_.value(outputKey, -1);
     // A finished claimant's file is on disk, where the decision finds it.
     const bool claimPending = claimant >= finishNext_ && claimant < slot.row;
@@ -730,7 +734,7 @@ BatchRun::Outcome BatchRun::stepPolicy(Lock& lock, Slot& slot) {
         collisionNamePending = collisionNamePending || pending;
         return pending;
     };
-    const OutputDecision decided = DecideOutput(plan_, slot.source, slot.extension, claimPending, claimedEarlier);
+    const OutputDecision decided = DecideOutput(plan_, slot.row, slot.extension, claimPending, claimedEarlier);
     OverwriteDecision decision = decided.decision;
     // Written over only where the policy chose the existing file; any other name is put in
     // place only while it is free.

@@ -39,9 +39,10 @@ RunForecast ForecastRun(const RunPlan& plan) {
             forecast.rows.push_back(planned);
             continue;
         }
-        const int claimant = claims.value(SameFileKey(ComposeOutputPath(plan.outputFolder, source, *extension)), -1);
+        const int claimant =
+            claims.value(SameFileKey(ComposeOutputPath(OutputFolderOf(plan, row), source, *extension)), -1);
         int renamedPast = -1;  // the last earlier row whose output a collision name had to avoid
-        const OutputDecision decided = DecideOutput(plan, source, *extension, claimant >= 0, [&](const QString& path) {
+        const OutputDecision decided = DecideOutput(plan, row, *extension, claimant >= 0, [&](const QString& path) {
             const int earlier = claims.value(SameFileKey(path), -1);
             renamedPast = std::max(renamedPast, earlier);
             return earlier >= 0;

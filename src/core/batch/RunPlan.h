@@ -31,8 +31,13 @@ enum class ReadPoint {
 using ImageWork = std::function<void(QImage& image)>;
 
 struct RunPlan {
-    QStringList sources;  // the task list, in order
-    QString outputFolder;
+    QStringList sources;   // the task list, in order
+    QString outputFolder;  // empty with outputsBesideSources: each output goes to its source's folder
+    bool outputsBesideSources = false;
+    // Per row (parallel to `sources`) or empty: the folder below outputFolder that the row's
+    // output goes to ("" for outputFolder itself), so that a folder tree keeps its shape. The
+    // folders are made as the files are written.
+    QStringList outputSubfolders;
     settings::OverwritePolicy policy = settings::OverwritePolicy::Query;
     QString collisionPattern = QStringLiteral("%Name%_New");
     ReadPoint readPoint = ReadPoint::AfterExtension;

@@ -1,7 +1,11 @@
 #include "core/imaging/ExifReading.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <cstring>
 #include <mutex>
+
+#include "core/common/FileSystem.h"
 
 namespace tolvane::imaging {
 
@@ -118,6 +122,53 @@ long ExifNumber(const Exiv2::ExifData& exif, const char* key, long fallback) {
         return tag->toLong();
     } catch (const std::exception&) {
         return fallback;
+    }
+}
+
+namespace {
+
+// A JPEG's or PNG's EXIF comes before its image data, well within this; a TIFF's directory
+// may sit anywhere, so a TIFF is read whole.
+constexpr qint64 kMetadataHead = qint64(8) << 20;
+
+}  // namespace
+
+Exiv2::ExifData ReadExifOfFile(const QString& fileName) {
+    // Only a regular file is opened: opening a named pipe would wait for a writer.
+    if (!IsRegularFile(fileName)) return {};
+    QFile file;
+    if (!OpenForReading(file, fileName)) return {};
+    QByteArray bytes = file.read(kMetadataHead);
+    const bool tiff = bytes.startsWith("II*") || bytes.startsWith("MM");
+    if (tiff && file.size() > bytes.size()) bytes += file.readAll();
+    return ReadExif(Bytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()), size_t(bytes.size())));
+}
+
+// EXIF writes "YYYY:MM:DD HH:MM:SS" in the camera's local time; blanks or zeros mean unknown.
+QDateTime ExifDateTime(const Exiv2::ExifData& exif, const char* key) {
+    try {
+        const auto tag = exif.findKey(Exiv2::ExifKey(key));
+        if (tag == exif.end()) return {};
+        const QString text = QString::fromStdString(tag->toString()).trimmed();
+        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy:MM:dd"));
+        const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
+        if (!date.isValid() || !time.isValid()) return {};
+        // Only the reading of the camera's clock is drawn: a time that this machine's zone
+        // skips (a spring-forward hour) is kept as read rather than lost.
+        const QDateTime local(date, time);
+        return local.isValid() ? local : QDateTime(date, time, Qt::UTC);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString ExifText(const Exiv2::ExifData& exif, const char* key) {
+    try {
+        const auto tag = exif.findKey(Exiv2::ExifKey(key));
+        if (tag == exif.end()) return {};
+        return QString::fromStdString(tag->toString()).trimmed();
+    } catch (const std::exception&) {
+        return {};
     }
 }
 

@@ -8,6 +8,8 @@
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
 
+#include <QDateTime>
+#include <QString>
 #include <optional>
 
 #include "core/imaging/codecs/Codec.h"
@@ -35,5 +37,16 @@ Exiv2::ExifData ReadExif(Bytes data);
 
 // The value of `key` as a whole number, or `fallback` when it is missing or not a number.
 long ExifNumber(const Exiv2::ExifData& exif, const char* key, long fallback);
+
+// The value of `key` as text, trimmed; empty when it is missing.
+QString ExifText(const Exiv2::ExifData& exif, const char* key);
+
+// The EXIF of a file on disk (only a regular file is opened; a TIFF is read whole, other kinds
+// up to their metadata); empty when it has none.
+Exiv2::ExifData ReadExifOfFile(const QString& fileName);
+
+// A date and time entry ("YYYY:MM:DD HH:MM:SS", the camera's local time); invalid when the
+// entry is missing, blank or zero.
+QDateTime ExifDateTime(const Exiv2::ExifData& exif, const char* key);
 
 }  // namespace tolvane::imaging

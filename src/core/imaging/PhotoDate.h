@@ -21,8 +21,8 @@ QString StampTimeText(const QTime& time);
 QDateTime PhotoDateTime(const QString& fileName);
 
 // `params` as drawn on the image read from `source`: with usePhotoDate, the date and time
-// are the photo's (PhotoDateTime) in the fields' formats; otherwise, or when no date can be
-// had for the file, `params` as given.
+// are the photo's (PhotoDateTime) in the fields' formats; otherwise the texts with their
+// tokens (NameTokens.h) filled in; when no date can be had for the file, `params` as given.
 ops::DateStampParams StampParamsFor(const ops::DateStampParams& params, const QString& source);
 
 }  // namespace tolvane::imaging

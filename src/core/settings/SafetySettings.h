@@ -6,8 +6,8 @@
 //   Verify=0                boolean: every written file is read back before it replaces anything
 //   KeepReplacedInTrash=1   boolean: a file a run replaces goes to the desktop Trash, for undo
 //
-// A missing key gives the default. The command line does not read them: it has --verify and
-// --trash, both off unless given.
+// A missing key gives the default. The command line keeps replaced files in the Trash as
+// KeepReplacedInTrash says unless --trash or --no-trash is given; it verifies only with --verify.
 
 #include "core/settings/IniFile.h"
 

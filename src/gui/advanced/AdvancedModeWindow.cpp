@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <mutex>
 
+#include "core/batch/FolderTree.h"
 #include "core/batch/PlanRun.h"
 #include "core/batch/RunForecast.h"
 #include "core/batch/RunSafety.h"
@@ -191,13 +192,16 @@ void AdvancedModeWindow::showPreviewError(const QString& message) {
 
 std::optional<batch::RunPlan> AdvancedModeWindow::planFromControls(bool dryRun) {
     const OutputPanelValues values = settings_->output()->options();
-    const batch::RunOutput output{values.folder,
-                                  values.policy,
-                                  values.collisionPattern,
-                                  {options_.defaultOutputExtension(), options_.neverAsk()},
-                                  settings::LoadPhotoOptions(settings::IniFile(options_.settingsFilePath()))};
-    batch::CheckedRun run = batch::PlanRun(settings_->steps(), taskFiles_ ? taskFiles_() : QStringList(), output,
-                                           dryRun ? batch::RunMode::DryRun : batch::RunMode::Run);
+    const QStringList files = taskFiles_ ? taskFiles_() : QStringList();
+    const batch::RunOutput output{
+        values.folder,
+        values.policy,
+        values.collisionPattern,
+        {options_.defaultOutputExtension(), options_.neverAsk()},
+        settings::LoadPhotoOptions(settings::IniFile(options_.settingsFilePath())),
+        values.keepFolderStructure ? batch::SubfoldersBelowCommonFolder(files) : QStringList()};
+    batch::CheckedRun run =
+        batch::PlanRun(settings_->steps(), files, output, dryRun ? batch::RunMode::DryRun : batch::RunMode::Run);
     if (!run.check.passed()) {
         Dialogs().information(this, run.check.message, QStringLiteral("Information"));
         if (run.check.failedField == batch::RunCheck::CollisionPattern)

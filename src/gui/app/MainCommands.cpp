@@ -22,6 +22,7 @@ const MainCommandEntry kCommands[] = {
      K::UnknownKey,
      Qt::CTRL | Qt::SHIFT | Qt::Key_O,
      {}},
+    {C::AddFolderTree, "Add Folder with &Subfolders", nullptr, nullptr, "cmiAddFolderTree", K::UnknownKey, kNone, {}},
     {C::Exit, "E&xit", nullptr, nullptr, "cmiExit", K::UnknownKey, Qt::CTRL | Qt::Key_Q, {}},
     {C::Convert, "&Convert Images (Single Mode)", "Single Mode - Convert image formats", "convert", "btnConvert",
      K::UnknownKey, kNone, O::Convert},

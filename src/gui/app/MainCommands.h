@@ -14,6 +14,7 @@ namespace tolvane::gui {
 enum class MainCommand {
     AddFiles,
     AddFolder,
+    AddFolderTree,
     Exit,
     Convert,
     Resize,

@@ -100,6 +100,7 @@ public:
 public slots:
     void btnAddFileClick();
     void btnAddDirClick();
+    void addFolderTreeClick();
     void btnAddClick();
     void btnAddAllClick();
     void btnUpClick();

@@ -81,6 +81,9 @@ void MainWindow::carryOut(MainCommand command) {
         case MainCommand::AddFolder:
             btnAddDirClick();
             break;
+        case MainCommand::AddFolderTree:
+            addFolderTreeClick();
+            break;
         case MainCommand::Exit:
             close();
             break;
@@ -113,7 +116,7 @@ void MainWindow::buildMenus() {
         for (const MainCommand command : commands) menu->addAction(commands_.at(command));
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    place(file, {MainCommand::AddFiles, MainCommand::AddFolder});
+    place(file, {MainCommand::AddFiles, MainCommand::AddFolder, MainCommand::AddFolderTree});
     file->addSeparator();
     place(file, {MainCommand::Exit});
 

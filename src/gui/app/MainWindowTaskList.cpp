@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "core/batch/FolderTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/NativeName.h"
 #include "core/imaging/FileNames.h"
@@ -141,6 +142,19 @@ void MainWindow::btnAddDirClick() {
         Dialogs().browseFolder(this, QStringLiteral("Browse for Folder"), folderTree_->selectedPath());
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
     AddFolderToTaskList(imaging::EnsureTrailingSeparator(folder));
+    ShowTaskListCount();
+}
+
+// The chosen folder's matching files, then each subfolder's in turn (hidden ones left out).
+void MainWindow::addFolderTreeClick() {
+    AddingScope scope(adding_);
+    if (!scope.entered()) return;
+    const QString folder =
+        Dialogs().browseFolder(this, QStringLiteral("Browse for Folder"), folderTree_->selectedPath());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+    QStringList paths;
+    for (const batch::TreeFile& file : batch::ListFolderTree(folder, currentMasks())) paths << file.path;
+    addFilesInOrder(paths);
     ShowTaskListCount();
 }
 

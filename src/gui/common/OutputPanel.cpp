@@ -1,6 +1,7 @@
 #include "gui/common/OutputPanel.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -36,6 +37,11 @@ OutputPanel::OutputPanel(QWidget* parent) : QWidget(parent) {
     folderRow->addWidget(folderLabel);
     folderRow->addWidget(folder_, 1);
     folderRow->addWidget(browse);
+    keepFolderStructure_ = new QCheckBox(QStringLiteral("&Keep the folder structure"), this);
+    keepFolderStructure_->setObjectName(QStringLiteral("chkKeepTree"));
+    keepFolderStructure_->setToolTip(
+        QStringLiteral("Write each file into the same subfolder below the output path as it has below the folder "
+                       "that holds all the files"));
 
     auto* group = new QGroupBox(QStringLiteral("Overwrite Option"), this);
     group->setObjectName(QStringLiteral("gpbOverwrite"));
@@ -80,6 +86,7 @@ OutputPanel::OutputPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 8);
     layout->addLayout(folderRow);
+    layout->addWidget(keepFolderStructure_);
     layout->addWidget(group);
     layout->addLayout(buttons);
 
@@ -92,6 +99,7 @@ OutputPanel::OutputPanel(QWidget* parent) : QWidget(parent) {
 void OutputPanel::setOptions(const OutputPanelValues& options) {
     folder_->setText(options.folder);
     collisionPattern_->setText(options.collisionPattern);
+    keepFolderStructure_->setChecked(options.keepFolderStructure);
     if (QAbstractButton* button = policies_->button(static_cast<int>(options.policy))) {
         button->setChecked(true);
     } else {  // no policy chosen: no button selected
@@ -105,6 +113,7 @@ OutputPanelValues OutputPanel::options() const {
     OutputPanelValues options;
     options.folder = folder_->text();
     options.collisionPattern = collisionPattern_->text();
+    options.keepFolderStructure = keepFolderStructure_->isChecked();
     const int checked = policies_->checkedId();
     options.policy = checked < 0 ? OverwritePolicy::None : static_cast<OverwritePolicy>(checked);
     return options;

@@ -8,6 +8,7 @@
 #include "core/settings/OverwritePolicy.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -18,6 +19,8 @@ struct OutputPanelValues {
     QString folder;
     settings::OverwritePolicy policy = settings::OverwritePolicy::Query;
     QString collisionPattern = QStringLiteral("%Name%_New");
+    // Each output goes to the subfolder its source has below the folder that holds every source.
+    bool keepFolderStructure = false;
 };
 
 class OutputPanel : public QWidget {
@@ -43,6 +46,7 @@ private:
 
     QLineEdit* folder_ = nullptr;
     QLineEdit* collisionPattern_ = nullptr;
+    QCheckBox* keepFolderStructure_ = nullptr;
     QButtonGroup* policies_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileInfo>
 
+#include "core/batch/FolderTree.h"
 #include "core/batch/ImageSteps.h"
 #include "core/batch/PlanRun.h"
 #include "core/batch/RunForecast.h"
@@ -250,13 +251,16 @@ batch::RunOperation SingleModeWindow::operationFromControls() const {
 std::optional<batch::RunPlan> SingleModeWindow::planFromControls(bool dryRun) {
     if (operation_ == SingleOperation::Rename) return std::nullopt;
     const OutputPanelValues options = output_->options();
-    const batch::RunOutput output{options.folder,
-                                  options.policy,
-                                  options.collisionPattern,
-                                  {options_.defaultOutputExtension(), options_.neverAsk()},
-                                  settings::LoadPhotoOptions(settings::IniFile(options_.settingsFilePath()))};
-    batch::CheckedRun run = batch::PlanRun(operationFromControls(), taskFiles_ ? taskFiles_() : QStringList(), output,
-                                           dryRun ? batch::RunMode::DryRun : batch::RunMode::Run);
+    const QStringList files = taskFiles_ ? taskFiles_() : QStringList();
+    const batch::RunOutput output{
+        options.folder,
+        options.policy,
+        options.collisionPattern,
+        {options_.defaultOutputExtension(), options_.neverAsk()},
+        settings::LoadPhotoOptions(settings::IniFile(options_.settingsFilePath())),
+        options.keepFolderStructure ? batch::SubfoldersBelowCommonFolder(files) : QStringList()};
+    batch::CheckedRun run =
+        batch::PlanRun(operationFromControls(), files, output, dryRun ? batch::RunMode::DryRun : batch::RunMode::Run);
     if (!run.check.passed()) {
         Dialogs().information(this, run.check.message, QStringLiteral("Information"));
         if (run.check.failedField == batch::RunCheck::CollisionPattern)

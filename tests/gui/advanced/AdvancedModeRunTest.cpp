@@ -3,6 +3,7 @@
 // the command line's one-pass pipeline.
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -151,6 +152,28 @@ TEST_F(AdvancedModeRunTest, TwoSourcesConvertedToOneNameMeetThePolicy) {
         dialogs_->shown.clear();
         closeForm();
     }
+}
+
+// Same-named files of a tree keep their folders below the output path when asked to.
+TEST_F(AdvancedModeRunTest, KeepTheFolderStructure) {
+    QDir(pictures()).mkpath("x/y");
+    const QStringList sources{SavePicture(pictures(), "a.png", {8, 6}, 1),
+                              SavePicture(pictures() + "/x", "a.png", {8, 6}, 2),
+                              SavePicture(pictures() + "/x/y", "a.png", {8, 6}, 3)};
+    const QString out = outputFolder("tree");
+    open(sources);
+    tick("gpbConvert");
+    windowControl<QComboBox>("cmbOutFormat")->setCurrentIndex(0);  // "Bitmap Images (*.bmp)"
+    setOutput(out, "rdbIgnore");
+    auto* keepTree = windowControl<QCheckBox>("chkKeepTree");
+    ASSERT_NE(keepTree, nullptr);
+    keepTree->setChecked(true);
+    runToEnd();
+    EXPECT_EQ(statuses(), QStringList({"Done", "Done", "Done"}));
+    EXPECT_EQ(Load24(out + "/x/y/a.bmp"), Load24(sources[2]));
+    EXPECT_EQ(Load24(out + "/x/a.bmp"), Load24(sources[1]));
+    EXPECT_EQ(Load24(out + "/a.bmp"), Load24(sources[0]));
+    closeForm();
 }
 
 // Check shows each policy's plan and writes nothing; Apply from the plan then does just that.

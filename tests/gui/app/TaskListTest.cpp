@@ -13,6 +13,7 @@
 
 #include "MainWindowFixture.h"
 #include "gui/app/FileListView.h"
+#include "gui/app/MainCommands.h"
 #include "gui/app/PreviewImage.h"
 #include "gui/app/SizeTexts.h"
 #include "gui/app/StatusPanels.h"
@@ -120,6 +121,23 @@ TEST_F(MainWindowTest, AddFolderTakesMatchingFilesOfThatFolderOnly) {
     click("btnAddDir");
     EXPECT_EQ(form().taskList()->fullPaths(), QStringList({pictures() + "/A.PNG", pictures() + "/b.png"}));
     EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::TaskListCount), "Task List:2");
+}
+
+// The folder's files, then each subfolder's, whatever their depth; hidden folders and files
+// that do not match are left out.
+TEST_F(MainWindowTest, AddFolderWithSubfoldersTakesTheWholeTree) {
+    makePicture("b.png");
+    writeFile("notes.txt", "text");
+    QDir(pictures()).mkpath("sub/deeper");
+    QDir(pictures()).mkpath(".hidden");
+    makePicture("sub/c.png");
+    makePicture("sub/deeper/a.png");
+    makePicture(".hidden/d.png");
+    dialogs_->folderToBrowse = pictures();
+    form().commandAction(gui::MainCommand::AddFolderTree)->trigger();
+    EXPECT_EQ(form().taskList()->fullPaths(),
+              QStringList({pictures() + "/b.png", pictures() + "/sub/c.png", pictures() + "/sub/deeper/a.png"}));
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::TaskListCount), "Task List:3");
 }
 
 TEST_F(MainWindowTest, FilesAndFoldersDroppedFromTheFileManager) {

@@ -13,8 +13,8 @@
 namespace tolvane::imaging::ops {
 
 struct DateStampParams {
-    QString date;        // drawn verbatim
-    QString time;        // drawn verbatim
+    QString date;        // drawn as written, but for the tokens of NameTokens.h (see StampParamsFor)
+    QString time;        // the same
     QString fontFamily;  // empty or not installed: the application's default family
     int pointSize = settings::parameters::kStampSize.defaultInteger();  // at a fixed 96 pixels per inch
     // 0x00BBGGRR: 255 is red
