@@ -20,8 +20,9 @@ struct ConvertOperation {
 };
 
 // The operation of a run: one of the single operations, or the advanced pipeline's steps.
-using RunOperation = std::variant<ConvertOperation, imaging::ops::ResizeParams, RotateOrMirror,
-                                  imaging::ops::DateStampParams, SingleWatermark, AdvancedSteps>;
+using RunOperation =
+    std::variant<ConvertOperation, imaging::ops::ResizeParams, RotateOrMirror, imaging::ops::DateStampParams,
+                 SingleWatermark, AdvancedSteps, imaging::ops::CropParams, imaging::ops::CanvasParams>;
 
 // Where and how a run writes.
 struct RunOutput {
