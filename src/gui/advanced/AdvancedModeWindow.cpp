@@ -189,7 +189,12 @@ std::optional<batch::RunPlan> AdvancedModeWindow::planFromControls(bool dryRun) 
                                   values.collisionPattern,
                                   {options_.defaultOutputExtension(), options_.neverAsk()},
                                   settings::LoadPhotoOptions(settings::IniFile(options_.settingsFilePath()))};
-    batch::CheckedRun run = batch::PlanRun(settings_->steps(), taskFiles_ ? taskFiles_() : QStringList(), output,
+    const batch::AdvancedSteps steps = settings_->steps();
+    if (const std::optional<QString> refusal = batch::RefusalOf(steps)) {
+        Dialogs().information(this, *refusal, QStringLiteral("Information"));
+        return std::nullopt;
+    }
+    batch::CheckedRun run = batch::PlanRun(steps, taskFiles_ ? taskFiles_() : QStringList(), output,
                                            dryRun ? batch::RunMode::DryRun : batch::RunMode::Run);
     if (!run.check.passed()) {
         Dialogs().information(this, run.check.message, QStringLiteral("Information"));

@@ -245,7 +245,12 @@ std::optional<batch::RunPlan> SingleModeWindow::planFromControls(bool dryRun) {
                                   options.collisionPattern,
                                   {options_.defaultOutputExtension(), options_.neverAsk()},
                                   settings::LoadPhotoOptions(settings::IniFile(options_.settingsFilePath()))};
-    batch::CheckedRun run = batch::PlanRun(operationFromControls(), taskFiles_ ? taskFiles_() : QStringList(), output,
+    const batch::RunOperation operation = operationFromControls();
+    if (const std::optional<QString> refusal = batch::RefusalOf(operation)) {
+        Dialogs().information(this, *refusal, QStringLiteral("Information"));
+        return std::nullopt;
+    }
+    batch::CheckedRun run = batch::PlanRun(operation, taskFiles_ ? taskFiles_() : QStringList(), output,
                                            dryRun ? batch::RunMode::DryRun : batch::RunMode::Run);
     if (!run.check.passed()) {
         Dialogs().information(this, run.check.message, QStringLiteral("Information"));

@@ -88,6 +88,13 @@ QString MarginText(const Margin& margin) {
     return QString::number(margin.value) + (margin.percent ? QStringLiteral("%") : QString());
 }
 
+std::optional<QString> AnchorRefusal(Anchor anchor, const Margin& margin) {
+    if (anchor == Anchor::Custom) return std::nullopt;
+    if (!(margin.value >= 0) || (margin.percent && margin.value > 100))
+        return QStringLiteral("The margin needs whole pixels or a percentage from 0 to 100 (12 or 2%).");
+    return std::nullopt;
+}
+
 QSize MarginPixels(QSize picture, const Margin& margin) {
     if (!margin.percent) return {int(margin.value), int(margin.value)};
     return {detail::RoundHalfEven(picture.width() * margin.value / 100.0),
@@ -96,6 +103,7 @@ QSize MarginPixels(QSize picture, const Margin& margin) {
 
 QPoint AnchoredOrigin(QSize picture, QSize item, Anchor anchor, const Margin& margin) {
     if (anchor == Anchor::Custom) return {0, 0};
+    if (const std::optional<QString> refusal = AnchorRefusal(anchor, margin)) throw Error(*refusal);
     const QSize pixels = MarginPixels(picture, margin);
     if ((Across(anchor) != 0 && pixels.width() > picture.width()) ||
         (Down(anchor) != 0 && pixels.height() > picture.height()))

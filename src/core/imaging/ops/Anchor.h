@@ -35,6 +35,10 @@ struct Margin {
 std::optional<Margin> ParseMargin(const QString& text);
 QString MarginText(const Margin& margin);
 
+// Why `margin` cannot place anything (negative, or a percentage past 100), fit to show a
+// user; nullopt when it can, and always for Custom, which has no margin.
+std::optional<QString> AnchorRefusal(Anchor anchor, const Margin& margin);
+
 // The margin in pixels across and down for a `picture`-sized picture, halves to even.
 QSize MarginPixels(QSize picture, const Margin& margin);
 
