@@ -77,7 +77,10 @@ ResizePage::ResizePage(QWidget* parent) : OperationPage(parent) {
     sideLabel->setObjectName(QStringLiteral("labSide"));
     shrinkOnly_ = new QCheckBox(QStringLiteral("Never en&large"), this);
     shrinkOnly_->setObjectName(QLatin1String(parameters::kResizeShrinkOnly.field));
-    shrinkOnly_->setChecked(true);
+    connect(shrinkOnly_, &QCheckBox::clicked, this, [this] { shrinkChosen_ = true; });
+    connect(byBox_, &QRadioButton::toggled, shrinkOnly_, [this](bool on) {
+        if (!shrinkChosen_) shrinkOnly_->setChecked(on);
+    });
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(12, 10, 12, 10);
@@ -149,7 +152,8 @@ void ResizePage::loadPreferences(const settings::OperationPreferences& preferenc
     side_->setValue(preferences.resizeSide.trimmed().toInt());
     // Unset: the mode's own default, on for the box modes and off for the others.
     const QString shrink = preferences.resizeShrinkOnly.trimmed();
-    shrinkOnly_->setChecked(shrink.isEmpty() ? box.has_value() : shrink == QLatin1String("1"));
+    shrinkChosen_ = !shrink.isEmpty();
+    shrinkOnly_->setChecked(shrinkChosen_ ? shrink == QLatin1String("1") : box.has_value());
     // An unknown name gives the first, Nearest.
     const ops::ResampleFilter filter =
         ops::ResampleFilterFromName(preferences.resizeFilter).value_or(ops::ResampleFilterNames().front().filter);
@@ -165,7 +169,9 @@ void ResizePage::storePreferences(settings::OperationPreferences& preferences) c
     preferences.resizeByWidthAndHeight = byWidthHeight_->isChecked();
     preferences.resizeBoxMode = byBox_->isChecked() ? boxMode_->currentData().toString() : QString();
     preferences.resizeSide = QString::number(side_->value());
-    preferences.resizeShrinkOnly = shrinkOnly_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    preferences.resizeShrinkOnly = !shrinkChosen_             ? QString()
+                                   : shrinkOnly_->isChecked() ? QStringLiteral("1")
+                                                              : QStringLiteral("0");
     preferences.resizeFilter = filter_->currentData().toString();
 }
 
@@ -181,7 +187,7 @@ imaging::ops::ResizeParams ResizePage::params() const {
     if (byBox_->isChecked())
         params.mode = ops::BoxModeFromName(boxMode_->currentData().toString()).value_or(ops::ResizeMode::Fit);
     params.side = side_->value();
-    params.shrinkOnly = shrinkOnly_->isChecked();
+    if (shrinkChosen_) params.shrinkOnly = shrinkOnly_->isChecked();
     return params;
 }
 

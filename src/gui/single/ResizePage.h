@@ -34,6 +34,9 @@ private:
     QComboBox* boxMode_ = nullptr;
     QSpinBox* side_ = nullptr;
     QCheckBox* shrinkOnly_ = nullptr;
+    // Until the user (or the settings file) decides, shrinking only follows the mode: on for
+    // the box modes, off for the others, and is remembered as the mode's default.
+    bool shrinkChosen_ = false;
     QSpinBox* width_ = nullptr;
     QSpinBox* height_ = nullptr;
     QSpinBox* percentage_ = nullptr;
