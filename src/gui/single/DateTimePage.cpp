@@ -120,7 +120,7 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
     layout->addWidget(position);
     // Anchored, the text lands in the same relative place on every picture; custom keeps X and Y.
     anchor_ = new AnchorFields(this, settings::parameters::kStampAnchor, settings::parameters::kStampMargin,
-                               QStringLiteral("Anc&hor:"), QStringLiteral("Mar&gin:"));
+                               QStringLiteral("Stamp a&nchor:"), QStringLiteral("Stamp marg&in:"));
     layout->addWidget(anchor_);
     if (preview == PagePreview::Own) {
         preview_ = new PreviewGroup({"ImageEnPreview2", "chkPreview2", "btnZoomIn2", "btnZoomOut2"}, this);

@@ -73,9 +73,9 @@ ResizePage::ResizePage(QWidget* parent) : OperationPage(parent) {
     for (const ops::BoxModeName& mode : ops::kBoxModeNames)
         boxMode_->addItem(boxCaptions[caption++], QLatin1String(mode.name));
     side_ = MakeSpinBox(this, parameters::kResizeSide);
-    auto* sideLabel = MakeCaption(this, QStringLiteral("Si&de:"), side_);
+    auto* sideLabel = MakeCaption(this, QStringLiteral("Side in pi&xels:"), side_);
     sideLabel->setObjectName(QStringLiteral("labSide"));
-    shrinkOnly_ = new QCheckBox(QStringLiteral("Never en&large"), this);
+    shrinkOnly_ = new QCheckBox(QStringLiteral("Never enlar&ge"), this);
     shrinkOnly_->setObjectName(QLatin1String(parameters::kResizeShrinkOnly.field));
     connect(shrinkOnly_, &QCheckBox::clicked, this, [this] { shrinkChosen_ = true; });
     connect(byBox_, &QRadioButton::toggled, shrinkOnly_, [this](bool on) {
@@ -137,7 +137,8 @@ void ResizePage::showHeightRow() {
 }
 
 void ResizePage::loadPreferences(const settings::OperationPreferences& preferences) {
-    const QSignalBlocker blockWidth(width_), blockHeight(height_), blockPercentage(percentage_);
+    const QSignalBlocker blockWidth(width_), blockHeight(height_), blockPercentage(percentage_), blockSide(side_),
+        blockBoxMode(boxMode_);
     width_->setValue(preferences.resizeWidth.trimmed().toInt());
     height_->setValue(preferences.resizeHeight.trimmed().toInt());
     percentage_->setValue(preferences.resizePercentage.trimmed().toInt());

@@ -69,17 +69,17 @@ WatermarkPage::WatermarkPage(QWidget* parent, PagePreview preview) : OperationPa
     // Anchored, it lands in the same relative place on every picture; custom keeps the choice above.
     namespace parameters = settings::parameters;
     anchor_ = new AnchorFields(position, parameters::kWatermarkAnchor, parameters::kWatermarkMargin,
-                               QStringLiteral("Pos&ition:"), QStringLiteral("Edge dista&nce:"));
+                               QStringLiteral("Watermar&k anchor:"), QStringLiteral("&Watermark margin:"));
     positionGrid->addWidget(anchor_, 2, 0, 1, 5);
     scale_ = MakeSpinBox(position, parameters::kWatermarkScale);
-    tile_ = new QCheckBox(QStringLiteral("&Tile"), position);
+    tile_ = new QCheckBox(QStringLiteral("Tile b&y tile"), position);
     tile_->setObjectName(QLatin1String(parameters::kWatermarkTile.field));
     spacing_ = MakeSpinBox(position, parameters::kWatermarkSpacing);
     auto* sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(MakeCaption(position, QStringLiteral("Scale (% of &width):"), scale_));
+    sizeRow->addWidget(MakeCaption(position, QStringLiteral("Scale (% &of width):"), scale_));
     sizeRow->addWidget(scale_);
     sizeRow->addWidget(tile_);
-    sizeRow->addWidget(MakeCaption(position, QStringLiteral("Til&e gap:"), spacing_));
+    sizeRow->addWidget(MakeCaption(position, QStringLiteral("Gap at &joins:"), spacing_));
     sizeRow->addWidget(spacing_);
     sizeRow->addStretch(1);
     positionGrid->addLayout(sizeRow, 3, 0, 1, 5);
