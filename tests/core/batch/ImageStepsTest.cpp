@@ -11,6 +11,7 @@
 
 #include "ScriptedHost.h"
 #include "core/batch/ImageSteps.h"
+#include "core/batch/PlanRun.h"
 #include "core/batch/RunEngine.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/PhotoDate.h"
@@ -92,6 +93,39 @@ TEST(AdvancedSteps, SevenStepsEqualTheStepsOneByOne) {
     ops::ApplyWatermark(stepwise, imaging::LoadImageByExtension(markFile), watermark);
     EXPECT_EQ(stepwise.size(), QSize(53, 30));
     EXPECT_EQ(piped, stepwise);
+}
+
+// What the windows refuse before a run: an impossible box, crop, canvas or margin, in a
+// single operation or among the advanced steps; the old resize modes' unusual values pass.
+TEST(RunRefusals, ImpossibleRequestsAreNamedBeforeARun) {
+    ops::ResizeParams fit;
+    fit.mode = ops::ResizeMode::Fit;
+    fit.width = 0;
+    ops::ResizeParams oldZero{ops::ResizeMode::WidthHeight, 0, -5, true, 0};
+    ops::DateStampParams stamp;
+    stamp.anchor = ops::Anchor::Bottom;
+    stamp.margin = {-1, false};  // what a window gives for a margin that is no margin
+    ops::CropParams crop;
+    crop.ratio = {0, 1};
+    AdvancedSteps steps;
+    steps.canvas = ops::CanvasParams{ops::CanvasMode::Size, 10, 0, {}, Qt::white, ops::Anchor::Center};
+    SingleWatermark farMark{QStringLiteral("m.png"), {}};
+    farMark.params.anchor = ops::Anchor::Top;
+    farMark.params.margin = {101, true};
+    const struct {
+        const char* what;
+        RunOperation operation;
+        bool refused;
+    } cases[] = {
+        {"fit into nothing", fit, true},
+        {"old mode keeps its zero rule", oldZero, false},
+        {"stamp margin", stamp, true},
+        {"crop ratio", crop, true},
+        {"canvas in the steps", steps, true},
+        {"watermark past 100%", farMark, true},
+        {"convert", ConvertOperation{".png"}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RefusalOf(c.operation).has_value(), c.refused) << c.what;
 }
 
 TEST(AdvancedSteps, WatermarkIsReadForEveryImageAndSkippedWhenMissing) {
