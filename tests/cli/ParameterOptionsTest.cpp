@@ -38,6 +38,18 @@ TEST(ParameterOptions, EveryOptionHasTheDeclaredHelpRangeAndDefault) {
         {"stamp", settings::StampParameters(), {}},         {"watermark", settings::WatermarkParameters(), {}},
         {"convert", settings::ConvertParameters(), {}},     {"rename", settings::RenameParameters(), {}},
         {"process", settings::StampParameters(), "stamp-"}, {"process", settings::WatermarkParameters(), "watermark-"},
+        {"crop", settings::CropParameters(), {}},           {"canvas", settings::CanvasParameters(), {}},
+    };
+    namespace p = settings::parameters;
+    // The options a ranged option needs beside it to be taken.
+    const auto companions = [](const OperationParameter* parameter, const QString& prefix) -> QStringList {
+        if (parameter == &p::kResizeSide) return {"--mode", "long"};
+        if (parameter == &p::kWatermarkSpacing) return {"--" + prefix + "tile"};
+        if (parameter == &p::kCropX || parameter == &p::kCropY)
+            return {"--mode", "rect", "--width", "5", "--height", "5"};
+        if (parameter == &p::kCropWidth || parameter == &p::kCanvasWidth) return {"--mode", "size", "--height", "5"};
+        if (parameter == &p::kCropHeight || parameter == &p::kCanvasHeight) return {"--mode", "size", "--width", "5"};
+        return {};
     };
     int ranges = 0;
     for (const CommandTable& table : commands) {
@@ -65,7 +77,7 @@ TEST(ParameterOptions, EveryOptionHasTheDeclaredHelpRangeAndDefault) {
             const auto run = [&](int value, QByteArray* err) {
                 return RunCli(
                     QStringList{table.command, option, QString::number(value), "--dry-run", "-o", dir.path()} + step +
-                        QStringList{picture},
+                        companions(parameter, table.prefix) + QStringList{picture},
                     nullptr, err);
             };
             QByteArray err;
@@ -82,9 +94,10 @@ TEST(ParameterOptions, EveryOptionHasTheDeclaredHelpRangeAndDefault) {
             }
         }
     }
-    // Size and the two offsets of the stamp, weight and the two offsets of the watermark, in
-    // their own commands and in process.
-    EXPECT_EQ(ranges, 12);
+    // Size and the two offsets of the stamp, weight, the two offsets, scale and spacing of the
+    // watermark, in their own commands and in process; the resize side; the crop's rectangle
+    // and the canvas's size.
+    EXPECT_EQ(ranges, 23);
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // process: the one-pass pipeline. Each step is on when its first option is given; the
-// steps run in the fixed order rotate or mirror, resize, stamp, watermark, then convert.
+// steps run in the fixed order rotate or mirror, crop, resize, canvas, stamp, watermark,
+// then convert.
 
 #include <QTextStream>
 
 #include "cli/CliCommand.h"
 #include "cli/run/ExecuteRun.h"
 #include "cli/run/FilterOption.h"
+#include "cli/run/GeometryOptions.h"
 #include "cli/run/OperationOptions.h"
+#include "cli/run/ResizeBoxOptions.h"
 #include "core/batch/ImageSteps.h"
+#include "core/imaging/ops/ResizeBox.h"
 
 namespace tolvane::cli {
 
@@ -42,6 +46,28 @@ std::optional<ops::AdvancedResizeParams> ReadResize(const Arguments& arguments) 
         throw UsageError("give one of --resize WxH, --resize-width W --keep-ratio, --resize-percent P");
     ops::AdvancedResizeParams params;
     params.filter = ReadResampleFilter(arguments);
+    ops::ResizeParams box;
+    ReadResizeBoxOptions(arguments, box, QStringLiteral("resize-"));
+    params.side = box.side;
+    params.shrinkOnly = box.shrinkOnly;
+    if (ops::IsBoxMode(box.mode)) {
+        if (width || percent || keepRatio)
+            throw UsageError(
+                "--resize-mode keeps the ratio; it takes no --resize-width, --resize-percent or --keep-ratio");
+        const bool bySize = box.mode == ops::ResizeMode::Fit || box.mode == ops::ResizeMode::Fill;
+        if (bySize != bool(size))
+            throw UsageError(bySize ? "--resize-mode fit and fill need --resize WxH"
+                                    : "--resize-mode long and short take --resize-side, not --resize");
+        params.mode = box.mode;
+        if (size) {
+            const QStringList parts = size->split(QLatin1Char('x'));
+            if (parts.size() != 2) throw UsageError("--resize takes WIDTHxHEIGHT, e.g. 800x600");
+            params.width = ParseNumber(QStringLiteral("--resize"), parts[0]);
+            params.height = ParseNumber(QStringLiteral("--resize"), parts[1]);
+        }
+        RefuseImpossibleResize(ops::WholeResizeParams(params));
+        return params;
+    }
     if (size) {
         const QStringList parts = size->split(QLatin1Char('x'));
         if (parts.size() != 2) throw UsageError("--resize takes WIDTHxHEIGHT, e.g. 800x600");
@@ -64,6 +90,7 @@ std::optional<ops::AdvancedResizeParams> ReadResize(const Arguments& arguments) 
         return params;
     }
     if (keepRatio) throw UsageError("--keep-ratio goes with --resize-width or --resize");
+    if (params.shrinkOnly) throw UsageError("--resize-shrink-only and --resize-enlarge go with a resize step");
     if (arguments.value(QStringLiteral("--filter"))) throw UsageError("--filter goes with a resize step");
     return std::nullopt;
 }
@@ -72,7 +99,9 @@ int RunProcessCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
     batch::AdvancedSteps steps;
     steps.rotateOrMirror = ReadRotateOrMirror(arguments);
+    steps.crop = ReadCropParams(arguments, QStringLiteral("crop-"));
     steps.resize = ReadResize(arguments);
+    steps.canvas = ReadCanvasParams(arguments, QStringLiteral("canvas-"));
     const bool stamp = arguments.flag(QStringLiteral("--stamp-date")) || arguments.flag(kStampFromExif);
     const ops::DateStampParams stampParams = ReadStampParams(arguments, QStringLiteral("--stamp-"));
     if (stamp) steps.stamp = stampParams;
@@ -89,12 +118,17 @@ OptionTable ProcessOptionTable() {
         {{"rotate"}, "A", "rotate by A degrees", {}},
         {{"anticlockwise"}, {}, "rotate anticlockwise", {}},
         {{"mirror"}, "DIRECTION", "mirror horizontal or vertical (instead of rotating)", {"horizontal", "vertical"}},
-        {{"resize"}, "WxH", "resize to W x H pixels", {}},
-        {{"resize-width"}, "W", "resize to W pixels wide, with --keep-ratio", {}},
-        {{"resize-percent"}, "P", "resize to P percent", {}},
-        {{"keep-ratio"}, {}, "keep the aspect ratio when resizing", {}},
-        FilterOption(),
     };
+    table = Joined(table, CropOptionTable(QStringLiteral("crop-")));
+    table = Joined(table, OptionTable{
+                              {{"resize"}, "WxH", "resize to W x H pixels", {}},
+                              {{"resize-width"}, "W", "resize to W pixels wide, with --keep-ratio", {}},
+                              {{"resize-percent"}, "P", "resize to P percent", {}},
+                              {{"keep-ratio"}, {}, "keep the aspect ratio when resizing", {}},
+                              FilterOption(),
+                          });
+    table = Joined(table, ResizeBoxOptionTable(QStringLiteral("resize-")));
+    table = Joined(table, CanvasOptionTable(QStringLiteral("canvas-")));
     table = Joined(table, StampOptionTable(QStringLiteral("--stamp-")));
     table.push_back(
         {{"watermark"}, "PATH", "blend this picture in (read for every image; a missing file is skipped)", {}});
@@ -103,11 +137,16 @@ OptionTable ProcessOptionTable() {
     return Joined(table, RunOptionTable());
 }
 
-const CliRegistration kProcess({"process", "rotate or mirror, resize, stamp, watermark and convert in one pass", true,
-                                RunProcessCommand, "[steps] [options] FILE...",
+const CliRegistration kProcess({"process",
+                                "rotate or mirror, crop, resize, canvas, stamp, watermark and convert in one pass",
+                                true, RunProcessCommand, "[steps] [options] FILE...",
                                 "Each step is on when its first option is given; the steps run in this order\n"
-                                "whatever the order given: rotate or mirror, resize, stamp, watermark, convert.\n"
-                                "--stamp-from-exif turns the stamp on as --stamp-date does.\n\n" +
+                                "whatever the order given: rotate or mirror, crop, resize, canvas, stamp,\n"
+                                "watermark, convert.\n"
+                                "--stamp-from-exif turns the stamp on as --stamp-date does.\n"
+                                "--resize-mode fit or fill takes its box from --resize WxH, long or short its\n"
+                                "length from --resize-side; they never enlarge unless --resize-enlarge is given\n"
+                                "and refuse a box or side below 1 pixel (exit status 2).\n\n" +
                                     RunOutputHelp(),
                                 ProcessOptionTable});
 

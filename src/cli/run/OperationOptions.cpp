@@ -16,6 +16,44 @@ QString Option(const QString& prefix, const settings::OperationParameter& parame
     return QStringLiteral("--") + prefix + QLatin1String(parameter.cliOption);
 }
 
+// The anchor and margin options of a step (`step` is its prefix without dashes). A margin
+// needs an anchor other than custom; so do the step's absolute x and y stay unset then.
+void ReadAnchor(const Arguments& arguments, const QString& step, const settings::OperationParameter& anchorParameter,
+                const settings::OperationParameter& marginParameter, imaging::ops::Anchor& anchor,
+                imaging::ops::Margin& margin) {
+    const QString anchorOption = Option(step, anchorParameter);
+    if (const std::optional<QString> name = arguments.value(anchorOption)) {
+        const std::optional<imaging::ops::Anchor> read = imaging::ops::AnchorFromName(*name);
+        if (!read)
+            throw UsageError(QStringLiteral("%1 takes custom, top-left, top, top-right, left, center, right, "
+                                            "bottom-left, bottom or bottom-right")
+                                 .arg(anchorOption)
+                                 .toStdString());
+        anchor = *read;
+    }
+    const QString marginOption = Option(step, marginParameter);
+    if (const std::optional<QString> text = arguments.value(marginOption)) {
+        const std::optional<imaging::ops::Margin> read = imaging::ops::ParseMargin(*text);
+        if (!read)
+            throw UsageError(QStringLiteral("%1 takes whole pixels or a percentage up to 100 (12 or 2%), not \"%2\"")
+                                 .arg(marginOption, *text)
+                                 .toStdString());
+        if (anchor == imaging::ops::Anchor::Custom)
+            throw UsageError(QStringLiteral("%1 goes with %2").arg(marginOption, anchorOption).toStdString());
+        margin = *read;
+    }
+}
+
+void RefuseAbsoluteWithAnchor(const Arguments& arguments, const QString& step, imaging::ops::Anchor anchor,
+                              const settings::OperationParameter& x, const settings::OperationParameter& y,
+                              const settings::OperationParameter& anchorParameter) {
+    if (anchor == imaging::ops::Anchor::Custom) return;
+    if (arguments.value(Option(step, x)) || arguments.value(Option(step, y)))
+        throw UsageError(QStringLiteral("give either %1 or %2 and %3")
+                             .arg(Option(step, anchorParameter), Option(step, x), Option(step, y))
+                             .toStdString());
+}
+
 }  // namespace
 
 std::uint32_t ParseColor(const QString& option, const QString& text) {
@@ -41,6 +79,9 @@ imaging::ops::DateStampParams ReadStampParams(const Arguments& arguments, const 
         params.colorRef = ParseColor(Option(step, parameters::kStampColor), *color);
     params.x = ReadWholeNumberOrDefault(arguments, parameters::kStampX, step);
     params.y = ReadWholeNumberOrDefault(arguments, parameters::kStampY, step);
+    ReadAnchor(arguments, step, parameters::kStampAnchor, parameters::kStampMargin, params.anchor, params.margin);
+    RefuseAbsoluteWithAnchor(arguments, step, params.anchor, parameters::kStampX, parameters::kStampY,
+                             parameters::kStampAnchor);
     return params;
 }
 
@@ -59,6 +100,21 @@ imaging::ops::WatermarkParams ReadWatermarkParams(const Arguments& arguments, co
         params.x = x.value_or(parameters::kWatermarkX.defaultInteger());
         params.y = y.value_or(parameters::kWatermarkY.defaultInteger());
     }
+    ReadAnchor(arguments, step, parameters::kWatermarkAnchor, parameters::kWatermarkMargin, params.anchor,
+               params.margin);
+    RefuseAbsoluteWithAnchor(arguments, step, params.anchor, parameters::kWatermarkX, parameters::kWatermarkY,
+                             parameters::kWatermarkAnchor);
+    if (center && params.anchor != imaging::ops::Anchor::Custom)
+        throw UsageError(QStringLiteral("give either %1 or %2")
+                             .arg(centerFlag, Option(step, parameters::kWatermarkAnchor))
+                             .toStdString());
+    params.scalePercent = ReadWholeNumberOrDefault(arguments, parameters::kWatermarkScale, step);
+    params.tiled = arguments.flag(Option(step, parameters::kWatermarkTile));
+    params.spacing = ReadWholeNumberOrDefault(arguments, parameters::kWatermarkSpacing, step);
+    if (arguments.value(Option(step, parameters::kWatermarkSpacing)) && !params.tiled)
+        throw UsageError(QStringLiteral("%1 goes with %2")
+                             .arg(Option(step, parameters::kWatermarkSpacing), Option(step, parameters::kWatermarkTile))
+                             .toStdString());
     return params;
 }
 

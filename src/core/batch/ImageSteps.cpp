@@ -11,15 +11,29 @@
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/PhotoDate.h"
 #include "core/imaging/ops/Resample.h"
+#include "core/imaging/ops/ResizeBox.h"
 
 namespace tolvane::batch {
 
 namespace ops = imaging::ops;
 
+namespace {
+
+// Fill scales to cover its box; what overflows is cut off here.
+void CutToFill(QImage& image, const ops::ResizeParams& params) {
+    const QRect cut = ops::FillCut(image.size(), params);
+    if (cut.size() != image.size()) image = image.copy(cut);
+}
+
+void Resize(QImage& image, const ops::ResizeParams& params) {
+    image = ops::ResizeImage(image, ops::ComputeResizeTarget(image.size(), params), params.filter);
+    CutToFill(image, params);
+}
+
+}  // namespace
+
 ImageWork ResizeWork(const ops::ResizeParams& params) {
-    return [params](QImage& image) {
-        image = ops::ResizeImage(image, ops::ComputeResizeTarget(image.size(), params), params.filter);
-    };
+    return [params](QImage& image) { Resize(image, params); };
 }
 
 void UseResize(RunPlan& plan, const ops::ResizeParams& params) {
@@ -28,6 +42,7 @@ void UseResize(RunPlan& plan, const ops::ResizeParams& params) {
         return;
     }
     plan.work = {};
+    if (params.mode == ops::ResizeMode::Fill) plan.work = [params](QImage& image) { CutToFill(image, params); };
     plan.resizeOnRead = [params](QSize source) { return ops::ComputeResizeTarget(source, params); };
 }
 
@@ -43,6 +58,14 @@ ImageWork DateStampWork(const ops::DateStampParams& params) {
     return [params](QImage& image) {
         image = ops::DrawDateStamp(std::move(image), imaging::StampParamsFor(params, CurrentWorkSource()));
     };
+}
+
+ImageWork CropWork(const ops::CropParams& params) {
+    return [params](QImage& image) { image = ops::CropImage(image, params); };
+}
+
+ImageWork CanvasWork(const ops::CanvasParams& params) {
+    return [params](QImage& image) { image = ops::PadToCanvas(image, params); };
 }
 
 std::optional<imaging::Turn> TurnOf(const ops::RotateParams& params) {
@@ -90,12 +113,20 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
         else
             key << 'M' << static_cast<int>(std::get<ops::MirrorDirection>(steps.rotateOrMirror->step));
     }
+    if (const auto& crop = steps.crop)
+        key << 'C' << static_cast<int>(crop->mode) << crop->x << crop->y << crop->width << crop->height
+            << crop->ratio.across << crop->ratio.down << static_cast<int>(crop->anchor);
+    if (const auto& canvas = steps.canvas)
+        key << 'P' << static_cast<int>(canvas->mode) << canvas->width << canvas->height << canvas->ratio.across
+            << canvas->ratio.down << canvas->colour.rgba() << static_cast<int>(canvas->anchor);
     if (const auto& resize = steps.resize)
         key << 'S' << static_cast<int>(resize->mode) << resize->width << resize->height << resize->preserveRatio
-            << resize->percentage << static_cast<int>(resize->filter);
+            << resize->percentage << static_cast<int>(resize->filter) << resize->side
+            << static_cast<int>(resize->shrinkOnly.has_value() ? *resize->shrinkOnly : -1);
     if (const auto& stamp = steps.stamp)
         key << 'T' << stamp->date << stamp->time << stamp->fontFamily << stamp->pointSize << stamp->colorRef << stamp->x
-            << stamp->y << stamp->usePhotoDate;
+            << stamp->y << stamp->usePhotoDate << static_cast<int>(stamp->anchor) << stamp->margin.value
+            << stamp->margin.percent;
     pipeline.fixedSteps = [steps](QImage& image) {
         if (steps.rotateOrMirror) {
             if (const auto* rotate = std::get_if<ops::RotateParams>(&steps.rotateOrMirror->step))
@@ -103,9 +134,9 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
             else
                 ops::MirrorInPlace(image, std::get<ops::MirrorDirection>(steps.rotateOrMirror->step));
         }
-        if (steps.resize)
-            image = ops::ResizeImage(image, ops::ComputeAdvancedResizeTarget(image.size(), *steps.resize),
-                                     steps.resize->filter);
+        if (steps.crop) image = ops::CropImage(image, *steps.crop);
+        if (steps.resize) Resize(image, ops::WholeResizeParams(*steps.resize));
+        if (steps.canvas) image = ops::PadToCanvas(image, *steps.canvas);
         if (steps.stamp)
             image = ops::DrawDateStamp(std::move(image), imaging::StampParamsFor(*steps.stamp, CurrentWorkSource()));
     };
@@ -121,7 +152,7 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
 void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps) {
     plan.readPoint = ReadPoint::First;
     plan.fixedExtension = steps.convertExtension;
-    if (steps.rotateOrMirror && !steps.resize && !steps.stamp && !steps.watermark) {
+    if (steps.rotateOrMirror && !steps.crop && !steps.resize && !steps.canvas && !steps.stamp && !steps.watermark) {
         if (const auto* rotate = std::get_if<ops::RotateParams>(&steps.rotateOrMirror->step))
             plan.losslessTurn = TurnOf(*rotate);
         else
@@ -129,9 +160,10 @@ void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps) {
     }
     // A smooth resize runs as the image is read when what comes before it commutes with it:
     // a mirror, or a turn by quarters (the size asked for turned with it). A free angle
-    // grows the canvas by its geometry, so that run reads in full.
+    // grows the canvas by its geometry, and a crop has to cut the full picture, so those
+    // runs read in full.
     AdvancedSteps rest = steps;
-    bool resizeOnRead = steps.resize && steps.resize->filter == ops::ResampleFilter::Smooth;
+    bool resizeOnRead = steps.resize && steps.resize->filter == ops::ResampleFilter::Smooth && !steps.crop;
     bool turnsSides = false;
     if (resizeOnRead && steps.rotateOrMirror) {
         if (const auto* rotate = std::get_if<ops::RotateParams>(&steps.rotateOrMirror->step)) {
@@ -145,7 +177,9 @@ void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps) {
             if (!turnsSides) return ops::ComputeAdvancedResizeTarget(source, params);
             return ops::ComputeAdvancedResizeTarget(source.transposed(), params).transposed();
         };
-        rest.resize.reset();
+        // Fill still has to cut what overflows its box after the turn; resizing the covering
+        // image that comes from the read again leaves its size as it is, so the step stays.
+        if (steps.resize->mode != ops::ResizeMode::Fill) rest.resize.reset();
     }
     plan.work = [pipeline = MakeAdvancedPipeline(rest)](QImage& image) {
         pipeline.fixedSteps(image);

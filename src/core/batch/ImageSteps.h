@@ -1,7 +1,7 @@
 #pragma once
 // The work each run does on a loaded image: the single operations, and the advanced
-// pipeline's steps in their fixed order (rotate or mirror, resize, date and time stamp,
-// watermark), followed by its optional format conversion.
+// pipeline's steps in their fixed order (rotate or mirror, crop, resize, canvas, date and
+// time stamp, watermark), followed by its optional format conversion.
 
 #include <QByteArray>
 #include <QImage>
@@ -12,6 +12,8 @@
 #include <variant>
 
 #include "core/batch/RunPlan.h"
+#include "core/imaging/ops/Canvas.h"
+#include "core/imaging/ops/Crop.h"
 #include "core/imaging/ops/DateStamp.h"
 #include "core/imaging/ops/Mirror.h"
 #include "core/imaging/ops/Resize.h"
@@ -27,6 +29,8 @@ void UseResize(RunPlan& plan, const imaging::ops::ResizeParams& params);
 ImageWork RotateWork(const imaging::ops::RotateParams& params);
 ImageWork MirrorWork(imaging::ops::MirrorDirection direction);
 ImageWork DateStampWork(const imaging::ops::DateStampParams& params);
+ImageWork CropWork(const imaging::ops::CropParams& params);
+ImageWork CanvasWork(const imaging::ops::CanvasParams& params);
 
 // The turn a rotation or mirror is, for RunPlan::losslessTurn (nullopt for an angle that is
 // not a multiple of 90 degrees).
@@ -73,14 +77,16 @@ struct AdvancedWatermark {
 // The ticked steps of the advanced pipeline; an empty optional is an unticked step.
 struct AdvancedSteps {
     std::optional<RotateOrMirror> rotateOrMirror;
+    std::optional<imaging::ops::CropParams> crop;
     std::optional<imaging::ops::AdvancedResizeParams> resize;
+    std::optional<imaging::ops::CanvasParams> canvas;
     std::optional<imaging::ops::DateStampParams> stamp;
     std::optional<AdvancedWatermark> watermark;
     std::optional<QString> convertExtension;  // with its dot; "" for no extension
 };
 
 // The advanced pipeline's work in two parts: the steps whose result follows from their
-// parameters alone (rotate or mirror, resize, stamp), with a key that differs whenever that
+// parameters alone (rotate or mirror, crop, resize, canvas, stamp), with a key that differs whenever that
 // result would, so a caller may keep it; then the watermark, which reads its file for every
 // image. Running `fixedSteps` and then `watermark` (when set) is the whole work.
 struct AdvancedPipeline {
@@ -93,7 +99,7 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps);
 // Fills plan.work, plan.readPoint (read and process first) and plan.fixedExtension (the
 // convert step: no format question is ever asked then), and plan.losslessTurn when a turn
 // or mirror is the only step. A smooth resize after nothing but a mirror or a turn by
-// quarters is done as the image is read (plan.resizeOnRead), before that step.
+// quarters (no crop) is done as the image is read (plan.resizeOnRead), before that step.
 void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps);
 
 }  // namespace tolvane::batch

@@ -1,5 +1,7 @@
 #include "core/batch/PlanRun.h"
 
+#include "core/imaging/ops/ResizeBox.h"
+
 namespace tolvane::batch {
 
 namespace {
@@ -9,7 +11,37 @@ struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
 
+namespace ops = imaging::ops;
+
+std::optional<QString> StepsRefusal(const AdvancedSteps& steps) {
+    if (steps.crop)
+        if (auto refusal = ops::CropRefusal(*steps.crop)) return refusal;
+    if (steps.resize)
+        if (auto refusal = ops::ResizeRefusal(ops::WholeResizeParams(*steps.resize))) return refusal;
+    if (steps.canvas)
+        if (auto refusal = ops::CanvasRefusal(*steps.canvas)) return refusal;
+    if (steps.stamp)
+        if (auto refusal = ops::AnchorRefusal(steps.stamp->anchor, steps.stamp->margin)) return refusal;
+    if (steps.watermark) return ops::AnchorRefusal(steps.watermark->params.anchor, steps.watermark->params.margin);
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<QString> RefusalOf(const RunOperation& operation) {
+    return std::visit(
+        Overloaded{
+            [](const ConvertOperation&) -> std::optional<QString> { return std::nullopt; },
+            [](const RotateOrMirror&) -> std::optional<QString> { return std::nullopt; },
+            [](const ops::ResizeParams& resize) { return ops::ResizeRefusal(resize); },
+            [](const ops::DateStampParams& stamp) { return ops::AnchorRefusal(stamp.anchor, stamp.margin); },
+            [](const SingleWatermark& mark) { return ops::AnchorRefusal(mark.params.anchor, mark.params.margin); },
+            [](const AdvancedSteps& steps) { return StepsRefusal(steps); },
+            [](const ops::CropParams& crop) { return ops::CropRefusal(crop); },
+            [](const ops::CanvasParams& canvas) { return ops::CanvasRefusal(canvas); },
+        },
+        operation);
+}
 
 void UseOperation(RunPlan& plan, const RunOperation& operation) {
     std::visit(Overloaded{
@@ -32,6 +64,8 @@ void UseOperation(RunPlan& plan, const RunOperation& operation) {
                    [&](const imaging::ops::DateStampParams& stamp) { plan.work = DateStampWork(stamp); },
                    [&](const SingleWatermark& watermark) { UseSingleWatermark(plan, watermark); },
                    [&](const AdvancedSteps& steps) { UseAdvancedSteps(plan, steps); },
+                   [&](const imaging::ops::CropParams& crop) { plan.work = CropWork(crop); },
+                   [&](const imaging::ops::CanvasParams& canvas) { plan.work = CanvasWork(canvas); },
                },
                operation);
 }

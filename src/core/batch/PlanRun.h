@@ -20,8 +20,9 @@ struct ConvertOperation {
 };
 
 // The operation of a run: one of the single operations, or the advanced pipeline's steps.
-using RunOperation = std::variant<ConvertOperation, imaging::ops::ResizeParams, RotateOrMirror,
-                                  imaging::ops::DateStampParams, SingleWatermark, AdvancedSteps>;
+using RunOperation =
+    std::variant<ConvertOperation, imaging::ops::ResizeParams, RotateOrMirror, imaging::ops::DateStampParams,
+                 SingleWatermark, AdvancedSteps, imaging::ops::CropParams, imaging::ops::CanvasParams>;
 
 // Where and how a run writes.
 struct RunOutput {
@@ -51,6 +52,12 @@ struct CheckedRun {
 // before the output folder is looked at (or created) and may throw to refuse the run.
 CheckedRun PlanRun(const RunOperation& operation, const QStringList& sources, const RunOutput& output, RunMode mode,
                    const std::function<void(const RunPlan&)>& beforeFolder = {});
+
+// Why no picture can be processed as `operation` asks (a resize box or side, a crop or a
+// canvas below 1 pixel, a margin that is no margin), fit to show a user; nullopt when it
+// can. The windows show it instead of starting the run; the command line refuses the same
+// requests as it reads them.
+std::optional<QString> RefusalOf(const RunOperation& operation);
 
 // The operation's work alone, on a plan whose other fields are the caller's.
 void UseOperation(RunPlan& plan, const RunOperation& operation);

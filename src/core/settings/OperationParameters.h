@@ -64,6 +64,26 @@ inline constexpr OperationParameter kResizeFilter{
     "cmbFilter", "filter", "ResizeFilter",
     T::Text,     0,        0,
     "nearest",   "FILTER", "nearest (the nearest pixel) or smooth (Lanczos-3, averaging on reductions)"};
+// The box modes; an empty mode leaves the choice to kResizeByWidthAndHeight (settings stored
+// before the box modes existed have none).
+inline constexpr OperationParameter kResizeBoxMode{
+    "cmbBoxMode", "mode", "ResizeBoxMode",
+    T::Text,      0,      0,
+    "",           "MODE", "fit (within W x H), long or short (that side N pixels), fill (cover W x H, cut the rest)"};
+inline constexpr OperationParameter kResizeSide{
+    "edtSide", "side", "ResizeSide", T::Integer, 1, 65535, "1600", "N", "the long or short side's length in pixels"};
+// Stored as "1", "0" or "" (the mode's own default: on for the box modes, off for the others).
+inline constexpr OperationParameter kResizeShrinkOnly{"chkShrinkOnly",
+                                                      "shrink-only",
+                                                      "ResizeShrinkOnly",
+                                                      T::Flag,
+                                                      0,
+                                                      1,
+                                                      "",
+                                                      nullptr,
+                                                      "never enlarge (the default in the box modes)"};
+inline constexpr OperationParameter kResizeEnlarge{
+    nullptr, "enlarge", nullptr, T::Flag, 0, 1, "0", nullptr, "let the box modes enlarge smaller pictures"};
 
 inline constexpr OperationParameter kRotate{
     "rdbCir", nullptr, "Roate",
@@ -103,6 +123,28 @@ inline constexpr OperationParameter kStampX{
     "EdtOffsetX2", "x", "DateTimeX", T::Integer, 0, 65535, "0", "N", "the left edge of the text, in pixels"};
 inline constexpr OperationParameter kStampY{
     "edtOffsetY2", "y", "DateTimeY", T::Integer, 0, 65535, "0", "N", "the top edge of the text, in pixels"};
+// Custom keeps the absolute position (x and y for the stamp; the centre or x and y for the
+// watermark), so settings stored before the anchors existed place things as they did.
+inline constexpr OperationParameter kStampAnchor{
+    "cmbStampAnchor",
+    "anchor",
+    "DateTimeAnchor",
+    T::Text,
+    0,
+    0,
+    "custom",
+    "ANCHOR",
+    "custom (at x, y), or top-left, top, top-right, left, center, right, bottom-left, bottom, bottom-right"};
+inline constexpr OperationParameter kStampMargin{
+    "edtStampMargin",
+    "margin",
+    "DateTimeMargin",
+    T::Text,
+    0,
+    0,
+    "0",
+    "N|P%",
+    "the anchored text's distance from the edges: pixels, or percent of the picture (2%)"};
 
 inline constexpr OperationParameter kWatermarkWeight{
     "edtTran", "weight", "WatermarkTransparency", T::Integer, 0, 255, "30", "N", "how strongly the picture shows"};
@@ -116,6 +158,84 @@ inline constexpr OperationParameter kWatermarkY{
     "edtOffsetY", "y", "WatermarkY",
     T::Integer,   0,   65535,
     "0",          "N", "the picture's top edge in pixels, for a picture not centred"};
+inline constexpr OperationParameter kWatermarkAnchor{
+    "cmbWatermarkAnchor",
+    "anchor",
+    "WatermarkAnchor",
+    T::Text,
+    0,
+    0,
+    "custom",
+    "ANCHOR",
+    "custom (centred, or at x, y), or top-left, top, top-right, left, center, right, bottom-left, bottom, "
+    "bottom-right"};
+inline constexpr OperationParameter kWatermarkMargin{
+    "edtWatermarkMargin",
+    "margin",
+    "WatermarkMargin",
+    T::Text,
+    0,
+    0,
+    "0",
+    "N|P%",
+    "the anchored picture's distance from the edges: pixels, or percent of the picture (3%)"};
+inline constexpr OperationParameter kWatermarkScale{
+    "edtWatermarkScale",
+    "scale",
+    "WatermarkScale",
+    T::Integer,
+    0,
+    1000,
+    "0",
+    "P",
+    "the watermark's width in percent of the picture's width, 0 for its own size"};
+inline constexpr OperationParameter kWatermarkTile{
+    "chkWatermarkTile", "tile", "WatermarkTile", T::Flag, 0, 1, "0", nullptr, "repeat the watermark over the picture"};
+inline constexpr OperationParameter kWatermarkSpacing{"edtWatermarkSpacing",
+                                                      "spacing",
+                                                      "WatermarkSpacing",
+                                                      T::Integer,
+                                                      0,
+                                                      65535,
+                                                      "0",
+                                                      "N",
+                                                      "the pixels between repeated watermarks"};
+// Crop and canvas are steps of the command line so far; no window shows them yet.
+inline constexpr OperationParameter kCropMode{
+    nullptr, "mode", "CropMode",
+    T::Text, 0,      0,
+    "ratio", "MODE", "rect (x, y, width, height), or ratio or size, taken where the anchor says"};
+inline constexpr OperationParameter kCropX{
+    nullptr, "x", "CropX", T::Integer, 0, 65535, "0", "N", "the rectangle's left edge in pixels"};
+inline constexpr OperationParameter kCropY{
+    nullptr, "y", "CropY", T::Integer, 0, 65535, "0", "N", "the rectangle's top edge in pixels"};
+inline constexpr OperationParameter kCropWidth{
+    nullptr, "width", "CropWidth", T::Integer, 1, 65535, "1600", "W", "the rectangle's or size's width"};
+inline constexpr OperationParameter kCropHeight{
+    nullptr, "height", "CropHeight", T::Integer, 1, 65535, "1200", "H", "the rectangle's or size's height"};
+inline constexpr OperationParameter kCropRatio{
+    nullptr, "ratio", "CropRatio", T::Text, 0, 0, "3:2", "A:B", "the aspect ratio kept (3:2, 1:1, 16:9)"};
+inline constexpr OperationParameter kCropAnchor{
+    nullptr,  "anchor", "CropAnchor",
+    T::Text,  0,        0,
+    "center", "ANCHOR", "where the ratio or size is taken: top-left, top, ..., center, ..., bottom-right"};
+
+inline constexpr OperationParameter kCanvasMode{
+    nullptr, "mode", "CanvasMode",
+    T::Text, 0,      0,
+    "ratio", "MODE", "size (at least width x height) or ratio (the smallest of that ratio holding the picture)"};
+inline constexpr OperationParameter kCanvasWidth{nullptr, "width", "CanvasWidth", T::Integer,          1,
+                                                 65535,   "1600",  "W",           "the canvas's width"};
+inline constexpr OperationParameter kCanvasHeight{nullptr, "height", "CanvasHeight",       T::Integer, 1, 65535,
+                                                  "1200",  "H",      "the canvas's height"};
+inline constexpr OperationParameter kCanvasRatio{
+    nullptr, "ratio", "CanvasRatio", T::Text, 0, 0, "1:1", "A:B", "the canvas's aspect ratio"};
+inline constexpr OperationParameter kCanvasColor{
+    nullptr, "color", "CanvasColor", T::Text, 0, 0, "FFFFFF", "RRGGBB", "the colour of the padding"};
+inline constexpr OperationParameter kCanvasAnchor{
+    nullptr,  "anchor", "CanvasAnchor",
+    T::Text,  0,        0,
+    "center", "ANCHOR", "where the picture lies on the canvas: top-left, top, ..., center, ..., bottom-right"};
 
 inline constexpr OperationParameter kConvertFormat{
     "cmbOutFormat", "format", "ConvertFormat", T::Text, 0, 0, ".bmp", "EXT", "the output extension, with its dot"};
@@ -130,6 +250,8 @@ std::span<const OperationParameter* const> ResizeParameters();
 std::span<const OperationParameter* const> RotateParameters();
 std::span<const OperationParameter* const> StampParameters();
 std::span<const OperationParameter* const> WatermarkParameters();
+std::span<const OperationParameter* const> CropParameters();
+std::span<const OperationParameter* const> CanvasParameters();
 std::span<const OperationParameter* const> ConvertParameters();
 std::span<const OperationParameter* const> RenameParameters();
 // All of them, operation after operation.

@@ -36,13 +36,36 @@ struct OperationPreferences {
     int watermarkX = parameters::kWatermarkX.defaultInteger();
     int watermarkY = parameters::kWatermarkY.defaultInteger();
     QString convertFormat = parameters::kConvertFormat.defaultValue();  // an extension with its dot; "" custom
+    QString resizeBoxMode = parameters::kResizeBoxMode.defaultValue();  // fit | long | short | fill; "" none
+    QString resizeSide = parameters::kResizeSide.defaultValue();
+    QString resizeShrinkOnly = parameters::kResizeShrinkOnly.defaultValue();  // "1", "0", "" the mode's default
+    QString dateTimeAnchor = parameters::kStampAnchor.defaultValue();         // custom, top-left, ...
+    QString dateTimeMargin = parameters::kStampMargin.defaultValue();         // "12" or "2%"
+    QString watermarkAnchor = parameters::kWatermarkAnchor.defaultValue();
+    QString watermarkMargin = parameters::kWatermarkMargin.defaultValue();
+    int watermarkScale = parameters::kWatermarkScale.defaultInteger();  // percent of the width, 0 own size
+    bool watermarkTile = parameters::kWatermarkTile.defaultFlag();
+    int watermarkSpacing = parameters::kWatermarkSpacing.defaultInteger();
+    QString cropMode = parameters::kCropMode.defaultValue();  // rect | ratio | size
+    int cropX = parameters::kCropX.defaultInteger();
+    int cropY = parameters::kCropY.defaultInteger();
+    int cropWidth = parameters::kCropWidth.defaultInteger();
+    int cropHeight = parameters::kCropHeight.defaultInteger();
+    QString cropRatio = parameters::kCropRatio.defaultValue();  // "3:2"
+    QString cropAnchor = parameters::kCropAnchor.defaultValue();
+    QString canvasMode = parameters::kCanvasMode.defaultValue();  // size | ratio
+    int canvasWidth = parameters::kCanvasWidth.defaultInteger();
+    int canvasHeight = parameters::kCanvasHeight.defaultInteger();
+    QString canvasRatio = parameters::kCanvasRatio.defaultValue();
+    QString canvasColor = parameters::kCanvasColor.defaultValue();  // RRGGBB
+    QString canvasAnchor = parameters::kCanvasAnchor.defaultValue();
 
     friend bool operator==(const OperationPreferences&, const OperationPreferences&) = default;
 };
 
-// The 22 keys of the single-mode window, in read and write order.
+// The 45 keys of the single-mode window, in read and write order.
 std::span<const SettingField<OperationPreferences>> SinglePreferenceFields();
-// The 21 keys of the advanced window: the same without RenamePattern.
+// The 44 keys of the advanced window: the same without RenamePattern.
 std::span<const SettingField<OperationPreferences>> AdvancedPreferenceFields();
 
 OperationPreferences LoadSinglePreferences(const IniFile& file);

@@ -200,8 +200,12 @@ std::optional<batch::RunPlan> AdvancedModeWindow::planFromControls(bool dryRun) 
         {options_.defaultOutputExtension(), options_.neverAsk()},
         settings::LoadPhotoOptions(settings::IniFile(options_.settingsFilePath())),
         values.keepFolderStructure ? batch::SubfoldersBelowCommonFolder(files) : QStringList()};
-    batch::CheckedRun run =
-        batch::PlanRun(settings_->steps(), files, output, dryRun ? batch::RunMode::DryRun : batch::RunMode::Run);
+    const batch::AdvancedSteps steps = settings_->steps();
+    if (const std::optional<QString> refusal = batch::RefusalOf(steps)) {
+        Dialogs().information(this, *refusal, QStringLiteral("Information"));
+        return std::nullopt;
+    }
+    batch::CheckedRun run = batch::PlanRun(steps, files, output, dryRun ? batch::RunMode::DryRun : batch::RunMode::Run);
     if (!run.check.passed()) {
         Dialogs().information(this, run.check.message, QStringLiteral("Information"));
         if (run.check.failedField == batch::RunCheck::CollisionPattern)

@@ -114,9 +114,9 @@ batch::AdvancedSteps AdvancedSettingsPage::steps() const {
     if (rotateGroup_->isChecked()) steps.rotateOrMirror = rotate_->step();
     if (resizeGroup_->isChecked()) {
         const imaging::ops::ResizeParams whole = resize_->params();
-        steps.resize =
-            imaging::ops::AdvancedResizeParams{whole.mode,          double(whole.width),      double(whole.height),
-                                               whole.preserveRatio, double(whole.percentage), whole.filter};
+        steps.resize = imaging::ops::AdvancedResizeParams{
+            whole.mode,   double(whole.width), double(whole.height), whole.preserveRatio, double(whole.percentage),
+            whole.filter, whole.side,          whole.shrinkOnly};
     }
     if (dateTimeGroup_->isChecked()) steps.stamp = dateTime_->params();
     if (watermarkGroup_->isChecked()) {

@@ -21,6 +21,7 @@
 #include "core/batch/ImageSteps.h"
 #include "core/imaging/PhotoDate.h"
 #include "gui/common/AccessibleWidgets.h"
+#include "gui/common/AnchorFields.h"
 #include "gui/common/Controls.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/PreviewGroup.h"
@@ -117,6 +118,10 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
     layout->setContentsMargins(8, 8, 8, 4);
     layout->addLayout(grid);
     layout->addWidget(position);
+    // Anchored, the text lands in the same relative place on every picture; custom keeps X and Y.
+    anchor_ = new AnchorFields(this, settings::parameters::kStampAnchor, settings::parameters::kStampMargin,
+                               QStringLiteral("Stamp a&nchor:"), QStringLiteral("Stamp marg&in:"));
+    layout->addWidget(anchor_);
     if (preview == PagePreview::Own) {
         preview_ = new PreviewGroup({"ImageEnPreview2", "chkPreview2", "btnZoomIn2", "btnZoomOut2"}, this);
         preview_->setMinimumHeight(200);
@@ -139,6 +144,7 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
     });
     for (QSpinBox* field : {size_, offsetX_, offsetY_})
         connect(field, &QSpinBox::valueChanged, this, &DateTimePage::edited);
+    connect(anchor_, &AnchorFields::changed, this, &DateTimePage::edited);
 }
 
 void DateTimePage::enableDateFields() {
@@ -175,6 +181,7 @@ void DateTimePage::loadPreferences(const settings::OperationPreferences& prefere
     size_->setValue(preferences.dateTimeSize.trimmed().toInt());
     offsetX_->setValue(preferences.dateTimeX);
     offsetY_->setValue(preferences.dateTimeY);
+    anchor_->load(preferences.dateTimeAnchor, preferences.dateTimeMargin);
 }
 
 void DateTimePage::storePreferences(settings::OperationPreferences& preferences) const {
@@ -184,6 +191,8 @@ void DateTimePage::storePreferences(settings::OperationPreferences& preferences)
     preferences.dateTimeFromPhoto = photoDate_->isChecked();
     preferences.dateTimeX = offsetX_->value();
     preferences.dateTimeY = offsetY_->value();
+    preferences.dateTimeAnchor = anchor_->anchorName();
+    preferences.dateTimeMargin = anchor_->marginText();
 }
 
 imaging::ops::DateStampParams DateTimePage::params() const {
@@ -196,6 +205,8 @@ imaging::ops::DateStampParams DateTimePage::params() const {
     params.x = offsetX_->value();
     params.y = offsetY_->value();
     params.usePhotoDate = photoDate_->isChecked();
+    params.anchor = anchor_->anchor();
+    params.margin = anchor_->margin();
     return params;
 }
 

@@ -18,6 +18,7 @@ class QToolButton;
 
 namespace tolvane::gui {
 
+class AnchorFields;
 class ColorSwatch;
 
 class PreviewGroup;
@@ -66,6 +67,7 @@ private:
     QSpinBox* size_ = nullptr;
     QSpinBox* offsetX_ = nullptr;
     QSpinBox* offsetY_ = nullptr;
+    AnchorFields* anchor_ = nullptr;
     PreviewGroup* preview_ = nullptr;
     std::function<QString()> firstFile_;
 };

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 
 #include "core/imaging/ops/ResampleFilterNames.h"
+#include "core/imaging/ops/ResizeBox.h"
 #include "gui/common/AccessibleWidgets.h"
 #include "gui/common/Controls.h"
 
@@ -63,6 +64,25 @@ ResizePage::ResizePage(QWidget* parent) : OperationPage(parent) {
     auto* filterLabel = MakeCaption(this, QStringLiteral("&Filter:"), filter_);
     filterLabel->setObjectName(QStringLiteral("labFilter"));
 
+    byBox_ = MakeRadio(this, "rdbBoxMode", QStringLiteral("Resi&ze in a box:"));
+    boxMode_ = new QComboBox(this);
+    boxMode_->setObjectName(QLatin1String(parameters::kResizeBoxMode.field));
+    boxMode_->setAccessibleName(QStringLiteral("Box mode"));
+    const QString boxCaptions[] = {QStringLiteral("Fit within width x height"), QStringLiteral("Long side"),
+                                   QStringLiteral("Short side"), QStringLiteral("Fill width x height, cut the rest")};
+    int caption = 0;
+    for (const ops::BoxModeName& mode : ops::kBoxModeNames)
+        boxMode_->addItem(boxCaptions[caption++], QLatin1String(mode.name));
+    side_ = MakeSpinBox(this, parameters::kResizeSide);
+    auto* sideLabel = MakeCaption(this, QStringLiteral("Side in pi&xels:"), side_);
+    sideLabel->setObjectName(QStringLiteral("labSide"));
+    shrinkOnly_ = new QCheckBox(QStringLiteral("Never enlar&ge"), this);
+    shrinkOnly_->setObjectName(QLatin1String(parameters::kResizeShrinkOnly.field));
+    connect(shrinkOnly_, &QCheckBox::clicked, this, [this] { shrinkChosen_ = true; });
+    connect(byBox_, &QRadioButton::toggled, shrinkOnly_, [this](bool on) {
+        if (!shrinkChosen_) shrinkOnly_->setChecked(on);
+    });
+
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(12, 10, 12, 10);
     grid->setColumnMinimumWidth(0, 16);
@@ -79,8 +99,13 @@ ResizePage::ResizePage(QWidget* parent) : OperationPage(parent) {
     grid->addWidget(byPercentage_, 4, 0, 1, 2);
     grid->addWidget(percentage_, 4, 2);
     grid->addWidget(percent, 4, 3);
-    grid->addWidget(filterLabel, 5, 0, 1, 2);
-    grid->addWidget(filter_, 5, 2, 1, 2);
+    grid->addWidget(byBox_, 5, 0, 1, 2);
+    grid->addWidget(boxMode_, 5, 2, 1, 3);
+    grid->addWidget(sideLabel, 6, 1);
+    grid->addWidget(side_, 6, 2);
+    grid->addWidget(shrinkOnly_, 7, 1, 1, 4);
+    grid->addWidget(filterLabel, 8, 0, 1, 2);
+    grid->addWidget(filter_, 8, 2, 1, 2);
     grid->setColumnStretch(5, 1);
 
     // A user's edit picks the mode it belongs to.
@@ -91,12 +116,16 @@ ResizePage::ResizePage(QWidget* parent) : OperationPage(parent) {
         byWidthHeight_->setChecked(true);
         showHeightRow();
     });
-    for (QSpinBox* field : {width_, height_, percentage_})
+    connect(side_, &QSpinBox::valueChanged, byBox_, [this] { byBox_->setChecked(true); });
+    connect(boxMode_, &QComboBox::activated, byBox_, [this] { byBox_->setChecked(true); });
+    connect(boxMode_, &QComboBox::activated, this, &OperationPage::parametersChanged);
+    for (QSpinBox* field : {width_, height_, percentage_, side_})
         connect(field, &QSpinBox::valueChanged, this, &OperationPage::parametersChanged);
     connect(filter_, &QComboBox::activated, this, &OperationPage::parametersChanged);
     for (QAbstractButton* choice :
          {static_cast<QAbstractButton*>(byWidthHeight_), static_cast<QAbstractButton*>(byPercentage_),
-          static_cast<QAbstractButton*>(preserveRatio_)})
+          static_cast<QAbstractButton*>(preserveRatio_), static_cast<QAbstractButton*>(byBox_),
+          static_cast<QAbstractButton*>(shrinkOnly_)})
         connect(choice, &QAbstractButton::clicked, this, &OperationPage::parametersChanged);
 }
 
@@ -109,12 +138,24 @@ void ResizePage::showHeightRow() {
 }
 
 void ResizePage::loadPreferences(const settings::OperationPreferences& preferences) {
-    const QSignalBlocker blockWidth(width_), blockHeight(height_), blockPercentage(percentage_);
+    const QSignalBlocker blockWidth(width_), blockHeight(height_), blockPercentage(percentage_), blockSide(side_),
+        blockBoxMode(boxMode_);
     width_->setValue(preferences.resizeWidth.trimmed().toInt());
     height_->setValue(preferences.resizeHeight.trimmed().toInt());
     percentage_->setValue(preferences.resizePercentage.trimmed().toInt());
     preserveRatio_->setChecked(preferences.resizePreserveRatio);
     (preferences.resizeByWidthAndHeight ? byWidthHeight_ : byPercentage_)->setChecked(true);
+    // A box mode, when one is stored, stands before the older width-and-height choice.
+    const std::optional<ops::ResizeMode> box = ops::BoxModeFromName(preferences.resizeBoxMode);
+    if (box) {
+        byBox_->setChecked(true);
+        boxMode_->setCurrentIndex(boxMode_->findData(ops::NameOf(*box)));
+    }
+    side_->setValue(preferences.resizeSide.trimmed().toInt());
+    // Unset: the mode's own default, on for the box modes and off for the others.
+    const QString shrink = preferences.resizeShrinkOnly.trimmed();
+    shrinkChosen_ = !shrink.isEmpty();
+    shrinkOnly_->setChecked(shrinkChosen_ ? shrink == QLatin1String("1") : box.has_value());
     // An unknown name gives the first, Nearest.
     const ops::ResampleFilter filter =
         ops::ResampleFilterFromName(preferences.resizeFilter).value_or(ops::ResampleFilterNames().front().filter);
@@ -128,6 +169,11 @@ void ResizePage::storePreferences(settings::OperationPreferences& preferences) c
     preferences.resizePreserveRatio = preserveRatio_->isChecked();
     preferences.resizePercentage = QString::number(percentage_->value());
     preferences.resizeByWidthAndHeight = byWidthHeight_->isChecked();
+    preferences.resizeBoxMode = byBox_->isChecked() ? boxMode_->currentData().toString() : QString();
+    preferences.resizeSide = QString::number(side_->value());
+    preferences.resizeShrinkOnly = !shrinkChosen_             ? QString()
+                                   : shrinkOnly_->isChecked() ? QStringLiteral("1")
+                                                              : QStringLiteral("0");
     preferences.resizeFilter = filter_->currentData().toString();
 }
 
@@ -140,6 +186,10 @@ imaging::ops::ResizeParams ResizePage::params() const {
     params.preserveRatio = preserveRatio_->isChecked();
     params.percentage = percentage_->value();
     params.filter = ops::ResampleFilterFromName(filter_->currentData().toString()).value_or(params.filter);
+    if (byBox_->isChecked())
+        params.mode = ops::BoxModeFromName(boxMode_->currentData().toString()).value_or(ops::ResizeMode::Fit);
+    params.side = side_->value();
+    if (shrinkChosen_) params.shrinkOnly = shrinkOnly_->isChecked();
     return params;
 }
 

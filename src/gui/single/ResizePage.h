@@ -1,6 +1,7 @@
 #pragma once
-// Resize: by width and height (the height optionally following from the width) or by a
-// percentage of each image's own size, with nearest-pixel or smooth resampling.
+// Resize: by width and height (the height optionally following from the width), by a
+// percentage of each image's own size, or in a box mode (fit or fill the width and height,
+// the long or short side), with nearest-pixel or smooth resampling and shrinking only.
 
 #include "core/imaging/ops/Resize.h"
 #include "gui/single/OperationPage.h"
@@ -29,6 +30,13 @@ private:
 
     QRadioButton* byWidthHeight_ = nullptr;
     QRadioButton* byPercentage_ = nullptr;
+    QRadioButton* byBox_ = nullptr;
+    QComboBox* boxMode_ = nullptr;
+    QSpinBox* side_ = nullptr;
+    QCheckBox* shrinkOnly_ = nullptr;
+    // Until the user (or the settings file) decides, shrinking only follows the mode: on for
+    // the box modes, off for the others, and is remembered as the mode's default.
+    bool shrinkChosen_ = false;
     QSpinBox* width_ = nullptr;
     QSpinBox* height_ = nullptr;
     QSpinBox* percentage_ = nullptr;

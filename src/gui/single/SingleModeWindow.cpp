@@ -259,8 +259,13 @@ std::optional<batch::RunPlan> SingleModeWindow::planFromControls(bool dryRun) {
         {options_.defaultOutputExtension(), options_.neverAsk()},
         settings::LoadPhotoOptions(settings::IniFile(options_.settingsFilePath())),
         options.keepFolderStructure ? batch::SubfoldersBelowCommonFolder(files) : QStringList()};
+    const batch::RunOperation operation = operationFromControls();
+    if (const std::optional<QString> refusal = batch::RefusalOf(operation)) {
+        Dialogs().information(this, *refusal, QStringLiteral("Information"));
+        return std::nullopt;
+    }
     batch::CheckedRun run =
-        batch::PlanRun(operationFromControls(), files, output, dryRun ? batch::RunMode::DryRun : batch::RunMode::Run);
+        batch::PlanRun(operation, files, output, dryRun ? batch::RunMode::DryRun : batch::RunMode::Run);
     if (!run.check.passed()) {
         Dialogs().information(this, run.check.message, QStringLiteral("Information"));
         if (run.check.failedField == batch::RunCheck::CollisionPattern)

@@ -1,5 +1,6 @@
 #include "gui/single/WatermarkPage.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "gui/common/AnchorFields.h"
 #include "gui/common/Controls.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/PictureFilter.h"
@@ -64,6 +66,23 @@ WatermarkPage::WatermarkPage(QWidget* parent, PagePreview preview) : OperationPa
     positionGrid->addWidget(MakeCaption(position, QStringLiteral("Left (Y):"), offsetY_), 1, 2);
     positionGrid->addWidget(offsetY_, 1, 3);
     positionGrid->setColumnStretch(4, 1);
+    // Anchored, it lands in the same relative place on every picture; custom keeps the choice above.
+    namespace parameters = settings::parameters;
+    anchor_ = new AnchorFields(position, parameters::kWatermarkAnchor, parameters::kWatermarkMargin,
+                               QStringLiteral("Watermar&k anchor:"), QStringLiteral("&Watermark margin:"));
+    positionGrid->addWidget(anchor_, 2, 0, 1, 5);
+    scale_ = MakeSpinBox(position, parameters::kWatermarkScale);
+    tile_ = new QCheckBox(QStringLiteral("Tile b&y tile"), position);
+    tile_->setObjectName(QLatin1String(parameters::kWatermarkTile.field));
+    spacing_ = MakeSpinBox(position, parameters::kWatermarkSpacing);
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(MakeCaption(position, QStringLiteral("Scale (% &of width):"), scale_));
+    sizeRow->addWidget(scale_);
+    sizeRow->addWidget(tile_);
+    sizeRow->addWidget(MakeCaption(position, QStringLiteral("Gap at &joins:"), spacing_));
+    sizeRow->addWidget(spacing_);
+    sizeRow->addStretch(1);
+    positionGrid->addLayout(sizeRow, 3, 0, 1, 5);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 4);
@@ -95,6 +114,9 @@ WatermarkPage::WatermarkPage(QWidget* parent, PagePreview preview) : OperationPa
             if (on) edited();
         });
     connect(file_, &QLineEdit::textChanged, this, &WatermarkPage::edited);
+    connect(anchor_, &AnchorFields::changed, this, &WatermarkPage::edited);
+    for (QSpinBox* field : {scale_, spacing_}) connect(field, &QSpinBox::valueChanged, this, &WatermarkPage::edited);
+    connect(tile_, &QCheckBox::toggled, this, &WatermarkPage::edited);
 }
 
 void WatermarkPage::edited() {
@@ -110,6 +132,11 @@ void WatermarkPage::loadPreferences(const settings::OperationPreferences& prefer
     offsetY_->setValue(preferences.watermarkY);
     weightNumber_->setValue(weight_->value());
     (preferences.watermarkCenter ? center_ : custom_)->setChecked(true);
+    const QSignalBlocker blockAnchor(anchor_), blockScale(scale_), blockTile(tile_), blockSpacing(spacing_);
+    anchor_->load(preferences.watermarkAnchor, preferences.watermarkMargin);
+    scale_->setValue(preferences.watermarkScale);
+    tile_->setChecked(preferences.watermarkTile);
+    spacing_->setValue(preferences.watermarkSpacing);
 }
 
 void WatermarkPage::storePreferences(settings::OperationPreferences& preferences) const {
@@ -117,6 +144,11 @@ void WatermarkPage::storePreferences(settings::OperationPreferences& preferences
     preferences.watermarkCenter = center_->isChecked();
     preferences.watermarkX = offsetX_->value();
     preferences.watermarkY = offsetY_->value();
+    preferences.watermarkAnchor = anchor_->anchorName();
+    preferences.watermarkMargin = anchor_->marginText();
+    preferences.watermarkScale = scale_->value();
+    preferences.watermarkTile = tile_->isChecked();
+    preferences.watermarkSpacing = spacing_->value();
 }
 
 QString WatermarkPage::watermarkFile() const { return file_->text(); }
@@ -134,6 +166,11 @@ batch::SingleWatermark WatermarkPage::watermark() const {
     watermark.params.x = offsetX_->value();
     watermark.params.y = offsetY_->value();
     watermark.params.weight = weight_->value();
+    watermark.params.anchor = anchor_->anchor();
+    watermark.params.margin = anchor_->margin();
+    watermark.params.scalePercent = scale_->value();
+    watermark.params.tiled = tile_->isChecked();
+    watermark.params.spacing = spacing_->value();
     return watermark;
 }
 

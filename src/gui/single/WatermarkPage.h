@@ -7,6 +7,7 @@
 #include "core/batch/ImageSteps.h"
 #include "gui/single/OperationPage.h"
 
+class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 class QSlider;
@@ -14,6 +15,7 @@ class QSpinBox;
 
 namespace tolvane::gui {
 
+class AnchorFields;
 class PreviewGroup;
 
 class WatermarkPage : public OperationPage {
@@ -47,6 +49,10 @@ private:
     QRadioButton* custom_ = nullptr;
     QSpinBox* offsetX_ = nullptr;
     QSpinBox* offsetY_ = nullptr;
+    AnchorFields* anchor_ = nullptr;
+    QSpinBox* scale_ = nullptr;
+    QCheckBox* tile_ = nullptr;
+    QSpinBox* spacing_ = nullptr;
     PreviewGroup* preview_ = nullptr;
     std::function<QString()> firstFile_;
 };

@@ -11,9 +11,11 @@
 
 #include "ScriptedHost.h"
 #include "core/batch/ImageSteps.h"
+#include "core/batch/PlanRun.h"
 #include "core/batch/RunEngine.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/PhotoDate.h"
+#include "core/imaging/ops/Resample.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::batch {
@@ -39,6 +41,91 @@ TEST(AdvancedSteps, RunInTheFixedOrderAndConvertNeverAsks) {
     plan.work(image);
     // Turned to 20 x 40 first, then 10 wide with the ratio kept: 10 x 20.
     EXPECT_EQ(image.size(), QSize(10, 20));
+}
+
+TEST(AdvancedSteps, SevenStepsEqualTheStepsOneByOne) {
+    QTemporaryDir dir;
+    const QString markFile = dir.path() + "/mark.png";
+    const QImage mark = tolvane::test::MakeTestPicture(6, 4, 3);
+    imaging::SaveImageByExtension(mark, markFile);
+    ops::RotateParams rotate;
+    rotate.angle = 90;
+    ops::CropParams crop;
+    crop.ratio = {1, 1};
+    crop.anchor = ops::Anchor::Top;
+    ops::AdvancedResizeParams resize;
+    resize.mode = ops::ResizeMode::Fit;
+    resize.width = 30;
+    resize.height = 30;
+    ops::CanvasParams canvas;
+    canvas.ratio = {16, 9};
+    canvas.colour = Qt::darkCyan;
+    canvas.anchor = ops::Anchor::Left;
+    ops::DateStampParams stamp;
+    stamp.date = QStringLiteral("2024-01-02");
+    stamp.anchor = ops::Anchor::BottomRight;
+    stamp.margin = {5, true};
+    ops::WatermarkParams watermark;
+    watermark.anchor = ops::Anchor::TopRight;
+    watermark.weight = 200;
+
+    AdvancedSteps steps;
+    steps.rotateOrMirror = RotateOrMirror{rotate};
+    steps.crop = crop;
+    steps.resize = resize;
+    steps.canvas = canvas;
+    steps.stamp = stamp;
+    steps.watermark = AdvancedWatermark{markFile, watermark};
+    steps.convertExtension = QStringLiteral(".png");
+    RunPlan plan;
+    UseAdvancedSteps(plan, steps);
+    EXPECT_EQ(plan.fixedExtension, QStringLiteral(".png"));
+    EXPECT_FALSE(plan.losslessTurn);
+    const QImage source = tolvane::test::MakeTestPicture(80, 50);
+    QImage piped = source;
+    plan.work(piped);
+
+    QImage stepwise = ops::RotateImage(source, rotate);  // 50 x 80
+    stepwise = ops::CropImage(stepwise, crop);           // 50 x 50 from the top
+    stepwise = ops::ResizeImage(stepwise, ops::ComputeAdvancedResizeTarget(stepwise.size(), resize), resize.filter);
+    stepwise = ops::PadToCanvas(stepwise, canvas);  // 53 x 30
+    stepwise = ops::DrawDateStamp(stepwise, stamp);
+    ops::ApplyWatermark(stepwise, imaging::LoadImageByExtension(markFile), watermark);
+    EXPECT_EQ(stepwise.size(), QSize(53, 30));
+    EXPECT_EQ(piped, stepwise);
+}
+
+// What the windows refuse before a run: an impossible box, crop, canvas or margin, in a
+// single operation or among the advanced steps; the old resize modes' unusual values pass.
+TEST(RunRefusals, ImpossibleRequestsAreNamedBeforeARun) {
+    ops::ResizeParams fit;
+    fit.mode = ops::ResizeMode::Fit;
+    fit.width = 0;
+    ops::ResizeParams oldZero{ops::ResizeMode::WidthHeight, 0, -5, true, 0};
+    ops::DateStampParams stamp;
+    stamp.anchor = ops::Anchor::Bottom;
+    stamp.margin = {-1, false};  // what a window gives for a margin that is no margin
+    ops::CropParams crop;
+    crop.ratio = {0, 1};
+    AdvancedSteps steps;
+    steps.canvas = ops::CanvasParams{ops::CanvasMode::Size, 10, 0, {}, Qt::white, ops::Anchor::Center};
+    SingleWatermark farMark{QStringLiteral("m.png"), {}};
+    farMark.params.anchor = ops::Anchor::Top;
+    farMark.params.margin = {101, true};
+    const struct {
+        const char* what;
+        RunOperation operation;
+        bool refused;
+    } cases[] = {
+        {"fit into nothing", fit, true},
+        {"old mode keeps its zero rule", oldZero, false},
+        {"stamp margin", stamp, true},
+        {"crop ratio", crop, true},
+        {"canvas in the steps", steps, true},
+        {"watermark past 100%", farMark, true},
+        {"convert", ConvertOperation{".png"}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RefusalOf(c.operation).has_value(), c.refused) << c.what;
 }
 
 TEST(AdvancedSteps, WatermarkIsReadForEveryImageAndSkippedWhenMissing) {

@@ -149,7 +149,30 @@ TEST(Preferences, SavedInOrderWithTheirStoredSpelling) {
                                                  "DateTimeY=0\n"
                                                  "WatermarkX=0\n"
                                                  "WatermarkY=0\n"
-                                                 "ConvertFormat=.bmp\n"));
+                                                 "ConvertFormat=.bmp\n"
+                                                 "ResizeBoxMode=\n"
+                                                 "ResizeSide=1600\n"
+                                                 "ResizeShrinkOnly=\n"
+                                                 "DateTimeAnchor=custom\n"
+                                                 "DateTimeMargin=0\n"
+                                                 "WatermarkAnchor=custom\n"
+                                                 "WatermarkMargin=0\n"
+                                                 "WatermarkScale=0\n"
+                                                 "WatermarkTile=0\n"
+                                                 "WatermarkSpacing=0\n"
+                                                 "CropMode=ratio\n"
+                                                 "CropX=0\n"
+                                                 "CropY=0\n"
+                                                 "CropWidth=1600\n"
+                                                 "CropHeight=1200\n"
+                                                 "CropRatio=3:2\n"
+                                                 "CropAnchor=center\n"
+                                                 "CanvasMode=ratio\n"
+                                                 "CanvasWidth=1600\n"
+                                                 "CanvasHeight=1200\n"
+                                                 "CanvasRatio=1:1\n"
+                                                 "CanvasColor=FFFFFF\n"
+                                                 "CanvasAnchor=center\n"));
     EXPECT_EQ(LoadSinglePreferences(file), preferences);
 
     // The advanced window shares the same keys but never touches RenamePattern.
@@ -161,8 +184,8 @@ TEST(Preferences, SavedInOrderWithTheirStoredSpelling) {
     SaveAdvancedPreferences(file, advanced);
     EXPECT_EQ(LoadSinglePreferences(file).renamePattern, "Trip(*)");
     EXPECT_EQ(LoadSinglePreferences(file).dateTimeSize, "20");
-    EXPECT_EQ(AdvancedPreferenceFields().size(), 21u);
-    EXPECT_EQ(SinglePreferenceFields().size(), 22u);
+    EXPECT_EQ(AdvancedPreferenceFields().size(), 44u);
+    EXPECT_EQ(SinglePreferenceFields().size(), 45u);
 }
 
 TEST(Preferences, HexColourAndNonNumbersRead) {

@@ -90,9 +90,9 @@ TEST_F(OperationParametersTest, EveryFieldAndKeyHasTheDeclaredRangeAndDefault) {
             }
         }
     }
-    // Width, height, percentage, angle, size, two offsets each for stamp and watermark, and
-    // the transparency, in both windows.
-    EXPECT_EQ(numberFields, 20);
+    // Width, height, percentage, side, angle, size, two offsets each for stamp and watermark,
+    // the transparency, the watermark's scale and spacing, in both windows.
+    EXPECT_EQ(numberFields, 26);
     // The transparency's slider keeps to its number field.
     for (QWidget* top : windows) {
         auto* slider = top->findChild<QSlider*>("tkbWaterMark");
@@ -143,6 +143,7 @@ std::vector<Setting> RememberedSettings(bool advanced, int fontCount) {
         {"edtWidth", 321},
         {"edtHeight", 123},
         {"edtPercentage", 55},
+        {"edtSide", 900},  // selects the box mode, which the percentage below then replaces
         {"rdbPercentage", true},
         {"cmbFilter", 1},
         {"rdbAnticlock", true},
@@ -157,6 +158,14 @@ std::vector<Setting> RememberedSettings(bool advanced, int fontCount) {
         {"edtOffsetX", 11},
         {"edtOffsetY", 13},
         {"rdbCustomPosition", true},
+        {"cmbStampAnchor", 9},
+        {"edtStampMargin", QStringLiteral("2%")},
+        {"cmbWatermarkAnchor", 8},
+        {"edtWatermarkMargin", QStringLiteral("12")},
+        {"edtWatermarkScale", 20},
+        {"chkWatermarkTile", true},
+        {"edtWatermarkSpacing", 4},
+        {"chkShrinkOnly", true},
         {"cmbOutFormat", 3},
         {"edtMarkBmp", QStringLiteral("/nowhere/mark.png")},
         {"rdbRename", true},

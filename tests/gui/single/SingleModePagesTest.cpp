@@ -171,6 +171,29 @@ TEST_F(SingleModePagesTest, ApplyRefusesABadPatternOrAnUncreatableFolder) {
     EXPECT_EQ(readSetting("Default", "OutputDir"), QDir(home()).filePath("missing/out4"));
 }
 
+// A box that no picture fits in is refused with a message, before anything is written; the
+// box mode and its never-enlarge default are remembered as chosen.
+TEST_F(SingleModePagesTest, AnImpossibleBoxIsRefusedAndTheBoxModeRemembered) {
+    const QString picture = makePicture("a.png");
+    open(SingleOperation::Resize, {picture});
+    const QString folder = QDir(home()).filePath("boxed");
+    setOutput(folder, "rdbIgnore");
+    windowControl<QRadioButton>("rdbBoxMode")->click();
+    EXPECT_TRUE(windowControl<QCheckBox>("chkShrinkOnly")->isChecked());  // the box modes' default
+    auto* mode = windowControl<QComboBox>("cmbBoxMode");
+    mode->setCurrentIndex(mode->findData("fill"));
+    windowControl<QSpinBox>("edtWidth")->setValue(0);
+    windowControl<QRadioButton>("rdbBoxMode")->click();
+    clickInWindow("btnApply");
+    ASSERT_TRUE(waitForRunEnd());
+    ASSERT_EQ(dialogs_->shown.size(), 1u);
+    EXPECT_TRUE(dialogs_->shown[0].text.contains("at least 1 pixel")) << dialogs_->shown[0].text.toStdString();
+    EXPECT_FALSE(windowControl<QWidget>("panAction")->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(folder + "/a.png"));
+    EXPECT_EQ(readSetting("Preference", "ResizeBoxMode"), "fill");
+    EXPECT_EQ(readSetting("Preference", "ResizeShrinkOnly"), "");  // left to the mode
+}
+
 TEST_F(SingleModePagesTest, WeightSliderAndNumberFollowEachOther) {
     open(SingleOperation::Watermark, {makePicture("a.png")});
     auto* slider = windowControl<QSlider>("tkbWaterMark");

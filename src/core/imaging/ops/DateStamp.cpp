@@ -67,12 +67,17 @@ QImage DrawDateStamp(QImage image, const DateStampParams& params) {
     }
     // Text starting right of or below the image shows nothing (and far offsets must not
     // overflow the baseline arithmetic below).
-    if (params.x >= image.width() || params.y >= image.height()) return image;
+    if (params.anchor == Anchor::Custom && (params.x >= image.width() || params.y >= image.height())) return image;
     QFont font(ResolveFontFamily(params.fontFamily));
     font.setPixelSize(PointsToPixels(params.pointSize));
     font.setWeight(QFont::Normal);
     font.setStyle(QFont::StyleNormal);
     const QString text = StampText(params.date, params.time);
+    const QFontMetrics metrics(font);
+    QPoint origin(params.x, params.y);
+    if (params.anchor != Anchor::Custom)
+        origin = AnchoredOrigin(image.size(), QSize(metrics.horizontalAdvance(text), metrics.height()), params.anchor,
+                                params.margin);
 
     QPainter painter(&image);
     painter.setFont(font);
@@ -80,8 +85,7 @@ QImage DrawDateStamp(QImage image, const DateStampParams& params) {
     painter.setBrush(Qt::NoBrush);
     painter.setBackgroundMode(Qt::TransparentMode);
     // (x, y) is the top-left corner of the text cell; Qt places text by its baseline.
-    const int ascent = QFontMetrics(font).ascent();
-    painter.drawText(QPoint(params.x, params.y + ascent), text);
+    painter.drawText(QPoint(origin.x(), origin.y() + metrics.ascent()), text);
     painter.end();
     return image;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The date and time stamp: one line of text drawn onto the image with a transparent
-// background, its top-left corner at (x, y), cut off at the image's edges. Needs a
+// background, its top-left corner at (x, y) or placed by an anchor, cut off at the image's
+// edges. Needs a
 // QGuiApplication (fonts); safe to call from several threads at once on distinct images.
 
 #include <QColor>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/imaging/ops/Anchor.h"
 #include "core/settings/OperationParameters.h"
 
 namespace tolvane::imaging::ops {
@@ -24,6 +26,11 @@ struct DateStampParams {
     // Set: `date` and `time` are replaced, per image, by the date the photo was taken (EXIF
     // DateTimeOriginal, else the file's modification time), in the fields' own formats.
     bool usePhotoDate = false;
+    // Custom: at (x, y), text starting right of or below the image showing nothing. Another
+    // anchor places the text's cell (its advance by the font's height) at `margin` from the
+    // edges it names.
+    Anchor anchor = Anchor::Custom;
+    Margin margin;
 };
 
 // The date text, five spaces, the time text.
@@ -40,7 +47,8 @@ int PointsToPixels(int points);
 QString ResolveFontFamily(const QString& family);
 
 // Draws the stamp; an image that is not 24-bit is turned into 24-bit first. Throws
-// tolvane::Error when no QGuiApplication exists.
+// tolvane::Error when no QGuiApplication exists, or when an anchored stamp's margin lies
+// beyond the image.
 QImage DrawDateStamp(QImage image, const DateStampParams& params);
 
 }  // namespace tolvane::imaging::ops

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/imaging/ops/PixelLayout.h"
+#include "core/imaging/ops/ResizeBox.h"
 
 namespace tolvane::imaging::ops {
 
@@ -106,21 +107,42 @@ void ResampleBytes(const QImage& source, QImage& target, const std::vector<int>&
 
 }  // namespace
 
-QSize ComputeResizeTarget(QSize source, const ResizeParams& params) {
-    if (params.mode == ResizeMode::Percentage)
-        return {Percent(source.width(), params.percentage), Percent(source.height(), params.percentage)};
-    const int height = params.preserveRatio ? HeightKeepingRatio(source, params.width) : params.height;
-    return {params.width, height};
+bool ShrinksOnly(const ResizeParams& params) {
+    if (params.shrinkOnly) return *params.shrinkOnly;
+    return IsBoxMode(params.mode);
 }
 
-QSize ComputeAdvancedResizeTarget(QSize source, const AdvancedResizeParams& params) {
+QSize ComputeResizeTarget(QSize source, const ResizeParams& params) {
+    if (IsBoxMode(params.mode)) return BoxTarget(source, params);
+    QSize target;
+    if (params.mode == ResizeMode::Percentage)
+        target = {Percent(source.width(), params.percentage), Percent(source.height(), params.percentage)};
+    else
+        target = {params.width, params.preserveRatio ? HeightKeepingRatio(source, params.width) : params.height};
+    if (!ShrinksOnly(params) || source.isEmpty()) return target;
+    // Never larger than the source: a request that keeps the aspect ratio keeps the source as
+    // it is once either side would grow; a free width and height are each held to the source's.
+    const QSize resolved = ResolveResampleSize(source, target);
+    const bool keepsRatio = params.mode == ResizeMode::Percentage || params.preserveRatio;
+    if (keepsRatio) return resolved.width() > source.width() || resolved.height() > source.height() ? source : resolved;
+    return resolved.boundedTo(source);
+}
+
+ResizeParams WholeResizeParams(const AdvancedResizeParams& params) {
     ResizeParams whole;
     whole.mode = params.mode;
     whole.width = detail::WholePart(params.width);
     whole.height = detail::WholePart(params.height);
     whole.preserveRatio = params.preserveRatio;
     whole.percentage = detail::WholePart(params.percentage);
-    return ComputeResizeTarget(source, whole);
+    whole.filter = params.filter;
+    whole.side = params.side;
+    whole.shrinkOnly = params.shrinkOnly;
+    return whole;
+}
+
+QSize ComputeAdvancedResizeTarget(QSize source, const AdvancedResizeParams& params) {
+    return ComputeResizeTarget(source, WholeResizeParams(params));
 }
 
 QSize ResolveResampleSize(QSize current, QSize requested) {

@@ -5,10 +5,15 @@
 
 #include <QImage>
 #include <QSize>
+#include <optional>
 
 namespace tolvane::imaging::ops {
 
-enum class ResizeMode { WidthHeight, Percentage };
+// WidthHeight and Percentage take any value and resolve unusual ones (see
+// ResolveResampleSize); the box modes keep the aspect ratio and refuse sizes below 1 (see
+// ResizeBox.h): Fit within width x height, LongSide or ShortSide made `side` pixels, Fill
+// covering width x height and then cut to it about the centre.
+enum class ResizeMode { WidthHeight, Percentage, Fit, LongSide, ShortSide, Fill };
 
 // How pixels are resampled: Nearest picks the nearest source pixel (the default, and what
 // stored settings without a filter mean); Smooth filters (Lanczos-3 with area averaging for
@@ -22,10 +27,18 @@ struct ResizeParams {
     bool preserveRatio = false;  // height follows from width and the source's aspect ratio
     int percentage = 100;
     ResampleFilter filter = ResampleFilter::Nearest;
+    int side = 1600;  // LongSide and ShortSide: that side's length in pixels
+    // Never enlarge; unset: the mode's own default (on for the box modes, off for the others,
+    // so settings stored before the box modes existed resize as they did).
+    std::optional<bool> shrinkOnly = std::nullopt;
 };
 
+// Whether `params` may not enlarge: its shrinkOnly, else its mode's default.
+bool ShrinksOnly(const ResizeParams& params);
+
 // The size the single-mode run requests for a `source`-sized image. The request may hold
-// 0 or negative values; ResizeNearest interprets them.
+// 0 or negative values in the WidthHeight and Percentage modes; ResizeNearest interprets
+// them. For Fill it is the covering size, before the cut (FillCut in ResizeBox.h).
 QSize ComputeResizeTarget(QSize source, const ResizeParams& params);
 
 // The advanced pipeline's fields may carry fractions; only their whole parts count.
@@ -36,7 +49,12 @@ struct AdvancedResizeParams {
     bool preserveRatio = false;
     double percentage = 100;
     ResampleFilter filter = ResampleFilter::Nearest;
+    int side = 1600;
+    std::optional<bool> shrinkOnly = std::nullopt;
 };
+
+// The request with only the whole parts of its fields.
+ResizeParams WholeResizeParams(const AdvancedResizeParams& params);
 
 // The size the advanced pipeline requests (W' x H / W and W x p / 100, halves to even).
 QSize ComputeAdvancedResizeTarget(QSize source, const AdvancedResizeParams& params);

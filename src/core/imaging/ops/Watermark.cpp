@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "core/imaging/ops/CpuFeatures.h"
+#include "core/imaging/ops/PixelLayout.h"
+#include "core/imaging/ops/Resample.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -88,9 +90,34 @@ void BlendRow(std::uint8_t* image, const std::uint8_t* mark, int count, unsigned
     for (; i < count; ++i) image[i] = std::uint8_t(DivideBy255(keep * image[i]) + DivideBy255(weight * mark[i]));
 }
 
+// BlendWatermark for an origin that may lie left of or above the image: the part of the
+// watermark inside it is blended.
+void BlendClipped(QImage& image, const QImage& watermark, QPoint origin, int weight) {
+    if (origin.x() >= 0 && origin.y() >= 0) {
+        BlendWatermark(image, watermark, origin, weight);
+        return;
+    }
+    const QRect inside = QRect(QPoint(0, 0), watermark.size()).intersected(QRect(-origin, image.size()));
+    if (inside.isEmpty()) return;
+    BlendWatermark(image, watermark.copy(inside), origin + inside.topLeft(), weight);
+}
+
+// The first of the tiles that repeat at `step` through `origin`, at or before 0.
+int FirstTile(int origin, int step) {
+    const int offset = ((origin % step) + step) % step;
+    return offset == 0 ? 0 : offset - step;
+}
+
 }  // namespace
 
+QImage ScaledWatermark(const QImage& watermark, int imageWidth, const WatermarkParams& params) {
+    if (params.scalePercent <= 0 || watermark.isNull()) return watermark;
+    const int width = std::max(1, detail::RoundHalfEven(double(imageWidth) * params.scalePercent / 100.0));
+    return ResizeSmooth(watermark, QSize(width, -1));
+}
+
 QPoint WatermarkOrigin(QSize image, QSize watermark, const WatermarkParams& params) {
+    if (params.anchor != Anchor::Custom) return AnchoredOrigin(image, watermark, params.anchor, params.margin);
     QPoint origin(params.x, params.y);
     if (params.placement == WatermarkPlacement::Center)  // C++ division truncates toward zero
         origin = QPoint((image.width() - watermark.width()) / 2, (image.height() - watermark.height()) / 2);
@@ -132,7 +159,26 @@ void BlendWatermark(QImage& image, const QImage& watermark, QPoint origin, int w
 }
 
 void ApplyWatermark(QImage& image, const QImage& watermark, const WatermarkParams& params) {
-    BlendWatermark(image, watermark, WatermarkOrigin(image.size(), watermark.size(), params), params.weight);
+    if (image.isNull()) return;
+    if (image.format() != QImage::Format_BGR888) {  // 24-bit out, wherever the watermark lands
+        QImage converted = image.convertToFormat(QImage::Format_BGR888);
+        if (converted.isNull()) return;  // out of memory: keep the image rather than lose it
+        image = std::move(converted);
+    }
+    const QImage mark = ScaledWatermark(watermark, image.width(), params);
+    const QPoint origin = WatermarkOrigin(image.size(), mark.size(), params);
+    if (!params.tiled || mark.isNull()) {
+        BlendClipped(image, mark, origin, params.weight);
+        return;
+    }
+    const QImage bgrMark = mark.format() == QImage::Format_BGR888 ? mark : mark.convertToFormat(QImage::Format_BGR888);
+    const int spacing = std::max(0, params.spacing);
+    const int stepX = int(std::min<qint64>(qint64(bgrMark.width()) + spacing, image.width() + qint64(bgrMark.width())));
+    const int stepY =
+        int(std::min<qint64>(qint64(bgrMark.height()) + spacing, image.height() + qint64(bgrMark.height())));
+    for (int y = FirstTile(origin.y(), stepY); y < image.height(); y += stepY)
+        for (int x = FirstTile(origin.x(), stepX); x < image.width(); x += stepX)
+            BlendClipped(image, bgrMark, QPoint(x, y), params.weight);
 }
 
 }  // namespace tolvane::imaging::ops
