@@ -14,7 +14,7 @@ int RunCanvasCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
     const std::optional<imaging::ops::CanvasParams> params = ReadCanvasParams(arguments);
     if (!params) throw UsageError("give --ratio A:B, or --mode size --width W --height H");
-    return ExecuteRun(QStringLiteral("canvas"), *params, arguments.files(), options);
+    return ExecuteRun(QStringLiteral("canvas"), *params, options);
 }
 
 const CliRegistration kCanvas({"canvas", "pad every file with a colour to a size or an aspect ratio", true,

@@ -14,7 +14,7 @@ int RunCropCommand(const Arguments& arguments) {
     const RunOptions options = ReadRunOptions(arguments);
     const std::optional<imaging::ops::CropParams> params = ReadCropParams(arguments);
     if (!params) throw UsageError("give --ratio A:B, or --mode rect or --mode size with their sizes");
-    return ExecuteRun(QStringLiteral("crop"), *params, arguments.files(), options);
+    return ExecuteRun(QStringLiteral("crop"), *params, options);
 }
 
 const CliRegistration kCrop({"crop", "cut every file to a rectangle, an aspect ratio or a size", true, RunCropCommand,

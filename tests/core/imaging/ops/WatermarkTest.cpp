@@ -26,8 +26,10 @@ TEST(WatermarkOrigin, CentredAndCustomPositions) {
         WatermarkParams params;
         QPoint expected;
     };
-    const WatermarkParams centre{WatermarkPlacement::Center, 7, 9, 30};
-    const auto at = [](int x, int y) { return WatermarkParams{WatermarkPlacement::Custom, x, y, 30}; };
+    const WatermarkParams centre{.placement = WatermarkPlacement::Center, .x = 7, .y = 9, .weight = 30};
+    const auto at = [](int x, int y) {
+        return WatermarkParams{.placement = WatermarkPlacement::Custom, .x = x, .y = y, .weight = 30};
+    };
     const Case cases[] = {
         {{400, 300}, {100, 50}, centre, {150, 125}},     {{400, 300}, {101, 50}, centre, {149, 125}},
         {{301, 200}, {100, 50}, centre, {100, 75}},      {{400, 300}, {500, 500}, centre, {0, 0}},
