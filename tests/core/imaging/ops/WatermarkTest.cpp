@@ -26,10 +26,16 @@ TEST(WatermarkOrigin, CentredAndCustomPositions) {
         WatermarkParams params;
         QPoint expected;
     };
-    const WatermarkParams centre{.placement = WatermarkPlacement::Center, .x = 7, .y = 9, .weight = 30};
-    const auto at = [](int x, int y) {
-        return WatermarkParams{.placement = WatermarkPlacement::Custom, .x = x, .y = y, .weight = 30};
+    const auto params = [](WatermarkPlacement placement, int x, int y) {
+        WatermarkParams made;
+        made.placement = placement;
+        made.x = x;
+        made.y = y;
+        made.weight = 30;
+        return made;
     };
+    const WatermarkParams centre = params(WatermarkPlacement::Center, 7, 9);
+    const auto at = [&](int x, int y) { return params(WatermarkPlacement::Custom, x, y); };
     const Case cases[] = {
         {{400, 300}, {100, 50}, centre, {150, 125}},     {{400, 300}, {101, 50}, centre, {149, 125}},
         {{301, 200}, {100, 50}, centre, {100, 75}},      {{400, 300}, {500, 500}, centre, {0, 0}},
