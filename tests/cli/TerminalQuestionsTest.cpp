@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/imaging/ImageFiles.h"
+#include "core/imaging/OutputFormats.h"
 #include "support/TemporaryHome.h"
 #include "support/TestFiles.h"
 
@@ -149,6 +150,20 @@ TEST_F(TerminalQuestions, TheFormatIsAskedOncePerSourceExtension) {
     EXPECT_EQ(session.unanswered, 0) << session.terminal.toStdString();
     EXPECT_EQ(session.terminal.count("Output Format ["), 2) << session.terminal.toStdString();
     EXPECT_EQ(FilesIn(root_ + "/out").size(), 3);
+}
+
+// The list offers the later formats too, numbered on after the original ones.
+TEST_F(TerminalQuestions, TheFormatListOffersTheLaterFormats) {
+    makePicture(in("a.tga"), 1);
+    const imaging::OutputFormat later = imaging::AddedOutputFormatTable().front();
+    const int number = static_cast<int>(imaging::OutputFormatTable().size()) + 1;
+    const Session session =
+        RunOnTerminal({"mirror", "--horizontal", "-o", root_ + "/out", "--quiet", in("a.tga")},
+                      {{"Output Format [", QByteArray::number(number)}, {"Never show this again.", "n"}});
+    EXPECT_EQ(session.status, 0) << session.terminal.toStdString();
+    EXPECT_TRUE(session.terminal.contains(QStringLiteral("%1  %2").arg(number).arg(later.label).toUtf8()))
+        << session.terminal.toStdString();
+    EXPECT_EQ(FilesIn(root_ + "/out"), QStringList{"a" + QString::fromLatin1(later.extension)});
 }
 
 }  // namespace

@@ -132,21 +132,29 @@ batch::FormatAnswer TerminalHost::askOutputFormat(int, const QString& source, co
         std::lock_guard lock(mutex_);
         asking_ = true;
     }
+    // Every entry of the windows' format list in its order, numbered from 1 (the separator
+    // between the original formats and the later ones takes no number).
     QString list;
-    const auto table = imaging::OutputFormatTable();
-    for (size_t i = 0; i < table.size(); ++i)
-        list += QStringLiteral("  %1  %2\n").arg(i + 1, 2).arg(QString::fromLatin1(table[i].label));
+    QList<int> listIndexes;
+    for (int index = 0;; ++index) {
+        if (index == imaging::kOutputSeparatorIndex) continue;
+        const imaging::OutputFormat* format = imaging::OutputFormatAt(index);
+        if (!format) break;
+        listIndexes << index;
+        list += QStringLiteral("  %1  %2\n").arg(listIndexes.size(), 2).arg(QString::fromLatin1(format->label));
+    }
     batch::FormatAnswer answer;
     for (;;) {
         const std::optional<QString> choice =
             readAnswer(QStringLiteral("%1\n%2 is not an available output format. Please choose a format below\n%3"
                                       "Output Format [1-%4, empty to cancel]: ")
                            .arg(source, label, list)
-                           .arg(table.size()));
+                           .arg(listIndexes.size()));
         if (!choice || choice->isEmpty()) break;
         bool ok = false;
-        const int index = choice->toInt(&ok) - 1;
-        if (!ok || index < 0 || index >= static_cast<int>(table.size())) continue;
+        const int number = choice->toInt(&ok);
+        if (!ok || number < 1 || number > listIndexes.size()) continue;
+        const int index = listIndexes[number - 1];
         const std::optional<QString> never = readAnswer(QStringLiteral("Never show this again. [y/N]: "));
         if (!never) break;
         answer.accepted = true;

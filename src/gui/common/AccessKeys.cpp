@@ -3,9 +3,13 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSet>
+#include <algorithm>
+#include <functional>
+#include <numeric>
 
 namespace tolvane::gui {
 
@@ -80,37 +84,77 @@ QList<qsizetype> FreePlaces(const QString& text, const QSet<QChar>& taken) {
     return places;
 }
 
-int DistinctLetters(const QString& text, const QList<qsizetype>& places) {
-    QSet<QChar> letters;
-    for (const qsizetype at : places) letters.insert(text[at].toLower());
-    return static_cast<int>(letters.size());
+// The free letters of a caption, each once, in the order FreePlaces gives them.
+QList<QChar> FreeLetters(const QString& text, const QSet<QChar>& taken) {
+    QList<QChar> letters;
+    for (const qsizetype at : FreePlaces(text, taken))
+        if (const QChar key = text[at].toLower(); !letters.contains(key)) letters.append(key);
+    return letters;
 }
 
-// Checkable group boxes first (they switch whole operations on), then always the control with
-// the fewest free letters left, so that short captions are not starved by long ones.
-void MarkAll(const QList<Captioned>& controls, QSet<QChar>& taken) {
+// How much the controls that want a key need each letter: a caption with few letters to
+// choose from needs each of them more than a long one does.
+using LetterDemand = QHash<QChar, double>;
+LetterDemand DemandOf(const QList<Captioned>& controls) {
+    LetterDemand demand;
+    for (const Captioned& control : controls) {
+        if (!control.wantsKey() || !AccessKeyOf(control.text()).isNull()) continue;
+        const QList<QChar> letters = FreeLetters(control.text(), {});
+        for (const QChar key : letters) demand[key] += 1.0 / double(letters.size());
+    }
+    return demand;
+}
+
+// Gives as many of the controls a free letter as the letters allow: a maximum matching of
+// captions to letters, found by augmenting paths. Controls are matched in order (checkable
+// group boxes first, they switch whole operations on; then those with the fewest letters),
+// and a control once matched stays matched, so the order is also the priority. Letters that
+// `demand` says others need are tried last.
+void MarkAll(const QList<Captioned>& controls, QSet<QChar>& taken, const LetterDemand& demand = {}) {
     QList<Captioned> waiting;
     for (const Captioned& control : controls)
         if (control.wantsKey() && AccessKeyOf(control.text()).isNull()) waiting.append(control);
-    while (!waiting.isEmpty()) {
-        qsizetype best = -1;
-        int bestScore = 0;
-        for (qsizetype i = 0; i < waiting.size(); ++i) {
-            const QString text = waiting[i].text();
-            const bool group = qobject_cast<QGroupBox*>(waiting[i].widget) != nullptr;
-            const int score = (group ? 0 : 1000) + DistinctLetters(text, FreePlaces(text, taken));
-            if (best < 0 || score < bestScore) {
-                best = i;
-                bestScore = score;
+    QList<QList<QChar>> candidates;
+    for (const Captioned& control : waiting) {
+        QList<QChar> letters = FreeLetters(control.text(), taken);
+        std::stable_sort(letters.begin(), letters.end(),
+                         [&](QChar a, QChar b) { return demand.value(a) < demand.value(b); });
+        candidates.append(letters);
+    }
+    QList<qsizetype> order(waiting.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto isGroup = [&](qsizetype i) { return qobject_cast<QGroupBox*>(waiting[i].widget) != nullptr; };
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        if (isGroup(a) != isGroup(b)) return isGroup(a);
+        return candidates[a].size() < candidates[b].size();
+    });
+
+    QHash<QChar, qsizetype> holder;  // letter -> index into waiting
+    std::function<bool(qsizetype, QSet<QChar>&)> match = [&](qsizetype i, QSet<QChar>& seen) {
+        for (const QChar key : candidates[i]) {
+            if (seen.contains(key)) continue;
+            seen.insert(key);
+            if (!holder.contains(key) || match(holder.value(key), seen)) {
+                holder.insert(key, i);
+                return true;
             }
         }
-        const Captioned control = waiting.takeAt(best);
-        const QString text = control.text();
-        const QList<qsizetype> places = FreePlaces(text, taken);
-        if (places.isEmpty()) continue;  // every letter of it is taken: it goes without
-        taken.insert(text[places.front()].toLower());
-        control.setText(QString(text).insert(places.front(), QLatin1Char('&')));
+        return false;
+    };
+    for (const qsizetype i : order) {
+        QSet<QChar> seen;
+        match(i, seen);  // no letter left: it goes without
     }
+    for (auto it = holder.cbegin(); it != holder.cend(); ++it) {
+        const Captioned& control = waiting[it.value()];
+        const QString text = control.text();
+        for (const qsizetype at : FreePlaces(text, taken)) {
+            if (text[at].toLower() != it.key()) continue;
+            control.setText(QString(text).insert(at, QLatin1Char('&')));
+            break;
+        }
+    }
+    for (auto it = holder.cbegin(); it != holder.cend(); ++it) taken.insert(it.key());
 }
 
 }  // namespace
@@ -139,7 +183,11 @@ void GiveAccessKeys(QWidget* window, const QList<QWidget*>& alternatives) {
     // The shared part's new keys avoid every key already written anywhere in the window.
     QSet<QChar> taken = KeysOf(shared);
     for (const QList<Captioned>& part : parts) taken.unite(KeysOf(part));
-    MarkAll(shared, taken);
+    // They are chosen first, among the letters the separate parts need least.
+    LetterDemand demand;
+    for (const QList<Captioned>& part : parts)
+        for (auto [key, count] : DemandOf(part).asKeyValueRange()) demand[key] += count;
+    MarkAll(shared, taken, demand);
     const QSet<QChar> sharedKeys = KeysOf(shared);
     for (const QList<Captioned>& part : parts) {
         QSet<QChar> partTaken = sharedKeys;

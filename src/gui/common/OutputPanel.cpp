@@ -29,7 +29,7 @@ OutputPanel::OutputPanel(QWidget* parent) : QWidget(parent) {
 
     folder_ = new QLineEdit(this);
     folder_->setObjectName(QStringLiteral("edtOutputDir"));
-    auto* folderLabel = new QLabel(QStringLiteral("Output Path:"), this);
+    auto* folderLabel = new QLabel(QStringLiteral("O&utput Path:"), this);
     folderLabel->setBuddy(folder_);
     auto* browse =
         MakeSmallButton(this, "btnBrowse", QStringLiteral("..."), QStringLiteral("Browse for the output folder"));
@@ -37,7 +37,7 @@ OutputPanel::OutputPanel(QWidget* parent) : QWidget(parent) {
     folderRow->addWidget(folderLabel);
     folderRow->addWidget(folder_, 1);
     folderRow->addWidget(browse);
-    keepFolderStructure_ = new QCheckBox(QStringLiteral("&Keep the folder structure"), this);
+    keepFolderStructure_ = new QCheckBox(QStringLiteral("Keep the folder structure"), this);
     keepFolderStructure_->setObjectName(QStringLiteral("chkKeepTree"));
     keepFolderStructure_->setToolTip(
         QStringLiteral("Write each file into the same subfolder below the output path as it has below the folder "

@@ -98,7 +98,7 @@ DateTimePage::DateTimePage(QWidget* parent, PagePreview preview) : OperationPage
     dateRow->addWidget(date_, 1);
     dateRow->addWidget(dateButton);
     grid->addLayout(dateRow, 0, 1);
-    grid->addWidget(MakeCaption(this, QStringLiteral("Time:"), time_), 0, 2);
+    grid->addWidget(MakeCaption(this, QStringLiteral("Ti&me:"), time_), 0, 2);
     grid->addWidget(time_, 0, 3);
     grid->addWidget(photoDate_, 1, 1, 1, 3);
     grid->addWidget(MakeCaption(this, QStringLiteral("Font:"), font_), 2, 0);

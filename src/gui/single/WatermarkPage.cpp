@@ -69,7 +69,7 @@ WatermarkPage::WatermarkPage(QWidget* parent, PagePreview preview) : OperationPa
     // Anchored, it lands in the same relative place on every picture; custom keeps the choice above.
     namespace parameters = settings::parameters;
     anchor_ = new AnchorFields(position, parameters::kWatermarkAnchor, parameters::kWatermarkMargin,
-                               QStringLiteral("Watermar&k anchor:"), QStringLiteral("&Watermark margin:"));
+                               QStringLiteral("Watermar&k anchor:"), QStringLiteral("Watermark margin:"));
     positionGrid->addWidget(anchor_, 2, 0, 1, 5);
     scale_ = MakeSpinBox(position, parameters::kWatermarkScale);
     tile_ = new QCheckBox(QStringLiteral("Tile b&y tile"), position);
