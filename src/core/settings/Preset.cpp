@@ -28,9 +28,7 @@ const SettingField<Preset> kPresetFields[] = {
 
 }  // namespace
 
-bool IsPresetDocument(const IniDocument& document) {
-    return document.value(kSection, kMarkerKey).has_value();
-}
+bool IsPresetDocument(const IniDocument& document) { return document.value(kSection, kMarkerKey).has_value(); }
 
 Preset ReadPreset(const IniDocument& document) {
     Preset preset = ReadFields(document, std::span<const SettingField<Preset>>(kPresetFields));

@@ -44,8 +44,7 @@ enum class Existing { Replace, Keep };
 
 // False when `existing` is Keep and something is at `path` already.
 bool WriteInto(const QString& path, const QByteArray& bytes, Existing existing = Existing::Replace) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        throw Error(QStringLiteral("Unable to write to %1").arg(path));
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) throw Error(QStringLiteral("Unable to write to %1").arg(path));
     try {
         AtomicFile out(path);
         out.write(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -60,8 +59,7 @@ bool WriteInto(const QString& path, const QByteArray& bytes, Existing existing =
 }  // namespace
 
 QString PresetsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/tolvane/presets/");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/tolvane/presets/");
 }
 
 std::optional<QString> PresetNameRefusal(const QString& name) {

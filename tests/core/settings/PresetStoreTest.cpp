@@ -95,8 +95,24 @@ TEST_F(PresetStoreTest, RefusesNamesThatAreNotSafeFileNames) {
     QTemporaryDir elsewhere;
     const QString shared = elsewhere.filePath("shared.ini");
     WriteBytes(shared, PresetFileBytes(SomePreset()));
-    const QString refused[] = {"",   "  ",  " lead", "trail ", ".hidden", "..",     ".",        "a/b", "../up",
-                               "a\\b", "a:b", "a*b",  "a?b",    "a\"b",    "a<b>", "a|b", "tab\there", "line\nbreak",
+    const QString refused[] = {"",
+                               "  ",
+                               " lead",
+                               "trail ",
+                               ".hidden",
+                               "..",
+                               ".",
+                               "a/b",
+                               "../up",
+                               "a\\b",
+                               "a:b",
+                               "a*b",
+                               "a?b",
+                               "a\"b",
+                               "a<b>",
+                               "a|b",
+                               "tab\there",
+                               "line\nbreak",
                                QString(101, QChar('x'))};
     for (const QString& name : refused) {
         SCOPED_TRACE(name.toStdString());
