@@ -51,12 +51,12 @@ RotateOrMirror RotateOf(const settings::OperationPreferences& p) {
     return {params};
 }
 
-ops::DateStampParams StampOf(const settings::OperationPreferences& p) {
+ops::DateStampParams StampOf(const settings::OperationPreferences& p, int fontPosition) {
     ops::DateStampParams params;
     const QDateTime now = QDateTime::currentDateTime();
     params.date = imaging::StampDateText(now.date());
     params.time = imaging::StampTimeText(now.time());
-    params.fontFamily = StampFontFamilyAt(p.dateTimeFont);
+    params.fontFamily = StampFontFamilyAt(fontPosition);
     params.pointSize = Kept(parameters::kStampSize, p.dateTimeSize);
     params.colorRef = ops::ColorRefFromColor(ops::ColorFromColorRef(static_cast<std::uint32_t>(p.dateTimeColor)));
     params.x = Kept(parameters::kStampX, p.dateTimeX);
@@ -89,13 +89,29 @@ QString ConvertOf(const settings::OperationPreferences& p) {
     return imaging::OutputExtensionAt(index);
 }
 
-}  // namespace
-
-QString StampFontFamilyAt(int position) {
+QStringList SortedFamilies() {
     QStringList families = QFontDatabase::families();
-    if (families.isEmpty()) return {};
     std::sort(families.begin(), families.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return families;
+}
+
+}  // namespace
+
+std::optional<int> StampFontPositionOf(const QString& family) {
+    if (family.isEmpty()) return std::nullopt;
+    const qsizetype position = SortedFamilies().indexOf(family);
+    if (position < 0) return std::nullopt;
+    return static_cast<int>(position);
+}
+
+int PresetStampFontPosition(const settings::Preset& preset) {
+    return StampFontPositionOf(preset.dateTimeFontFamily).value_or(preset.preferences.dateTimeFont);
+}
+
+QString StampFontFamilyAt(int position) {
+    const QStringList families = SortedFamilies();
+    if (families.isEmpty()) return {};
     if (position >= families.size()) return families.last();
     if (position < -1) return families.first();
     if (position >= 0) return families.at(position);
@@ -108,7 +124,7 @@ AdvancedSteps PresetSteps(const settings::Preset& preset) {
     AdvancedSteps steps;
     if (preset.rotate) steps.rotateOrMirror = RotateOf(p);
     if (preset.resize) steps.resize = ResizeOf(p);
-    if (preset.dateTime) steps.stamp = StampOf(p);
+    if (preset.dateTime) steps.stamp = StampOf(p, PresetStampFontPosition(preset));
     if (preset.watermark) steps.watermark = WatermarkOf(preset);
     if (preset.convert) steps.convertExtension = ConvertOf(p);
     return steps;

@@ -15,5 +15,10 @@ AdvancedSteps PresetSteps(const settings::Preset& preset);
 // installed families sorted without regard to case; -1 picks the classic family when
 // installed, else none (the application's default). Needs a QGuiApplication.
 QString StampFontFamilyAt(int position);
+// The place of an installed `family` in that list; nothing when it is not installed.
+std::optional<int> StampFontPositionOf(const QString& family);
+// The font list place a preset's stamp uses here: its family's when installed, else its
+// stored place.
+int PresetStampFontPosition(const settings::Preset& preset);
 
 }  // namespace tolvane::batch

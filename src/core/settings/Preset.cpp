@@ -24,6 +24,7 @@ const SettingField<Preset> kPresetFields[] = {
     {"Preset", "Ignore", Flag{&Preset::overwritePolicy, OverwritePolicy::Ignore}},
     {"Preset", "CollisionPattern", &Preset::collisionPattern},
     {"Preset", "WatermarkFile", &Preset::watermarkFile},
+    {"Preset", "DateTimeFontFamily", &Preset::dateTimeFontFamily},
 };
 
 }  // namespace

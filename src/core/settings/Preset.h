@@ -27,6 +27,9 @@ struct Preset {
     OverwritePolicy overwritePolicy = OverwritePolicy::Query;
     QString collisionPattern = QStringLiteral("%Name%_New");
     QString watermarkFile;
+    // The stamp's font by name: preferences.dateTimeFont is a place in this machine's font
+    // list, which means another font on another machine. Empty: the place decides.
+    QString dateTimeFontFamily;
     // The steps' parameters; renamePattern is not part of a preset.
     OperationPreferences preferences;
 

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/batch/PresetSteps.h"
 #include "gui/advanced/PresetsButton.h"
 #include "gui/common/OutputPanel.h"
 #include "gui/common/PhotoOptionsPanel.h"
@@ -125,6 +126,7 @@ settings::Preset AdvancedSettingsPage::preset() const {
     preset.overwritePolicy = output.policy;
     preset.collisionPattern = output.collisionPattern;
     preset.watermarkFile = watermark_->watermarkFile();
+    preset.dateTimeFontFamily = dateTime_->params().fontFamily;
     storePreferences(preset.preferences);
     preset.preferences.renamePattern = settings::OperationPreferences{}.renamePattern;
     return preset;
@@ -142,7 +144,9 @@ void AdvancedSettingsPage::loadPreset(const settings::Preset& preset) {
     }
     output_->setOptions({preset.outputFolder, preset.overwritePolicy, preset.collisionPattern});
     watermark_->setWatermarkFile(preset.watermarkFile);
-    loadPreferences(preset.preferences);
+    settings::OperationPreferences preferences = preset.preferences;
+    preferences.dateTimeFont = batch::PresetStampFontPosition(preset);
+    loadPreferences(preferences);
     emit previewOutOfDate();
 }
 

@@ -110,8 +110,8 @@ void PresetsButton::remove() {
 void PresetsButton::exportPreset() {
     const QString name = choosePreset(QStringLiteral("Export Preset"));
     if (name.isEmpty()) return;
-    const QString file = Dialogs().saveFile(window(), QStringLiteral("Export Preset"), name + QStringLiteral(".ini"),
-                                            kPresetFilters);
+    const QString file =
+        Dialogs().saveFile(window(), QStringLiteral("Export Preset"), name + QStringLiteral(".ini"), kPresetFilters);
     if (file.isEmpty()) return;
     attempt([&] { settings::ExportPreset(name, file); });
 }

@@ -33,6 +33,7 @@ protected:
         preset.overwritePolicy = OverwritePolicy::Rename;
         preset.collisionPattern = QStringLiteral("%Name%_web");
         preset.watermarkFile = QStringLiteral("/pictures/mark.png");
+        preset.dateTimeFontFamily = QStringLiteral("DejaVu Sans");
         preset.preferences.resizeWidth = QStringLiteral("640");
         preset.preferences.resizeBoxMode = QStringLiteral("long");
         preset.preferences.convertFormat = QStringLiteral(".png");
@@ -119,7 +120,9 @@ TEST_F(PresetStoreTest, RefusesNamesThatAreNotSafeFileNames) {
         ASSERT_TRUE(PresetNameRefusal(name).has_value());
         EXPECT_FALSE(PresetNameRefusal(name)->isEmpty());
         EXPECT_THROW(SavePreset(name, Preset{}), tolvane::Error);
-        if (!name.isEmpty()) EXPECT_THROW(ImportPreset(shared, name), tolvane::Error);  // "" means the file's name
+        if (!name.isEmpty()) {  // "" means the file's own name
+            EXPECT_THROW(ImportPreset(shared, name), tolvane::Error);
+        }
     }
     // Nothing was written anywhere, inside the presets folder or beside it.
     EXPECT_FALSE(QDirIterator(dir_.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories).hasNext());

@@ -77,7 +77,8 @@ TEST_F(AdvancedModePresetsTest, MenuCommandsAskThroughTheDialogServiceAndLoadFil
     open({SavePicture(pictures(), "a.png", {20, 10}, 1)});
     const QStringList actions = {"actPresetSaveAs", "actPresetRename", "actPresetDelete", "actPresetExport",
                                  "actPresetImport"};
-    for (const QString& name : actions) EXPECT_NE(presets()->menu()->findChild<QAction*>(name), nullptr) << name.toStdString();
+    for (const QString& name : actions)
+        EXPECT_NE(presets()->menu()->findChild<QAction*>(name), nullptr) << name.toStdString();
 
     tick("gpbResize");
     setValue("edtWidth", 321);
