@@ -105,7 +105,7 @@ TEST_F(AdvancedModePresetsTest, MenuCommandsAskThroughTheDialogServiceAndLoadFil
     presets()->rename();
     EXPECT_EQ(settings::PresetNames(), QStringList{"tiny"});
 
-    dialogs_->fileToSave = QDir(pictures()).filePath("tiny.ini");
+    dialogs_->savePath = QDir(pictures()).filePath("tiny.ini");
     dialogs_->texts = {QStringLiteral("tiny")};
     presets()->exportPreset();
     dialogs_->texts = {QStringLiteral("tiny")};

@@ -34,7 +34,7 @@ public:
     QStringList startFolders;  // where each file or folder dialog opened, in order
     // For the text and list questions, in order; a null string, or none left, cancels.
     std::deque<QString> texts;
-    QString fileToSave;  // the answer of every save dialog
+    QString savePath;  // the answer of every save dialog
 
     void information(QWidget*, const QString& text, const QString& caption) override {
         shown.push_back({QStringLiteral("information"), caption, text});
@@ -69,7 +69,7 @@ public:
         return folderToBrowse;
     }
     QString openFile(QWidget*, const QString&, const QStringList&) override { return filesToOpen.value(0); }
-    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&) override { return fileToSave; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&) override { return savePath; }
     std::optional<QString> askText(QWidget*, const QString& caption, const QString& label, const QString&) override {
         return nextText(caption, label);
     }
