@@ -131,14 +131,16 @@ void ExportPreset(const QString& name, const QString& file) {
     WriteInto(file, ReadPresetFile(PathOf(name)));
 }
 
+QString PresetNameFromFile(const QString& file) {
+    QString name = QFileInfo(file).fileName();
+    if (name.endsWith(kExtension, Qt::CaseInsensitive)) name.chop(kExtension.size());
+    return name;
+}
+
 QString ImportPreset(const QString& file, const QString& name) {
     // Kept as written: a file from a newer version keeps the keys this one does not know.
     const QByteArray bytes = ReadPresetFile(file);
-    QString target = name;
-    if (target.isEmpty()) {
-        target = QFileInfo(file).fileName();
-        if (target.endsWith(kExtension, Qt::CaseInsensitive)) target.chop(kExtension.size());
-    }
+    const QString target = name.isEmpty() ? PresetNameFromFile(file) : name;
     RefuseBadName(target);
     if (!WriteInto(PathOf(target), bytes, Existing::Keep))
         throw Error(QStringLiteral("A preset called \"%1\" exists already.").arg(target));

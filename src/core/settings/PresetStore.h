@@ -32,7 +32,9 @@ void DeletePreset(const QString& name);
 
 // Writes the preset's file to `file` (replacing what is there).
 void ExportPreset(const QString& name, const QString& file);
-// Stores the preset file `file` as the preset `name` (the file's base name when empty);
+// The name a preset file is imported under by default: its file name without ".ini".
+QString PresetNameFromFile(const QString& file);
+// Stores the preset file `file` as the preset `name` (PresetNameFromFile when empty);
 // refuses a file that is not a preset and a name already taken. Returns the name used.
 QString ImportPreset(const QString& file, const QString& name = {});
 

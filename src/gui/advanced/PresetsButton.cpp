@@ -119,7 +119,18 @@ void PresetsButton::exportPreset() {
 void PresetsButton::importPreset() {
     const QString file = Dialogs().openFile(window(), QStringLiteral("Import Preset"), kPresetFilters);
     if (file.isEmpty()) return;
-    attempt([&] { settings::ImportPreset(file); });
+    // A name already taken, or one that cannot name a preset, is asked for again.
+    QString name = settings::PresetNameFromFile(file);
+    if (settings::PresetExists(name) || settings::PresetNameRefusal(name)) {
+        const QString why = settings::PresetExists(name)
+                                ? QStringLiteral("A preset called \"%1\" exists already.").arg(name)
+                                : *settings::PresetNameRefusal(name);
+        const std::optional<QString> chosen =
+            Dialogs().askText(window(), QStringLiteral("Import Preset"), why + QStringLiteral("\nImport it as:"), name);
+        if (!chosen) return;
+        name = *chosen;
+    }
+    attempt([&] { settings::ImportPreset(file, name); });
 }
 
 }  // namespace tolvane::gui

@@ -115,12 +115,17 @@ TEST_F(AdvancedModePresetsTest, MenuCommandsAskThroughTheDialogServiceAndLoadFil
     dialogs_->filesToOpen = {QDir(pictures()).filePath("tiny.ini")};
     presets()->importPreset();
     EXPECT_EQ(settings::PresetNames(), QStringList{"tiny"});
+    // Imported again, the taken name is asked for anew.
+    dialogs_->texts = {QStringLiteral("tiny again")};
+    presets()->importPreset();
+    EXPECT_TRUE(shownContaining("text", "A preset called \"tiny\" exists already."));
+    EXPECT_EQ(settings::PresetNames(), (QStringList{"tiny", "tiny again"}));
 
     // A file that is not a preset is refused, naming it.
     dialogs_->filesToOpen = {QDir(pictures()).filePath("a.png")};
     presets()->importPreset();
     EXPECT_TRUE(shownContaining("error", "a.png is not a preset"));
-    EXPECT_EQ(settings::PresetNames(), QStringList{"tiny"});
+    EXPECT_EQ(settings::PresetNames(), (QStringList{"tiny", "tiny again"}));
 }
 
 }  // namespace
