@@ -31,7 +31,7 @@ QStringList CommandNames() {
 
 TEST(CommandLineDocs, EveryCommandHasHelpAndRefusesUnknownOptions) {
     const QStringList names = CommandNames();
-    ASSERT_EQ(names.size(), 15);
+    ASSERT_EQ(names.size(), 16);
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         QByteArray out, err;

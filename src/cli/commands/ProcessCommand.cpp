@@ -11,7 +11,9 @@
 #include "cli/run/OperationOptions.h"
 #include "cli/run/ResizeBoxOptions.h"
 #include "core/batch/ImageSteps.h"
+#include "core/batch/PresetSteps.h"
 #include "core/imaging/ops/ResizeBox.h"
+#include "core/settings/PresetStore.h"
 
 namespace tolvane::cli {
 
@@ -95,13 +97,27 @@ std::optional<ops::AdvancedResizeParams> ReadResize(const Arguments& arguments) 
     return std::nullopt;
 }
 
+// A step given on the command line replaces the preset's; the others keep the preset's.
+template <class Step>
+void Override(std::optional<Step>& step, std::optional<Step> given) {
+    if (given) step = std::move(given);
+}
+
 int RunProcessCommand(const Arguments& arguments) {
-    const RunOptions options = ReadRunOptions(arguments);
+    RunOptions options = ReadRunOptions(arguments);
     batch::AdvancedSteps steps;
-    steps.rotateOrMirror = ReadRotateOrMirror(arguments);
-    steps.crop = ReadCropParams(arguments, QStringLiteral("crop-"));
-    steps.resize = ReadResize(arguments);
-    steps.canvas = ReadCanvasParams(arguments, QStringLiteral("canvas-"));
+    if (const std::optional<QString> name = arguments.value(QStringLiteral("--preset"))) {
+        const settings::Preset preset = settings::LoadPreset(*name);
+        steps = batch::PresetSteps(preset);
+        // The preset's output options, unless the command line gives its own.
+        if (!arguments.value(QStringLiteral("--output"))) options.outputFolder = preset.outputFolder;
+        if (!arguments.value(QStringLiteral("--overwrite"))) options.policy = preset.overwritePolicy;
+        if (!arguments.value(QStringLiteral("--rename-pattern"))) options.collisionPattern = preset.collisionPattern;
+    }
+    Override(steps.rotateOrMirror, ReadRotateOrMirror(arguments));
+    Override(steps.crop, ReadCropParams(arguments, QStringLiteral("crop-")));
+    Override(steps.resize, ReadResize(arguments));
+    Override(steps.canvas, ReadCanvasParams(arguments, QStringLiteral("canvas-")));
     const bool stamp = arguments.flag(QStringLiteral("--stamp-date")) || arguments.flag(kStampFromExif);
     const ops::DateStampParams stampParams = ReadStampParams(arguments, QStringLiteral("--stamp-"));
     if (stamp) steps.stamp = stampParams;
@@ -115,6 +131,7 @@ int RunProcessCommand(const Arguments& arguments) {
 
 OptionTable ProcessOptionTable() {
     OptionTable table{
+        {{"preset"}, "NAME", "start from this saved preset's steps and output options", {}},
         {{"rotate"}, "A", "rotate by A degrees", {}},
         {{"anticlockwise"}, {}, "rotate anticlockwise", {}},
         {{"mirror"}, "DIRECTION", "mirror horizontal or vertical (instead of rotating)", {"horizontal", "vertical"}},
@@ -146,7 +163,9 @@ const CliRegistration kProcess({"process",
                                 "--stamp-from-exif turns the stamp on as --stamp-date does.\n"
                                 "--resize-mode fit or fill takes its box from --resize WxH, long or short its\n"
                                 "length from --resize-side; they never enlarge unless --resize-enlarge is given\n"
-                                "and refuse a box or side below 1 pixel (exit status 2).\n\n" +
+                                "and refuse a box or side below 1 pixel (exit status 2).\n"
+                                "--preset NAME runs a preset saved in the advanced window; a step or an output\n"
+                                "option given on the command line replaces the preset's.\n\n" +
                                     RunOutputHelp(),
                                 ProcessOptionTable});
 

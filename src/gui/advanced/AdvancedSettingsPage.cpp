@@ -5,6 +5,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/batch/PresetSteps.h"
+#include "gui/advanced/PresetsButton.h"
 #include "gui/common/OutputPanel.h"
 #include "gui/common/PhotoOptionsPanel.h"
 #include "gui/common/PreviewGroup.h"
@@ -60,6 +62,9 @@ AdvancedSettingsPage::AdvancedSettingsPage(QWidget* parent) : QWidget(parent) {
     outputColumn->addWidget(outputGroup);
     quality_ = new PhotoOptionsPanel(PhotoOptionsPanel::Part::Encoding, this);
     outputColumn->addWidget(quality_);
+    presets_ = new PresetsButton(
+        this, [this] { return preset(); }, [this](const settings::Preset& chosen) { loadPreset(chosen); });
+    outputColumn->addWidget(presets_, 0, Qt::AlignRight);
     outputColumn->addStretch(1);
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(dateColumn, 5);
@@ -107,6 +112,42 @@ void AdvancedSettingsPage::storePreferences(settings::OperationPreferences& pref
           static_cast<const OperationPage*>(dateTime_), static_cast<const OperationPage*>(watermark_),
           static_cast<const OperationPage*>(convert_)})
         page->storePreferences(preferences);
+}
+
+settings::Preset AdvancedSettingsPage::preset() const {
+    settings::Preset preset;
+    preset.rotate = rotateGroup_->isChecked();
+    preset.resize = resizeGroup_->isChecked();
+    preset.dateTime = dateTimeGroup_->isChecked();
+    preset.watermark = watermarkGroup_->isChecked();
+    preset.convert = convertGroup_->isChecked();
+    const OutputPanelValues output = output_->options();
+    preset.outputFolder = output.folder;
+    preset.overwritePolicy = output.policy;
+    preset.collisionPattern = output.collisionPattern;
+    preset.watermarkFile = watermark_->watermarkFile();
+    preset.dateTimeFontFamily = dateTime_->params().fontFamily;
+    storePreferences(preset.preferences);
+    preset.preferences.renamePattern = settings::OperationPreferences{}.renamePattern;
+    return preset;
+}
+
+void AdvancedSettingsPage::loadPreset(const settings::Preset& preset) {
+    const std::pair<QGroupBox*, bool> ticks[] = {{rotateGroup_, preset.rotate},
+                                                 {resizeGroup_, preset.resize},
+                                                 {dateTimeGroup_, preset.dateTime},
+                                                 {watermarkGroup_, preset.watermark},
+                                                 {convertGroup_, preset.convert}};
+    for (const auto& [group, ticked] : ticks) {
+        const QSignalBlocker block(group);
+        group->setChecked(ticked);
+    }
+    output_->setOptions({preset.outputFolder, preset.overwritePolicy, preset.collisionPattern});
+    watermark_->setWatermarkFile(preset.watermarkFile);
+    settings::OperationPreferences preferences = preset.preferences;
+    preferences.dateTimeFont = batch::PresetStampFontPosition(preset);
+    loadPreferences(preferences);
+    emit previewOutOfDate();
 }
 
 batch::AdvancedSteps AdvancedSettingsPage::steps() const {

@@ -7,6 +7,7 @@
 
 #include "core/batch/ImageSteps.h"
 #include "core/settings/Preferences.h"
+#include "core/settings/Preset.h"
 
 class QGroupBox;
 
@@ -16,6 +17,7 @@ class ConvertPage;
 class DateTimePage;
 class OutputPanel;
 class PhotoOptionsPanel;
+class PresetsButton;
 class PreviewGroup;
 class ResizePage;
 class RotatePage;
@@ -32,6 +34,11 @@ public:
     void loadPreferences(const settings::OperationPreferences& preferences);
     void storePreferences(settings::OperationPreferences& preferences) const;
 
+    // What the page shows as a preset: the ticks, the parameters and the output options.
+    settings::Preset preset() const;
+    // Shows `preset` (and refreshes the preview once).
+    void loadPreset(const settings::Preset& preset);
+
     // The ticked steps with the parameters their controls hold. Call on the window's thread.
     batch::AdvancedSteps steps() const;
     // Every group unticked, without refreshing the preview once per group.
@@ -42,6 +49,7 @@ public:
     PhotoOptionsPanel* quality() const { return quality_; }
     PreviewGroup* preview() const { return preview_; }
     WatermarkPage* watermark() const { return watermark_; }
+    PresetsButton* presets() const { return presets_; }
 
 signals:
     // A tick or a parameter that the preview shows has changed.
@@ -63,6 +71,7 @@ private:
     PreviewGroup* preview_ = nullptr;
     OutputPanel* output_ = nullptr;
     PhotoOptionsPanel* quality_ = nullptr;
+    PresetsButton* presets_ = nullptr;
 };
 
 }  // namespace tolvane::gui

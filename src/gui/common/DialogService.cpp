@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -87,6 +88,27 @@ std::unique_ptr<DialogService> ReplaceDialogService(std::unique_ptr<DialogServic
     std::unique_ptr<DialogService> previous = std::move(CurrentService());
     CurrentService() = service ? std::move(service) : std::make_unique<DialogService>();
     return previous;
+}
+
+std::optional<QString> DialogService::askText(QWidget* owner, const QString& caption, const QString& label,
+                                              const QString& initial) {
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<QString> DialogService::chooseItem(QWidget* owner, const QString& caption, const QString& label,
+                                                 const QStringList& items) {
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 }  // namespace tolvane::gui

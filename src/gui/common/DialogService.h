@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "gui/common/EachFileQuestion.h"
 
@@ -46,6 +47,12 @@ public:
     virtual QString browseFolder(QWidget* owner, const QString& caption, const QString& startFolder);
     // A colour, starting from `initial`; invalid when cancelled.
     virtual QColor chooseColor(QWidget* owner, const QColor& initial);
+    // A line of text, starting from `initial`; nothing when cancelled.
+    virtual std::optional<QString> askText(QWidget* owner, const QString& caption, const QString& label,
+                                           const QString& initial);
+    // One of `items`; nothing when cancelled.
+    virtual std::optional<QString> chooseItem(QWidget* owner, const QString& caption, const QString& label,
+                                              const QStringList& items);
 };
 
 // The service in use (the real dialogs unless replaced).

@@ -32,6 +32,9 @@ public:
     QStringList filesToOpen;
     QString folderToBrowse;
     QStringList startFolders;  // where each file or folder dialog opened, in order
+    // For the text and list questions, in order; a null string, or none left, cancels.
+    std::deque<QString> texts;
+    QString savePath;  // the answer of every save dialog
 
     void information(QWidget*, const QString& text, const QString& caption) override {
         shown.push_back({QStringLiteral("information"), caption, text});
@@ -64,6 +67,22 @@ public:
     QString browseFolder(QWidget*, const QString&, const QString& startFolder) override {
         startFolders << startFolder;
         return folderToBrowse;
+    }
+    QString openFile(QWidget*, const QString&, const QStringList&) override { return filesToOpen.value(0); }
+    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&) override { return savePath; }
+    std::optional<QString> askText(QWidget*, const QString& caption, const QString& label, const QString&) override {
+        return nextText(caption, label);
+    }
+    std::optional<QString> chooseItem(QWidget*, const QString& caption, const QString& label,
+                                      const QStringList&) override {
+        return nextText(caption, label);
+    }
+    std::optional<QString> nextText(const QString& caption, const QString& label) {
+        shown.push_back({QStringLiteral("text"), caption, label});
+        const QString answer = texts.empty() ? QString() : texts.front();
+        if (!texts.empty()) texts.pop_front();
+        if (answer.isNull()) return std::nullopt;
+        return answer;
     }
 };
 
