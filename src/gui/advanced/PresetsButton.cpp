@@ -18,7 +18,7 @@ PresetsButton::PresetsButton(QWidget* parent, std::function<settings::Preset()> 
                              std::function<void(const settings::Preset&)> load)
     : QToolButton(parent), current_(std::move(current)), load_(std::move(load)) {
     setObjectName(QStringLiteral("btnPresets"));
-    setText(QStringLiteral("Pre&sets"));
+    setText(QStringLiteral("Presets"));
     setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("mnuPresets"));
