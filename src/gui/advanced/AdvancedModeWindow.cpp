@@ -138,9 +138,11 @@ void AdvancedModeWindow::openWindow() {
 
 void AdvancedModeWindow::showSettingsPage() {
     progress_->hide();
-    settings_->setGeometry(QRect(QPoint(0, 0), kSettingsSize));
+    // The classic size, grown where the fields added since need more room.
+    const QSize size = kSettingsSize.expandedTo(settings_->sizeHint());
+    settings_->setGeometry(QRect(QPoint(0, 0), size));
     settings_->show();
-    setFixedSize(kSettingsSize);
+    setFixedSize(size);
     centreOverMainWindow();
 }
 

@@ -22,6 +22,8 @@ AnchorFields::AnchorFields(QWidget* parent, const settings::OperationParameter& 
     margin_ = new QLineEdit(margin.defaultValue(), this);
     margin_->setObjectName(QLatin1String(margin.field));
     margin_->setToolTip(QStringLiteral("Pixels (12) or percent of the picture (2%)"));
+    // A margin is a few characters; a narrow field leaves the row room in the crowded windows.
+    margin_->setMaximumWidth(margin_->fontMetrics().horizontalAdvance(QStringLiteral("100.0%")) + 16);
     load(anchor.defaultValue(), margin.defaultValue());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/batch/FolderTree.h"
 #include "core/batch/ImageSteps.h"
@@ -199,18 +200,21 @@ void SingleModeWindow::showSettingsLayout() {
     progress_->hide();
     OperationPage* shown = page(operation_);
     for (OperationPage* each : pages_) each->setVisible(each == shown);
-    const int pageHeight = shown->sizeHint().height();
-    shown->setGeometry(0, 0, kWidth, pageHeight);
-    if (operation_ == SingleOperation::Rename) {
+    // The classic width, grown where a page's fields need more room.
+    const bool withOutput = operation_ != SingleOperation::Rename;
+    const int width = std::max({kWidth, shown->sizeHint().width(), withOutput ? output_->sizeHint().width() : 0});
+    const int pageHeight = shown->heightForWidth(width) > 0 ? shown->heightForWidth(width) : shown->sizeHint().height();
+    shown->setGeometry(0, 0, width, pageHeight);
+    if (!withOutput) {
         output_->hide();
-        setFixedSize(kWidth, pageHeight);
+        setFixedSize(width, pageHeight);
         return;
     }
     const int outputHeight = output_->sizeHint().height();
-    output_->setGeometry(0, pageHeight - kOutputOverlap, kWidth, outputHeight);
+    output_->setGeometry(0, pageHeight - kOutputOverlap, width, outputHeight);
     output_->show();
     output_->raise();
-    setFixedSize(kWidth, pageHeight - kOutputOverlap + outputHeight);
+    setFixedSize(width, pageHeight - kOutputOverlap + outputHeight);
 }
 
 void SingleModeWindow::centreOverMainWindow() {

@@ -297,13 +297,15 @@ TEST_F(AdvancedModeSettingsTest, EveryOpeningShowsTheSettingsPageWithNothingTick
     click("btnAdvanced");
     EXPECT_TRUE(window().isVisible());
     EXPECT_EQ(window().size(), settingsSize);
-    EXPECT_EQ(settingsSize, QSize(842, 534));
+    // The classic size, grown only where the fields need it (never clipped).
+    EXPECT_EQ(settingsSize, QSize(842, 534).expandedTo(window().settingsPage()->sizeHint()));
     EXPECT_TRUE(window().settingsPage()->isVisible());
     for (const char* group : {"gpbRotate", "gpbResize", "gpbDateTime", "gpbWatermark", "gpbConvert"})
         EXPECT_FALSE(windowControl<QGroupBox>(group)->isChecked()) << group;
     EXPECT_EQ(value("edtWidth"), 123);
     const QRect main = form().geometry();
-    EXPECT_EQ(window().pos(), QPoint(main.left() + (main.width() - 842) / 2, main.top() + (main.height() - 534) / 2));
+    EXPECT_EQ(window().pos(), QPoint(main.left() + (main.width() - settingsSize.width()) / 2,
+                                     main.top() + (main.height() - settingsSize.height()) / 2));
     // The 26 formats first and in order, no custom entry, the newer formats after a separator;
     // each entry still stands at the index that names its extension.
     auto* formats = windowControl<QComboBox>("cmbOutFormat");

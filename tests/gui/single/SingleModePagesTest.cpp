@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 
 #include "SingleModeFixture.h"
 #include "core/batch/ImageSteps.h"
@@ -82,8 +83,9 @@ TEST_F(SingleModePagesTest, WindowLayoutFollowsTheOperation) {
         form().OpenSingleMode(c.operation);
         if (c.operation == SingleOperation::Convert) open(c.operation, {picture});
         EXPECT_EQ(window().windowTitle(), c.caption);
-        EXPECT_EQ(window().width(), 399);
         auto* page = windowControl<QWidget>(c.page);
+        // The classic width, wider only where the page's fields need it (never clipped).
+        EXPECT_EQ(window().width(), std::max(399, page->sizeHint().width()));
         EXPECT_TRUE(page->isVisible());
         auto* output = windowControl<QWidget>("panOutput");
         EXPECT_EQ(output->isVisible(), c.output);
