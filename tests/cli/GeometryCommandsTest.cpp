@@ -13,6 +13,7 @@
 namespace tolvane::cli {
 namespace {
 
+using tolvane::test::ChangedArea;
 using tolvane::test::RunCli;
 
 class GeometryCommands : public testing::Test {
@@ -39,14 +40,6 @@ QImage Solid(int width, int height, QColor colour) {
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(colour);
     return image;
-}
-
-QRect ChangedArea(const QImage& image, QColor background) {
-    QRect area;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) != background) area |= QRect(x, y, 1, 1);
-    return area;
 }
 
 TEST_F(GeometryCommands, CropAndCanvasWriteTheExpectedPixels) {

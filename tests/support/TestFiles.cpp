@@ -45,6 +45,14 @@ QImage DecodeWithGm(const QString& path) {
     return image.convertToFormat(QImage::Format_BGR888);
 }
 
+QRect ChangedArea(const QImage& image, QColor background) {
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != background) area |= QRect(x, y, 1, 1);
+    return area;
+}
+
 QImage MakeTestPicture(int width, int height, int seed) {
     QImage image(width, height, QImage::Format_BGR888);
     for (int y = 0; y < height; ++y) {

@@ -2,7 +2,9 @@
 // Small helpers for tests that work on real files.
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -26,6 +28,10 @@ QImage DecodeWithGm(const QString& path);
 
 // A deterministic 24-bit test picture with gradients and edges.
 QImage MakeTestPicture(int width, int height, int seed = 1);
+
+// The smallest rectangle holding every pixel of `image` that is not `background` (empty when
+// there is none): where something was drawn on a plain picture.
+QRect ChangedArea(const QImage& image, QColor background);
 
 // Rewrites the frame header of the baseline JPEG file at `path` to claim 60000 x 60000
 // pixels: its header stays valid while decoding is refused. Returns the new bytes (empty when

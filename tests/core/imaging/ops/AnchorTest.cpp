@@ -8,8 +8,10 @@
 #include "core/imaging/ops/Anchor.h"
 #include "core/imaging/ops/DateStamp.h"
 #include "core/imaging/ops/Watermark.h"
+#include "support/TestFiles.h"
 
 using namespace tolvane::imaging::ops;
+using tolvane::test::ChangedArea;
 
 namespace {
 
@@ -17,14 +19,6 @@ QImage Filled(int width, int height, QColor colour) {
     QImage image(width, height, QImage::Format_BGR888);
     image.fill(colour);
     return image;
-}
-
-QRect ChangedArea(const QImage& image, QColor background) {
-    QRect area;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) != background) area |= QRect(x, y, 1, 1);
-    return area;
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/imaging/ops/DateStamp.h"
+#include "support/TestFiles.h"
 
 using namespace tolvane::imaging::ops;
+using tolvane::test::ChangedArea;
 
 namespace {
 
@@ -31,20 +33,12 @@ DateStampParams Stamp(int x, int y) {
     return params;
 }
 
-QRect ChangedArea(const QImage& image) {
-    QRect area;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) != QColor(Qt::white)) area |= QRect(x, y, 1, 1);
-    return area;
-}
-
 }  // namespace
 
 TEST(DateStamp, TextLandsAtTheCornerInTheColour) {
     EXPECT_EQ(StampText("2009-05-01", "10:30:00"), "2009-05-01     10:30:00");
     const QImage stamped = DrawDateStamp(White(400, 60), Stamp(10, 20));
-    const QRect area = ChangedArea(stamped);
+    const QRect area = ChangedArea(stamped, Qt::white);
     ASSERT_FALSE(area.isEmpty());
     // Digits start a pixel or two right of the pen and a few rows below the cell's top;
     // 16-pixel text is at most about 20 rows high, and 23 characters span ~ 170 pixels.
