@@ -1,6 +1,7 @@
 #include "gui/app/TaskList.h"
 
 #include <QDragEnterEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -61,10 +62,14 @@ void TaskList::resetStatuses() { model_->resetStatuses(); }
 void TaskList::renameEntry(int index, const QString& newFullPath) { model_->repoint(index, newFullPath); }
 
 void TaskList::followUndoneRenames(const batch::UndoReport& report) {
+    // The paths as they stand before any entry follows: each step names another file, so
+    // one lookup table serves the whole report (a run may have renamed thousands).
+    QHash<QString, int> indexOf;
+    const QStringList paths = fullPaths();
+    for (int index = 0; index < paths.size(); ++index) indexOf.insert(paths[index], index);
     for (const batch::UndoStep& step : report.steps) {
         if (step.outcome != batch::UndoStep::Outcome::RenamedBack) continue;
-        const int index = static_cast<int>(fullPaths().indexOf(step.path));
-        if (index >= 0) renameEntry(index, step.detail);
+        if (const auto found = indexOf.constFind(step.path); found != indexOf.cend()) renameEntry(*found, step.detail);
     }
 }
 
