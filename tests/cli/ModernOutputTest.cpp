@@ -67,5 +67,29 @@ TEST_F(ModernOutput, DesktopIsToldTheNewTypes) {
         EXPECT_TRUE(types.split(';').contains(QByteArray(type)) || types.trimmed().split(';').contains(type)) << type;
 }
 
+// A logo with a clear background stays clear in the formats that hold transparency, through
+// a resize and a free turn, while a JPEG made from it is the flat picture it always was.
+TEST_F(ModernOutput, TransparencyIsKeptWhereTheFormatHoldsIt) {
+    const QString png = root_ + "/logo.png";
+    QImage logo(40, 30, QImage::Format_ARGB32);
+    logo.fill(qRgba(0, 0, 0, 0));
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 30; ++x) logo.setPixel(x, y, qRgba(200, 30, 30, 255));
+    ASSERT_TRUE(logo.save(png));
+    imaging::ReadOptions keep;
+    keep.keepAlpha = true;
+    for (const char* extension : {".webp", ".avif", ".jxl"}) {
+        SCOPED_TRACE(extension);
+        const QString out = run({"process", "--resize", "20x15", "--rotate", "10", "--convert", extension}, png,
+                                QStringLiteral("logo") + extension);
+        const QImage back = imaging::LoadImageByExtension(out, keep);
+        ASSERT_EQ(back.format(), QImage::Format_ARGB32);
+        EXPECT_EQ(qAlpha(back.pixel(0, 0)), 0);
+        EXPECT_GT(qAlpha(back.pixel(back.width() / 2, back.height() / 2)), 250);
+    }
+    const QString jpeg = run({"convert", "--format", ".jpg"}, png, "logo.jpg");
+    EXPECT_EQ(imaging::LoadImageByExtension(jpeg, keep).format(), QImage::Format_BGR888);
+}
+
 }  // namespace
 }  // namespace tolvane::cli

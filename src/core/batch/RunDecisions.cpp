@@ -2,6 +2,7 @@
 
 #include "core/common/FileSystem.h"
 #include "core/imaging/FileNames.h"
+#include "core/imaging/FormatTable.h"
 
 namespace tolvane::batch {
 
@@ -9,6 +10,11 @@ std::optional<QString> DecideOutputExtension(const RunPlan& plan, const QString&
                                              const FormatDefaults& defaults) {
     if (plan.fixedExtension) return *plan.fixedExtension;
     return ResolveOutputExtension(source, defaults);
+}
+
+bool ReadKeepsAlpha(const RunPlan& plan, const QString& source) {
+    const std::optional<QString> extension = DecideOutputExtension(plan, source, FormatDefaults{});
+    return extension && imaging::WriterKeepsAlpha(imaging::WriterForFile(*extension));
 }
 
 QString OutputFolderOf(const RunPlan& plan, int row) {

@@ -16,6 +16,11 @@ namespace tolvane::batch {
 std::optional<QString> DecideOutputExtension(const RunPlan& plan, const QString& source,
                                              const FormatDefaults& defaults);
 
+// True when a row's output is known, before its source is read, to be written in a format
+// that keeps transparency: the read then keeps it too. A row whose format is asked for later is
+// read without it.
+bool ReadKeepsAlpha(const RunPlan& plan, const QString& source);
+
 // What the overwrite policy makes of a row's output. `claimedByEarlierRow`: an earlier row of
 // this run writes the plain output path, which then counts as existing whether or not it is
 // on disk yet. `claimed` tells the same of any other path (a collision name).

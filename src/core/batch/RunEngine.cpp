@@ -326,6 +326,8 @@ void BatchRun::work(Slot* slot) {
         QString note;
         imaging::SourceMetadata metadata;
         imaging::SourceMetadata* keep = plan_.photo.keepMetadata ? &metadata : nullptr;
+        imaging::ReadOptions read = plan_.photo.read;
+        read.keepAlpha = ReadKeepsAlpha(plan_, source);
         // What a read may reach beside the decoder's own peak: a working copy while the
         // operations run, and the copy that checking the written file reads back.
         const bool works = plan_.work || plan_.resizeOnRead;
@@ -350,9 +352,9 @@ void BatchRun::work(Slot* slot) {
                 turned = imaging::LoadJpegRepackedAsJxl(source, plan_.photo.read);  // the JPEG's metadata inside
             if (!turned) {
                 if (plan_.resizeOnRead)
-                    imaging::LoadImageResized(source, image, plan_.resizeOnRead, plan_.photo.read, keep);
+                    imaging::LoadImageResized(source, image, plan_.resizeOnRead, read, keep);
                 else
-                    imaging::LoadImageByExtension(source, image, plan_.photo.read, keep);
+                    imaging::LoadImageByExtension(source, image, read, keep);
                 const WorkSourceScope workSource(source);
                 if (plan_.work) plan_.work(image);
             }

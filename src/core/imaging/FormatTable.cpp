@@ -150,6 +150,11 @@ WriterKind WriterForFile(const QString& fileName) {
     return entry ? entry->writer : WriterKind::Bmp;
 }
 
+bool WriterKeepsAlpha(WriterKind writer) {
+    return writer == WriterKind::Webp || writer == WriterKind::Avif || writer == WriterKind::Heif ||
+           writer == WriterKind::Jxl;
+}
+
 const char* ReadFilterCaption(int index) {
     if (index < 0 || index >= kReadFilterCount) index = kReadFilterAllSupported;
     return kFilterCaptions[static_cast<size_t>(index)];

@@ -57,6 +57,10 @@ const FormatEntry* FormatOfFile(const QString& fileName);
 // The writer for a file name: its entry's, a Windows bitmap for every other extension.
 WriterKind WriterForFile(const QString& fileName);
 
+// True for the writers that store transparency when the picture has some: WebP, AVIF, HEIC and
+// JPEG XL. The older formats' outputs are written without it, as they always were.
+bool WriterKeepsAlpha(WriterKind writer);
+
 // The read filter: entry 0 lists every extension the filter names, entries 1 .. 24 one
 // format each, entry 25 every file; the formats added later follow it, one entry each, so
 // that a remembered entry keeps its meaning.

@@ -319,7 +319,9 @@ void LoadImageByExtension(const QString& fileName, QImage& target, const ReadOpt
                           SourceMetadata* metadata) {
     const FormatEntry* format = FormatOfFile(fileName);
     DecodeFile(fileName, format, target, [&](Bytes data, const DecodeLimits& limits) {
-        Decode(format, data, target, limits);
+        DecodeLimits wanted = limits;
+        wanted.keepAlpha = options.keepAlpha;
+        Decode(format, data, target, wanted);
         if (metadata) {
             const bool upright = options.autoOrient || TurnsItselfUpright(ReaderOf(format));
             // Exiv2 does not find a HEIC's items; libheif does.

@@ -46,6 +46,9 @@ struct ReadOptions {
     // A photo whose EXIF orientation is not 1 (top-left) is turned upright as it is read,
     // and sizes read from headers are the upright ones.
     bool autoOrient = true;
+    // An image with transparency keeps it (see DecodeLimits::keepAlpha). Not a stored
+    // setting: a run sets it for each file whose output format holds alpha.
+    bool keepAlpha = false;
 
     friend bool operator==(const ReadOptions&, const ReadOptions&) = default;
 };

@@ -5,7 +5,9 @@
 //
 // Working images come in five formats: Format_Mono (1 bit), Format_Indexed8 (palette),
 // Format_Grayscale8, Format_Grayscale16 and Format_BGR888 (24-bit, bytes blue, green, red).
-// Alpha is never carried: colour values are kept as stored.
+// Alpha is dropped (colour values kept as stored) unless a read asks to keep it for an output
+// that holds it: an image with transparency then comes as a sixth, Format_ARGB32 (not
+// premultiplied), which the operations carry through and the alpha-holding writers store.
 
 #include <QByteArray>
 #include <QImage>
@@ -42,6 +44,9 @@ inline constexpr std::int64_t kDefaultPixelLimit = 178'956'970;
 
 struct DecodeLimits {
     std::int64_t maxPixels = kDefaultPixelLimit;
+    // A reader of a format with transparency (PNG, WebP, AVIF, HEIC, JPEG XL) delivers an
+    // image that has some as Format_ARGB32 instead of dropping it.
+    bool keepAlpha = false;
 };
 
 struct ImageInfo {
@@ -89,5 +94,9 @@ std::vector<std::uint8_t> PackedRgb(const QImage& image);
 
 // True for Format_Mono / Format_MonoLSB.
 bool IsBilevel(const QImage& image);
+
+// True when the image carries alpha and some pixel is not fully opaque: what an encoder that
+// can store transparency writes with an alpha channel.
+bool HasTransparency(const QImage& image);
 
 }  // namespace tolvane::imaging

@@ -61,7 +61,8 @@ QImage DrawDateStamp(QImage image, const DateStampParams& params) {
     if (image.isNull()) return image;
     if (!HasGuiApplication())
         throw Error(QStringLiteral("The date and time stamp needs the graphical environment to draw text."));
-    if (image.format() != QImage::Format_BGR888) {
+    // A picture with transparency keeps it: the text is drawn over it as over any other.
+    if (image.format() != QImage::Format_BGR888 && image.format() != QImage::Format_ARGB32) {
         image = image.convertToFormat(QImage::Format_BGR888);
         if (image.isNull()) throw Error(QStringLiteral("Not enough memory to draw the date and time stamp."));
     }

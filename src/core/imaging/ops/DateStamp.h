@@ -46,7 +46,7 @@ int PointsToPixels(int points);
 // `family` when it is installed, else the application's default family.
 QString ResolveFontFamily(const QString& family);
 
-// Draws the stamp; an image that is not 24-bit is turned into 24-bit first. Throws
+// Draws the stamp; an image that is neither 24-bit nor Format_ARGB32 is turned into 24-bit first. Throws
 // tolvane::Error when no QGuiApplication exists, or when an anchored stamp's margin lies
 // beyond the image.
 QImage DrawDateStamp(QImage image, const DateStampParams& params);

@@ -119,7 +119,40 @@ __attribute__((target("sse4.1"))) void TurnRowSse41(const TurnGeometry& g, Fixed
 
 }  // namespace
 
+namespace {
+
+// The alpha of an image as a grey 24-bit one (alpha in all three bytes), so the colour turn
+// can turn it too.
+QImage AlphaAsGrey(const QImage& argb) {
+    QImage grey(argb.size(), QImage::Format_BGR888);
+    if (grey.isNull()) throw Error(QStringLiteral("Not enough memory to rotate the image."));
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        std::uint8_t* out = grey.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x) std::memset(out + 3 * x, qAlpha(in[x]), 3);
+    }
+    return grey;
+}
+
+// A turned picture with transparency: the colour turned as any other, its alpha alike with
+// the uncovered corners transparent (there is no picture there to show).
+QImage TurnFreeWithAlpha(const QImage& argb, double degrees, QColor background) {
+    const QImage colour = TurnFree(argb.convertToFormat(QImage::Format_BGR888), degrees, background);
+    const QImage alpha = TurnFree(AlphaAsGrey(argb), degrees, Qt::black);
+    QImage result = colour.convertToFormat(QImage::Format_ARGB32);
+    if (result.isNull()) throw Error(QStringLiteral("Not enough memory to rotate the image."));
+    for (int y = 0; y < result.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
+        const std::uint8_t* a = alpha.constScanLine(y);
+        for (int x = 0; x < result.width(); ++x) row[x] = (row[x] & 0x00FFFFFFu) | (QRgb(a[3 * x]) << 24);
+    }
+    return result;
+}
+
+}  // namespace
+
 QImage TurnFree(const QImage& input, double degrees, QColor background) {
+    if (input.format() == QImage::Format_ARGB32) return TurnFreeWithAlpha(input, degrees, background);
     const QImage image = input.format() == QImage::Format_BGR888 ? input : input.convertToFormat(QImage::Format_BGR888);
     if (image.isNull()) throw Error(QStringLiteral("Not enough memory to rotate the image."));
     const double radians = degrees * (M_PI / 180.0);

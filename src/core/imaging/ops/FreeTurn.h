@@ -8,7 +8,8 @@ namespace tolvane::imaging::ops::detail {
 
 // Turns `image` anticlockwise by `degrees` onto a canvas that holds the whole turned
 // picture, sampling bilinearly; the corners the picture does not cover get `background`.
-// The result is 24-bit whatever the source's depth.
+// The result is 24-bit whatever the source's depth, but for a Format_ARGB32 source, whose
+// alpha is turned alike and whose uncovered corners are transparent.
 QImage TurnFree(const QImage& image, double degrees, QColor background);
 
 }  // namespace tolvane::imaging::ops::detail

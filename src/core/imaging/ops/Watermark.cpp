@@ -124,18 +124,29 @@ QPoint WatermarkOrigin(QSize image, QSize watermark, const WatermarkParams& para
     return QPoint(std::max(0, origin.x()), std::max(0, origin.y()));
 }
 
+namespace {
+
+// The working form of a picture a watermark goes onto: 24-bit, or Format_ARGB32 for one with
+// transparency, which keeps it. Null when memory runs out.
+QImage BlendableForm(const QImage& image) {
+    if (image.format() == QImage::Format_BGR888 || image.format() == QImage::Format_ARGB32) return image;
+    return image.convertToFormat(QImage::Format_BGR888);
+}
+
+}  // namespace
+
 void BlendWatermark(QImage& image, const QImage& watermark, QPoint origin, int weight) {
     if (image.isNull()) return;
-    if (image.format() != QImage::Format_BGR888) {
-        QImage converted = image.convertToFormat(QImage::Format_BGR888);
-        if (converted.isNull())  // out of memory: keep the image rather than lose it
-            return;
-        image = std::move(converted);
-    }
+    QImage converted = BlendableForm(image);
+    if (converted.isNull())  // out of memory: keep the image rather than lose it
+        return;
+    image = std::move(converted);
     if (watermark.isNull()) return;
-    const QImage mark =
-        watermark.format() == QImage::Format_BGR888 ? watermark : watermark.convertToFormat(QImage::Format_BGR888);
+    // The mark takes the picture's layout; an opaque mark on a picture with alpha blends its
+    // alpha toward opaque by the weight, as it blends the colours.
+    const QImage mark = watermark.format() == image.format() ? watermark : watermark.convertToFormat(image.format());
     if (mark.isNull()) return;
+    const int pixelBytes = image.format() == QImage::Format_ARGB32 ? 4 : 3;
     const std::int64_t x = std::max(0, origin.x());
     const std::int64_t y = std::max(0, origin.y());
     // The part of the watermark that fits: at most its own size, at most what is left of
@@ -146,22 +157,22 @@ void BlendWatermark(QImage& image, const QImage& watermark, QPoint origin, int w
     const unsigned w = unsigned(std::clamp(weight, 0, 255));
     if (w == 0)  // (255 * v) / 255 == v: nothing changes
         return;
-    std::uint8_t* target = image.bits() + y * image.bytesPerLine() + x * 3;
+    std::uint8_t* target = image.bits() + y * image.bytesPerLine() + x * pixelBytes;
     const std::uint8_t* source = mark.constBits();
     for (std::int64_t r = 0; r < rows; ++r) {
         std::uint8_t* row = target + r * image.bytesPerLine();
         const std::uint8_t* markRow = source + r * mark.bytesPerLine();
         if (w == 255)  // (255 * mark) / 255: the mark replaces the image
-            std::memcpy(row, markRow, std::size_t(columns) * 3);
+            std::memcpy(row, markRow, std::size_t(columns) * pixelBytes);
         else
-            BlendRow(row, markRow, int(columns * 3), w);
+            BlendRow(row, markRow, int(columns * pixelBytes), w);
     }
 }
 
 void ApplyWatermark(QImage& image, const QImage& watermark, const WatermarkParams& params) {
     if (image.isNull()) return;
-    if (image.format() != QImage::Format_BGR888) {  // 24-bit out, wherever the watermark lands
-        QImage converted = image.convertToFormat(QImage::Format_BGR888);
+    {  // 24-bit out (or kept transparency), wherever the watermark lands
+        QImage converted = BlendableForm(image);
         if (converted.isNull()) return;  // out of memory: keep the image rather than lose it
         image = std::move(converted);
     }
@@ -171,14 +182,15 @@ void ApplyWatermark(QImage& image, const QImage& watermark, const WatermarkParam
         BlendClipped(image, mark, origin, params.weight);
         return;
     }
-    const QImage bgrMark = mark.format() == QImage::Format_BGR888 ? mark : mark.convertToFormat(QImage::Format_BGR888);
+    const QImage tileMark = mark.format() == image.format() ? mark : mark.convertToFormat(image.format());
     const int spacing = std::max(0, params.spacing);
-    const int stepX = int(std::min<qint64>(qint64(bgrMark.width()) + spacing, image.width() + qint64(bgrMark.width())));
+    const int stepX =
+        int(std::min<qint64>(qint64(tileMark.width()) + spacing, image.width() + qint64(tileMark.width())));
     const int stepY =
-        int(std::min<qint64>(qint64(bgrMark.height()) + spacing, image.height() + qint64(bgrMark.height())));
+        int(std::min<qint64>(qint64(tileMark.height()) + spacing, image.height() + qint64(tileMark.height())));
     for (int y = FirstTile(origin.y(), stepY); y < image.height(); y += stepY)
         for (int x = FirstTile(origin.x(), stepX); x < image.width(); x += stepX)
-            BlendClipped(image, bgrMark, QPoint(x, y), params.weight);
+            BlendClipped(image, tileMark, QPoint(x, y), params.weight);
 }
 
 }  // namespace tolvane::imaging::ops

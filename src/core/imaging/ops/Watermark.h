@@ -37,7 +37,8 @@ QPoint WatermarkOrigin(QSize image, QSize watermark, const WatermarkParams& para
 // The watermark at the size `params` asks for on an `imageWidth`-wide picture.
 QImage ScaledWatermark(const QImage& watermark, int imageWidth, const WatermarkParams& params);
 
-// Turns `image` into 24-bit and blends the watermark's top-left part that fits into it at
+// Turns `image` into 24-bit (a Format_ARGB32 one keeps its alpha, blended toward opaque as the
+// colours are) and blends the watermark's top-left part that fits into it at
 // `origin`: each byte becomes ((255 - w) * old) / 255 + (w * mark) / 255, both quotients
 // truncated. `weight` is clamped to 0..255, a negative origin coordinate counts as 0.
 void BlendWatermark(QImage& image, const QImage& watermark, QPoint origin, int weight);

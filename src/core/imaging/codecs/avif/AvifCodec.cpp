@@ -69,21 +69,26 @@ void DecodeAvif(Bytes data, QImage& target, const DecodeLimits& limits) {
     Check(avifDecoderNextImage(decoder.get()), "the AVIF image cannot be decoded");
     if (std::int64_t(decoder->image->width) != width || std::int64_t(decoder->image->height) != height)
         throw CodecError("the AVIF image is not the size its header gives");
-    PrepareImage(target, int(width), int(height), QImage::Format_BGR888, limits);
+    const bool keepAlpha = limits.keepAlpha && decoder->image->alphaPlane != nullptr;
+    PrepareImage(target, int(width), int(height), keepAlpha ? QImage::Format_RGBA8888 : QImage::Format_BGR888, limits);
     avifRGBImage rgb;
     avifRGBImageSetDefaults(&rgb, decoder->image);
-    rgb.format = AVIF_RGB_FORMAT_BGR;
+    rgb.format = keepAlpha ? AVIF_RGB_FORMAT_RGBA : AVIF_RGB_FORMAT_BGR;
     rgb.depth = 8;
     rgb.pixels = target.bits();
     rgb.rowBytes = std::uint32_t(target.bytesPerLine());
     Check(avifImageYUVToRGB(decoder->image, &rgb), "the AVIF image cannot be converted to RGB");
+    if (keepAlpha) target.convertTo(QImage::Format_ARGB32);
     ApplyTransforms(*decoder->image, target);
 }
 
 void EncodeAvif(const QImage& image, std::FILE* out, int quality, int speed, const EmbeddedMetadata& metadata) {
-    const QImage bgr = BilevelOrBgr24(image, false);
+    // Transparency goes in as RGBA (its alpha plane coded losslessly), other pictures as BGR.
+    const bool alpha = HasTransparency(image);
+    const QImage pixels = alpha ? image.convertToFormat(QImage::Format_RGBA8888) : BilevelOrBgr24(image, false);
+    if (pixels.isNull()) throw CodecError("out of memory for the AVIF image");
     const std::unique_ptr<avifImage, void (*)(avifImage*)> yuv(
-        avifImageCreate(std::uint32_t(bgr.width()), std::uint32_t(bgr.height()), 8, AVIF_PIXEL_FORMAT_YUV420),
+        avifImageCreate(std::uint32_t(pixels.width()), std::uint32_t(pixels.height()), 8, AVIF_PIXEL_FORMAT_YUV420),
         avifImageDestroy);
     if (!yuv) throw CodecError("out of memory for the AVIF image");
     yuv->colorPrimaries = AVIF_COLOR_PRIMARIES_BT709;
@@ -92,10 +97,10 @@ void EncodeAvif(const QImage& image, std::FILE* out, int quality, int speed, con
     yuv->yuvRange = AVIF_RANGE_FULL;
     avifRGBImage rgb;
     avifRGBImageSetDefaults(&rgb, yuv.get());
-    rgb.format = AVIF_RGB_FORMAT_BGR;
+    rgb.format = alpha ? AVIF_RGB_FORMAT_RGBA : AVIF_RGB_FORMAT_BGR;
     rgb.depth = 8;
-    rgb.pixels = const_cast<std::uint8_t*>(bgr.constBits());  // only read
-    rgb.rowBytes = std::uint32_t(bgr.bytesPerLine());
+    rgb.pixels = const_cast<std::uint8_t*>(pixels.constBits());  // only read
+    rgb.rowBytes = std::uint32_t(pixels.bytesPerLine());
     Check(avifImageRGBToYUV(yuv.get(), &rgb), "the image cannot be converted for AVIF");
     if (!metadata.icc.isEmpty())
         avifImageSetProfileICC(yuv.get(), reinterpret_cast<const std::uint8_t*>(metadata.icc.constData()),

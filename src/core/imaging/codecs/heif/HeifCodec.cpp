@@ -5,6 +5,7 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -73,18 +74,27 @@ void DecodeHeif(Bytes data, QImage& target, const DecodeLimits& limits) {
     if (!options) throw CodecError("out of memory for the HEIF decoder");
     options->ignore_transformations = 0;
     options->convert_hdr_to_8bit = 1;
+    const bool keepAlpha = limits.keepAlpha && heif_image_handle_has_alpha_channel(opened.primary.get());
     heif_image* decoded = nullptr;
-    Check(heif_decode_image(opened.primary.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGB,
-                            options.get()),
+    Check(heif_decode_image(opened.primary.get(), &decoded, heif_colorspace_RGB,
+                            keepAlpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()),
           "the HEIF image cannot be decoded");
     const Image image(decoded, heif_image_release);
     const int outWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
     const int outHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
+    const int pixelBytes = keepAlpha ? 4 : 3;
     int stride = 0;
     const std::uint8_t* rgb = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
     if (!rgb || heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8 ||
-        stride < outWidth * 3)
+        stride < outWidth * pixelBytes)
         throw CodecError("libheif delivered no 8-bit RGB image");
+    if (keepAlpha) {
+        PrepareImage(target, outWidth, outHeight, QImage::Format_RGBA8888, limits);
+        for (int y = 0; y < outHeight; ++y)
+            std::memcpy(target.scanLine(y), rgb + std::ptrdiff_t(stride) * y, std::size_t(outWidth) * 4);
+        target.convertTo(QImage::Format_ARGB32);
+        return;
+    }
     PrepareImage(target, outWidth, outHeight, QImage::Format_BGR888, limits);
     for (int y = 0; y < outHeight; ++y) SwapRedAndBlue(rgb + std::ptrdiff_t(stride) * y, target.scanLine(y), outWidth);
 }
@@ -117,6 +127,34 @@ EmbeddedMetadata ReadHeifMetadata(Bytes data) {
     return metadata;
 }
 
+namespace {
+
+// The picture as libheif takes it: interleaved RGBA when it has transparency, else RGB.
+Image HeifPicture(const QImage& image) {
+    const bool alpha = HasTransparency(image);
+    const QImage pixels = alpha ? image.convertToFormat(QImage::Format_RGBA8888) : BilevelOrBgr24(image, false);
+    if (pixels.isNull()) throw CodecError("out of memory for the HEIC image");
+    heif_image* rawImage = nullptr;
+    Check(heif_image_create(pixels.width(), pixels.height(), heif_colorspace_RGB,
+                            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &rawImage),
+          "out of memory for the HEIC image");
+    Image picture(rawImage, heif_image_release);
+    Check(heif_image_add_plane(picture.get(), heif_channel_interleaved, pixels.width(), pixels.height(), 8),
+          "out of memory for the HEIC image");
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(picture.get(), heif_channel_interleaved, &stride);
+    for (int y = 0; y < pixels.height(); ++y) {
+        std::uint8_t* row = plane + std::ptrdiff_t(stride) * y;
+        if (alpha)
+            std::memcpy(row, pixels.constScanLine(y), std::size_t(pixels.width()) * 4);
+        else
+            SwapRedAndBlue(pixels.constScanLine(y), row, pixels.width());
+    }
+    return picture;
+}
+
+}  // namespace
+
 bool CanEncodeHeif() { return heif_have_encoder_for_format(heif_compression_HEVC) != 0; }
 
 void EncodeHeif(const QImage& image, std::FILE* out, int quality, const EmbeddedMetadata& metadata) {
@@ -127,17 +165,7 @@ void EncodeHeif(const QImage& image, std::FILE* out, int quality, const Embedded
     const std::unique_ptr<heif_encoder, void (*)(heif_encoder*)> encoder(rawEncoder, heif_encoder_release);
     Check(heif_encoder_set_lossy_quality(encoder.get(), std::clamp(quality, 0, 100)), "the HEIC quality is refused");
 
-    const QImage bgr = BilevelOrBgr24(image, false);
-    heif_image* rawImage = nullptr;
-    Check(heif_image_create(bgr.width(), bgr.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &rawImage),
-          "out of memory for the HEIC image");
-    const Image picture(rawImage, heif_image_release);
-    Check(heif_image_add_plane(picture.get(), heif_channel_interleaved, bgr.width(), bgr.height(), 8),
-          "out of memory for the HEIC image");
-    int stride = 0;
-    std::uint8_t* rgb = heif_image_get_plane(picture.get(), heif_channel_interleaved, &stride);
-    for (int y = 0; y < bgr.height(); ++y)
-        SwapRedAndBlue(bgr.constScanLine(y), rgb + std::ptrdiff_t(stride) * y, bgr.width());
+    const Image picture = HeifPicture(image);
     if (!metadata.icc.isEmpty())
         Check(heif_image_set_raw_color_profile(picture.get(), "prof", metadata.icc.constData(),
                                                size_t(metadata.icc.size())),

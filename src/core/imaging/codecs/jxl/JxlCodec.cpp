@@ -1,7 +1,7 @@
-// JPEG XL through libjxl. Decoding asks for 8-bit RGB (an alpha channel is left out) with the
-// file's orientation applied; the basic info is read first so that the size is checked
-// before the pixel buffer exists. A JPEG is re-packed through libjxl's JPEG transcoder and
-// rebuilt from the packed file before it is accepted.
+// JPEG XL through libjxl. Decoding asks for 8-bit RGB (an alpha channel is left out unless a
+// read keeps it, then RGBA) with the file's orientation applied; the basic info is read first so that the size is
+// checked before the pixel buffer exists. A JPEG is re-packed through libjxl's JPEG transcoder and rebuilt from the
+// packed file before it is accepted.
 
 #include <jxl/decode.h>
 #include <jxl/encode.h>
@@ -23,6 +23,7 @@ using Decoder = std::unique_ptr<JxlDecoder, void (*)(JxlDecoder*)>;
 using Encoder = std::unique_ptr<JxlEncoder, void (*)(JxlEncoder*)>;
 
 constexpr JxlPixelFormat kRgb8{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+constexpr JxlPixelFormat kRgba8{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
 
 Decoder NewDecoder(Bytes data, int events) {
     Decoder decoder(JxlDecoderCreate(nullptr), JxlDecoderDestroy);
@@ -132,6 +133,7 @@ void DecodeJxl(Bytes data, QImage& target, const DecodeLimits& limits) {
     const Decoder decoder = NewDecoder(data, JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE);
     std::vector<std::uint8_t> rgb;
     QSize size;
+    const JxlPixelFormat* format = &kRgb8;
     for (;;) {
         const JxlDecoderStatus status = JxlDecoderProcessInput(decoder.get());
         if (status == JXL_DEC_BASIC_INFO) {
@@ -139,19 +141,27 @@ void DecodeJxl(Bytes data, QImage& target, const DecodeLimits& limits) {
             if (JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS) throw CodecError(kDamaged);
             CheckDimensions(info.xsize, info.ysize, limits);
             size = UprightSize(info);
+            if (limits.keepAlpha && info.alpha_bits > 0) format = &kRgba8;
         } else if (status == JXL_DEC_NEED_IMAGE_OUT_BUFFER) {
             std::size_t bytes = 0;
-            if (size.isEmpty() || JxlDecoderImageOutBufferSize(decoder.get(), &kRgb8, &bytes) != JXL_DEC_SUCCESS ||
-                bytes != std::size_t(size.width()) * std::size_t(size.height()) * 3)
+            if (size.isEmpty() || JxlDecoderImageOutBufferSize(decoder.get(), format, &bytes) != JXL_DEC_SUCCESS ||
+                bytes != std::size_t(size.width()) * std::size_t(size.height()) * format->num_channels)
                 throw CodecError(kDamaged);
             rgb.resize(bytes);
-            if (JxlDecoderSetImageOutBuffer(decoder.get(), &kRgb8, rgb.data(), bytes) != JXL_DEC_SUCCESS)
+            if (JxlDecoderSetImageOutBuffer(decoder.get(), format, rgb.data(), bytes) != JXL_DEC_SUCCESS)
                 throw CodecError(kDamaged);
         } else if (status == JXL_DEC_FULL_IMAGE) {
             break;  // the first frame is the picture
         } else {
             throw CodecError(kDamaged);
         }
+    }
+    if (format == &kRgba8) {
+        PrepareImage(target, size.width(), size.height(), QImage::Format_RGBA8888, limits);
+        const std::size_t row = std::size_t(size.width()) * 4;
+        for (int y = 0; y < size.height(); ++y) std::memcpy(target.scanLine(y), rgb.data() + row * std::size_t(y), row);
+        target.convertTo(QImage::Format_ARGB32);
+        return;
     }
     PrepareImage(target, size.width(), size.height(), QImage::Format_BGR888, limits);
     const std::size_t row = std::size_t(size.width()) * 3;
@@ -167,6 +177,11 @@ void EncodeJxl(const QImage& image, std::FILE* out, int quality, bool lossless, 
     info.ysize = std::uint32_t(image.height());
     info.bits_per_sample = 8;
     info.num_color_channels = 3;
+    const bool alpha = HasTransparency(image);
+    if (alpha) {
+        info.alpha_bits = 8;
+        info.num_extra_channels = 1;
+    }
     info.uses_original_profile = lossless ? JXL_TRUE : JXL_FALSE;
     const bool boxes = !metadata.exif.isEmpty() || !metadata.xmp.isEmpty();
     if (boxes && JxlEncoderUseBoxes(encoder.get()) != JXL_ENC_SUCCESS) throw CodecError("libjxl cannot store metadata");
@@ -193,9 +208,17 @@ void EncodeJxl(const QImage& image, std::FILE* out, int quality, bool lossless, 
     if (!settings || JxlEncoderSetFrameLossless(settings, lossless ? JXL_TRUE : JXL_FALSE) != JXL_ENC_SUCCESS ||
         (!lossless && JxlEncoderSetFrameDistance(settings, DistanceFor(quality)) != JXL_ENC_SUCCESS))
         throw CodecError("libjxl refuses the encoding settings");
-    const std::vector<std::uint8_t> rgb = PackedRgb(image);
-    if (JxlEncoderAddImageFrame(settings, &kRgb8, rgb.data(), rgb.size()) != JXL_ENC_SUCCESS)
-        throw CodecError("libjxl could not take the image");
+    if (alpha) {
+        const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);  // rows of 4-byte pixels, unpadded
+        if (rgba.isNull()) throw CodecError("out of memory for the JPEG XL image");
+        if (JxlEncoderAddImageFrame(settings, &kRgba8, rgba.constBits(), std::size_t(rgba.sizeInBytes())) !=
+            JXL_ENC_SUCCESS)
+            throw CodecError("libjxl could not take the image");
+    } else {
+        const std::vector<std::uint8_t> rgb = PackedRgb(image);
+        if (JxlEncoderAddImageFrame(settings, &kRgb8, rgb.data(), rgb.size()) != JXL_ENC_SUCCESS)
+            throw CodecError("libjxl could not take the image");
+    }
     JxlEncoderCloseInput(encoder.get());
     const std::vector<std::uint8_t> encoded = CollectOutput(encoder.get());
     WriteAll(out, encoded.data(), encoded.size());

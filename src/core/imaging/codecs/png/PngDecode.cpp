@@ -4,6 +4,8 @@
 //   grey 16-bit        -> Format_Grayscale16
 //   palette            -> Format_Indexed8 with its table (tRNS ignored)
 //   RGB / RGBA         -> Format_BGR888 (alpha dropped, 16-bit reduced to 8)
+// When a read keeps alpha, any image with an alpha channel or a transparent colour (tRNS)
+// comes as Format_ARGB32 instead, 16-bit reduced to 8.
 // libpng reports errors by longjmp; the functions that set the jump point hold no C++
 // objects, and the caller turns the saved message into a CodecError.
 
@@ -57,7 +59,45 @@ struct Header {
     int colorType = 0;
     QImage::Format format = QImage::Format_Invalid;
     int passes = 1;
+    bool keepAlpha = false;  // asked for; set before the header is read
 };
+
+// Expands whatever the image stores to 8-bit RGBA in the byte order of Format_ARGB32.
+QImage::Format ReadAsArgb32(png_structp png) {
+    png_set_expand(png);  // palette to RGB, grey to 8 bits, a tRNS colour to alpha
+    png_set_gray_to_rgb(png);
+    png_set_scale_16(png);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    png_set_bgr(png);  // B, G, R, A
+#else
+    png_set_swap_alpha(png);  // A, R, G, B
+#endif
+    return QImage::Format_ARGB32;
+}
+
+// The working format closest to what the image stores, alpha dropped.
+QImage::Format ReadAsStored(png_structp png, const Header& header) {
+    switch (header.colorType) {
+        case PNG_COLOR_TYPE_PALETTE:
+            if (header.bitDepth < 8) png_set_packing(png);
+            return QImage::Format_Indexed8;
+        case PNG_COLOR_TYPE_GRAY:
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            if (header.colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_strip_alpha(png);
+            if (header.bitDepth == 1) return QImage::Format_Mono;
+            if (header.bitDepth == 16) {
+                png_set_swap(png);  // Grayscale16 is in host (little-endian) order
+                return QImage::Format_Grayscale16;
+            }
+            png_set_expand_gray_1_2_4_to_8(png);
+            return QImage::Format_Grayscale8;
+        default:  // RGB, RGB with alpha
+            png_set_strip_alpha(png);
+            png_set_scale_16(png);
+            png_set_bgr(png);
+            return QImage::Format_BGR888;
+    }
+}
 
 // Reads the chunks before the pixels and sets the transformations that give the working
 // format's row layout.
@@ -67,31 +107,9 @@ bool ReadHeader(png_structp png, png_infop info, Header& header) {
     int interlace = 0;
     png_get_IHDR(png, info, &header.width, &header.height, &header.bitDepth, &header.colorType, &interlace, nullptr,
                  nullptr);
-    switch (header.colorType) {
-        case PNG_COLOR_TYPE_PALETTE:
-            if (header.bitDepth < 8) png_set_packing(png);
-            header.format = QImage::Format_Indexed8;
-            break;
-        case PNG_COLOR_TYPE_GRAY:
-        case PNG_COLOR_TYPE_GRAY_ALPHA:
-            if (header.colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_strip_alpha(png);
-            if (header.bitDepth == 1) {
-                header.format = QImage::Format_Mono;
-            } else if (header.bitDepth == 16) {
-                png_set_swap(png);  // Grayscale16 is in host (little-endian) order
-                header.format = QImage::Format_Grayscale16;
-            } else {
-                png_set_expand_gray_1_2_4_to_8(png);
-                header.format = QImage::Format_Grayscale8;
-            }
-            break;
-        default:  // RGB, RGB with alpha
-            png_set_strip_alpha(png);
-            png_set_scale_16(png);
-            png_set_bgr(png);
-            header.format = QImage::Format_BGR888;
-            break;
-    }
+    const bool transparent =
+        (header.colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    header.format = header.keepAlpha && transparent ? ReadAsArgb32(png) : ReadAsStored(png, header);
     header.passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     return true;
@@ -156,6 +174,7 @@ void DecodePng(Bytes data, QImage& target, const DecodeLimits& limits) {
 #endif
 
     Header header;
+    header.keepAlpha = limits.keepAlpha;
     if (!ReadHeader(reader.png, reader.info, header)) throw CodecError(Damaged(state));
     PrepareImage(target, static_cast<int>(header.width), static_cast<int>(header.height), header.format, limits);
     if (header.format == QImage::Format_Mono)

@@ -1,12 +1,14 @@
 // WebP through libwebp. A still image is decoded straight into the working image's blue-first
 // rows; an animation goes through the demuxer, whose first frame is composed on the canvas.
 // Metadata goes in through the muxer, which also writes the extended header it needs.
+// Transparency is kept when a read asks for it, and written when the image has some.
 
 #include <webp/decode.h>
 #include <webp/demux.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -33,7 +35,7 @@ Demux OpenDemux(Bytes data) {
     return demux;
 }
 
-void DecodeAnimationStart(Bytes data, QImage& target, const DecodeLimits& limits) {
+void DecodeAnimationStart(Bytes data, QImage& target, const DecodeLimits& limits, bool keepAlpha) {
     {
         const Demux demux = OpenDemux(data);
         CheckDimensions(WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_WIDTH),
@@ -55,8 +57,24 @@ void DecodeAnimationStart(Bytes data, QImage& target, const DecodeLimits& limits
         throw CodecError("the first frame of the WebP animation cannot be decoded");
     const int width = int(info.canvas_width);
     const int height = int(info.canvas_height);
+    if (keepAlpha) {
+        PrepareImage(target, width, height, QImage::Format_RGBA8888, limits);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(target.scanLine(y), canvas + std::size_t(y) * width * 4, std::size_t(width) * 4);
+        target.convertTo(QImage::Format_ARGB32);
+        return;
+    }
     PrepareImage(target, width, height, QImage::Format_BGR888, limits);
     for (int y = 0; y < height; ++y) RgbaToBgr(canvas + std::size_t(y) * width * 4, target.scanLine(y), width);
+}
+
+// Encodes an image with transparency, lossy or lossless, into memory owned by libwebp.
+size_t EncodeWithAlpha(const QImage& image, float quality, bool lossless, std::uint8_t** encoded) {
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    if (rgba.isNull()) throw CodecError("out of memory for the WebP image");
+    const int stride = int(rgba.bytesPerLine());
+    return lossless ? WebPEncodeLosslessRGBA(rgba.constBits(), rgba.width(), rgba.height(), stride, encoded)
+                    : WebPEncodeRGBA(rgba.constBits(), rgba.width(), rgba.height(), stride, quality, encoded);
 }
 
 }  // namespace
@@ -84,7 +102,16 @@ void DecodeWebp(Bytes data, QImage& target, const DecodeLimits& limits) {
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(data.data(), data.size(), &features) != VP8_STATUS_OK)
         throw CodecError("not a WebP file, or its header is damaged");
-    if (features.has_animation) return DecodeAnimationStart(data, target, limits);
+    const bool keepAlpha = limits.keepAlpha && features.has_alpha;
+    if (features.has_animation) return DecodeAnimationStart(data, target, limits, keepAlpha);
+    if (keepAlpha) {
+        PrepareImage(target, features.width, features.height, QImage::Format_RGBA8888, limits);
+        if (!WebPDecodeRGBAInto(data.data(), data.size(), target.bits(), size_t(target.sizeInBytes()),
+                                int(target.bytesPerLine())))
+            throw CodecError("the WebP data is damaged or cut short");
+        target.convertTo(QImage::Format_ARGB32);
+        return;
+    }
     PrepareImage(target, features.width, features.height, QImage::Format_BGR888, limits);
     if (!WebPDecodeBGRInto(data.data(), data.size(), target.bits(), size_t(target.sizeInBytes()),
                            int(target.bytesPerLine())))
@@ -94,12 +121,17 @@ void DecodeWebp(Bytes data, QImage& target, const DecodeLimits& limits) {
 void EncodeWebp(const QImage& image, std::FILE* out, int quality, bool lossless, const EmbeddedMetadata& metadata) {
     if (image.width() > kLargestSide || image.height() > kLargestSide)
         throw CodecError("WebP holds at most " + std::to_string(kLargestSide) + " pixels a side");
-    const QImage bgr = BilevelOrBgr24(image, false);
     std::uint8_t* encoded = nullptr;
     const float q = float(std::clamp(quality, 0, 100));
-    const size_t size =
-        lossless ? WebPEncodeLosslessBGR(bgr.constBits(), bgr.width(), bgr.height(), int(bgr.bytesPerLine()), &encoded)
-                 : WebPEncodeBGR(bgr.constBits(), bgr.width(), bgr.height(), int(bgr.bytesPerLine()), q, &encoded);
+    size_t size = 0;
+    if (HasTransparency(image)) {
+        size = EncodeWithAlpha(image, q, lossless, &encoded);
+    } else {
+        const QImage bgr = BilevelOrBgr24(image, false);
+        const int stride = int(bgr.bytesPerLine());
+        size = lossless ? WebPEncodeLosslessBGR(bgr.constBits(), bgr.width(), bgr.height(), stride, &encoded)
+                        : WebPEncodeBGR(bgr.constBits(), bgr.width(), bgr.height(), stride, q, &encoded);
+    }
     const std::unique_ptr<std::uint8_t, void (*)(void*)> owned(encoded, WebPFree);
     if (size == 0) throw CodecError("libwebp could not encode the image");
     if (metadata.exif.isEmpty() && metadata.xmp.isEmpty() && metadata.icc.isEmpty())
