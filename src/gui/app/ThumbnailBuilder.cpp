@@ -48,7 +48,8 @@ ThumbnailBuilder::ThumbnailBuilder(QObject* parent)
 }
 
 ThumbnailBuilder::~ThumbnailBuilder() {
-    cancel();
+    // Silently: the window listening may be half destroyed already.
+    dropAll();
     pool_.waitForDone();
 }
 
@@ -56,14 +57,21 @@ void ThumbnailBuilder::setMemoryBudget(qint64 bytes) { budget_ = std::make_share
 
 void ThumbnailBuilder::cancel() {
     const bool wasRunning = isRunning();
-    for (auto& [row, watcher] : inFlight_) {
-        // Without its watcher a job's result reaches nobody, whenever it ends.
-        watcher->disconnect(this);
-        watcher->future().cancel();
-        watcher->deleteLater();
-    }
-    inFlight_.clear();
+    dropAll();
     if (wasRunning) emit finished();
+}
+
+void ThumbnailBuilder::drop(QFutureWatcher<ThumbnailResult>* watcher) {
+    // Without its watcher a job's result reaches nobody, whenever it ends; a job not yet
+    // started returns at once.
+    watcher->disconnect(this);
+    watcher->future().cancel();
+    watcher->deleteLater();
+}
+
+void ThumbnailBuilder::dropAll() {
+    for (auto& [row, watcher] : inFlight_) drop(watcher);
+    inFlight_.clear();
 }
 
 void ThumbnailBuilder::start(const QStringList& fullPaths, QSize box) {
@@ -81,9 +89,7 @@ void ThumbnailBuilder::want(const QList<ThumbnailJob>& jobs, QSize box) {
             ++it;
             continue;
         }
-        it->second->disconnect(this);
-        it->second->future().cancel();
-        it->second->deleteLater();
+        drop(it->second);
         it = inFlight_.erase(it);
     }
     const imaging::ReadOptions read = ShownImageReadOptions();

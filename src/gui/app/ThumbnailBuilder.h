@@ -58,6 +58,9 @@ signals:
 
 private:
     void jobDone(int fileIndex);
+    void drop(QFutureWatcher<ThumbnailResult>* watcher);
+    // Cancels every job, without a word.
+    void dropAll();
 
     // Shared with the jobs, which may outlive a change of budget.
     std::shared_ptr<batch::MemoryBudget> budget_;

@@ -59,8 +59,8 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QImage picture = index.data(ThumbnailModel::PictureRole).value<QImage>();
     if (!picture.isNull()) {
         const QSize shown = picture.size().boundedTo(box.size());
-        const QRect target(box.topLeft() + QPoint((box.width() - shown.width()) / 2, (box.height() - shown.height()) / 2),
-                           shown);
+        const QRect target(
+            box.topLeft() + QPoint((box.width() - shown.width()) / 2, (box.height() - shown.height()) / 2), shown);
         painter->drawImage(target, picture);
     } else if (index.data(ThumbnailModel::UnreadableRole).toBool()) {
         PaintUnreadableSign(painter, box, navy ? QColor(Qt::white) : palette.color(QPalette::WindowText));
