@@ -29,17 +29,20 @@ mapfile -t SOURCES < <(ls "$CORPUS"/large/*.jpg)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-thumbs.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 
-# Links N paths in folder $1 to the photos of $2...; link, or copy across file systems.
+# Links N paths in folder $1 to the photos given after it, in turn (a copy across file
+# systems); one process, as thousands of forks would take minutes on a loaded machine.
 fill() {
-  local folder=$1 n=$2 i
-  shift 2
-  local photos=("$@")
-  mkdir -p "$folder"
-  for ((i = 0; i < n; i++)); do
-    local from=${photos[i % ${#photos[@]}]}
-    local to; to=$(printf '%s/IMG_%05d.jpg' "$folder" "$i")
-    ln "$from" "$to" 2>/dev/null || cp "$from" "$to"
-  done
+  python3 - "$@" <<'PY'
+import os, shutil, sys
+folder, n, photos = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+os.makedirs(folder, exist_ok=True)
+for i in range(n):
+    target = os.path.join(folder, 'IMG_%05d.jpg' % i)
+    try:
+        os.link(photos[i % len(photos)], target)
+    except OSError:
+        shutil.copyfile(photos[i % len(photos)], target)
+PY
 }
 
 # The corpus photos again with a 160x120 picture embedded, as cameras write them.
