@@ -1,8 +1,9 @@
 // Drives the main window over a folder of many large photos and reports how long the user
 // waits and whether the window keeps repainting:
 //   bench_gui_responsiveness FOLDER
-// Figures: Add All in the detail view (headers read for every file), all thumbnails shown
-// in the thumbnail view, Add All in the thumbnail view, the longest gap between two ticks
+// Figures: Add All in the detail view (headers read for every file), the first screen of
+// thumbnails shown (the view builds only the tiles in view), the last screen after a jump to
+// the end, Add All in the thumbnail view, the longest gap between two ticks
 // of a 5 ms timer during each phase (how long the window could not repaint), and the
 // peak resident memory. Run offscreen (QT_QPA_PLATFORM=offscreen) or under Xvfb.
 
@@ -116,15 +117,22 @@ int main(int argc, char** argv) {
     clock.start();
     cpu = CpuMs();
     press("btnThumb");
-    qint64 firstThumbnail = -1;
+    qint64 tilesListed = -1;
     Wait([&]() {
-        if (firstThumbnail < 0 && form.thumbnails()->count() > 0) firstThumbnail = clock.elapsed();
+        if (tilesListed < 0 && form.thumbnails()->count() > 0) tilesListed = clock.elapsed();
         return !form.isBuildingThumbnails();
     });
-    const qint64 thumbnails = clock.elapsed();
+    const qint64 firstScreen = clock.elapsed();
+    const int firstScreenBuilt = form.thumbnails()->thumbnailModel()->heldPictureCount();
     const long long thumbnailCpu = CpuMs() - cpu;
     const qint64 thumbnailStall = stalls.stop();
     const qint64 thumbnailStallAt = stalls.longestAt();
+
+    clock.start();
+    form.thumbnails()->scrollToBottom();
+    QApplication::processEvents();
+    Wait([&]() { return !form.isBuildingThumbnails(); });
+    const qint64 lastScreen = clock.elapsed();
 
     stalls.start();
     clock.start();
@@ -135,10 +143,11 @@ int main(int argc, char** argv) {
     std::printf("files in folder view          %d\n", listed);
     std::printf("Add All, detail view          %lld ms (longest stall %lld ms, CPU %lld ms)\n", (long long)addAllDetail,
                 (long long)addAllDetailStall, addAllDetailCpu);
-    std::printf("first thumbnail shown         %lld ms\n", (long long)firstThumbnail);
-    std::printf("all %d thumbnails shown     %lld ms (longest stall %lld ms ending at %lld ms, CPU %lld ms)\n",
-                form.thumbnails()->count(), (long long)thumbnails, (long long)thumbnailStall,
-                (long long)thumbnailStallAt, thumbnailCpu);
+    std::printf("%d tiles listed                %lld ms\n", form.thumbnails()->count(), (long long)tilesListed);
+    std::printf("first screen (%d pictures)    %lld ms (longest stall %lld ms ending at %lld ms, CPU %lld ms)\n",
+                firstScreenBuilt, (long long)firstScreen, (long long)thumbnailStall, (long long)thumbnailStallAt,
+                thumbnailCpu);
+    std::printf("last screen after a jump      %lld ms\n", (long long)lastScreen);
     std::printf("Add All, thumbnail view       %lld ms (longest stall %lld ms), %d entries\n", (long long)addAllThumbs,
                 (long long)addAllThumbsStall, form.taskList()->entryCount());
     std::printf("peak resident memory          %ld MB\n", PeakResidentKilobytes() / 1024);

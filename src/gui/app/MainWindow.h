@@ -89,7 +89,6 @@ public:
     QStringList currentMasks() const;
     void ClearThumbnails();
     void BuildThumbnails();
-    void TrimThumbnails();
     // Selects `folder` in the tree and handles it as a click there (false when not a folder).
     bool openFolder(const QString& folder);
 
@@ -179,7 +178,7 @@ private:
     // Folder browser helpers.
     QString fileGroupCaptionFor(const QString& folder) const;
     void showViewButtons();
-    void thumbnailArrived(const ThumbnailResult& result, int total);
+    void thumbnailArrived(const ThumbnailResult& result);
     void thumbnailBuildFinished();
     void previewImageChanged();
     void previewFailed(const QString& message);
@@ -221,9 +220,6 @@ private:
     QAction* clearAction_ = nullptr;
 
     ThumbnailBuilder* builder_ = nullptr;
-    QStringList buildPaths_;      // the files of the running build, in file-list order
-    QStringList buildFileSizes_;  // their file-list size texts
-    int buildArrived_ = 0;
     bool thumbnailView_ = true;   // the thumbnail view is shown, else the detail view
     bool adding_ = false;         // an adding loop runs; other adding commands wait their turn
     bool closing_ = false;        // the window is closing: running loops stop

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QMenu>
-#include <QProgressBar>
 #include <QToolButton>
 
 #include "core/imaging/FileNames.h"
@@ -26,7 +25,7 @@ namespace tolvane::gui {
 
 bool MainWindow::thumbnailViewActive() const { return thumbnailView_; }
 
-bool MainWindow::isBuildingThumbnails() const { return builder_->isRunning(); }
+bool MainWindow::isBuildingThumbnails() const { return builder_->isRunning() || thumbnails_->isAboutToAsk(); }
 
 QStringList MainWindow::currentMasks() const { return fileList_->masks(); }
 
@@ -47,37 +46,26 @@ void MainWindow::ClearThumbnails() {
 }
 
 void MainWindow::BuildThumbnails() {
-    // The file list's rows as they are now; the pictures arrive from worker threads.
+    // The file list's rows as they are now; the view asks for the pictures of the tiles it
+    // shows, which arrive from worker threads.
     const QString folder = imaging::EnsureTrailingSeparator(folderTree_->selectedPath());
-    buildPaths_.clear();
-    buildFileSizes_.clear();
+    QList<ThumbnailEntry> files;
     const int rows = fileList_->rowCountShown();
+    files.reserve(rows);
     for (int row = 0; row < rows; ++row) {
-        buildPaths_ << folder + fileList_->rowCaption(row);
-        buildFileSizes_ << fileList_->rowSizeText(row);
+        const QString name = fileList_->rowCaption(row);
+        files.append({folder + name, name, fileList_->rowSizeText(row)});
     }
-    buildArrived_ = 0;
-    thumbnails_->ArrangeThumbnails();
-    builder_->start(buildPaths_, ThumbnailView::kPictureBox);
+    builder_->cancel();
+    thumbnails_->setFiles(files);
 }
 
-void MainWindow::thumbnailArrived(const ThumbnailResult& result, int total) {
-    setProgress(buildArrived_++, total);
-    if (!result.loaded) return;  // no thumbnail and no message; the next file takes the slot
-    const QString& path = buildPaths_.at(result.fileIndex);
-    thumbnails_->append(path, imaging::FileNamePart(path), buildFileSizes_.at(result.fileIndex), result.thumbnail);
+void MainWindow::thumbnailArrived(const ThumbnailResult& result) {
+    // A file that cannot be read keeps its tile and says so there; no message.
+    thumbnails_->showPicture(result);
 }
 
-void MainWindow::thumbnailBuildFinished() {
-    statusPanels_->progressBar()->setValue(0);
-    TrimThumbnails();
-    emit thumbnailsBuilt();
-}
-
-void MainWindow::TrimThumbnails() {
-    const int rows = fileList_->rowCountShown();
-    if (thumbnails_->count() > rows) thumbnails_->trimTo(rows);
-}
+void MainWindow::thumbnailBuildFinished() { emit thumbnailsBuilt(); }
 
 void MainWindow::dirlistMouseUp() {
     const QString folder = folderTree_->selectedPath();
@@ -130,11 +118,8 @@ void MainWindow::btnDetailClick() {
     thumbnailView_ = false;
     showViewButtons();
     if (wasActive) return;
-    // A build still running is of no use behind the detail view; what has arrived stays.
-    if (builder_->isRunning()) {
-        builder_->cancel();
-        statusPanels_->progressBar()->setValue(0);
-    }
+    // Builds still running are of no use behind the detail view; what has arrived stays.
+    builder_->cancel();
     thumbnails_->hide();
     fileList_->show();
 }
@@ -156,7 +141,7 @@ void MainWindow::cmiDeselectClick() { checkAllThumbnails(false); }
 void MainWindow::cmiAddClick() {
     const int index = thumbnails_->highlightedIndex();
     if (index < 0 || adding_) return;
-    thumbnails_->checkBoxAt(index)->setChecked(true);
+    thumbnails_->setChecked(index, true);
     taskList_->AddThumbToTaskList(thumbnails_->fullPathAt(index), thumbnails_->sizeTextAt(index));
     ShowTaskListCount();
 }

@@ -251,6 +251,8 @@ void MainWindow::connectControls() {
     connect(thumbnails_, &ThumbnailView::openRequested, this, &MainWindow::openWithDesktop);
     connect(thumbnails_, &ThumbnailView::contextMenuWanted, this,
             [this](const QPoint& at) { thumbnailMenu_->popup(at); });
+    connect(thumbnails_, &ThumbnailView::picturesWanted, this,
+            [this](const QList<ThumbnailJob>& jobs) { builder_->want(jobs, ThumbnailView::kPictureBox); });
     connect(builder_, &ThumbnailBuilder::resultReady, this, &MainWindow::thumbnailArrived);
     connect(builder_, &ThumbnailBuilder::finished, this, &MainWindow::thumbnailBuildFinished);
 

@@ -2,7 +2,6 @@
 // clearing entries, the popup's enabling and the count display.
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
@@ -96,7 +95,7 @@ void MainWindow::pumpMessages() {
 void MainWindow::checkAllThumbnails(bool checked) {
     // The thumbnails may be rebuilt by a folder click handled in between: re-read each time.
     for (int i = 0; i < thumbnails_->count() && !closing_; ++i) {
-        if (QCheckBox* box = thumbnails_->checkBoxAt(i)) box->setChecked(checked);
+        thumbnails_->setChecked(i, checked);
         pumpMessages();
     }
 }
@@ -173,8 +172,7 @@ void MainWindow::addSelectedInThumbnailView() {
     };
     std::vector<Chosen> chosen;
     for (int i = 0; i < thumbnails_->count(); ++i)
-        if (thumbnails_->checkBoxAt(i)->isChecked())
-            chosen.push_back({thumbnails_->fullPathAt(i), thumbnails_->sizeTextAt(i)});
+        if (thumbnails_->isChecked(i)) chosen.push_back({thumbnails_->fullPathAt(i), thumbnails_->sizeTextAt(i)});
     // The texts are at hand, so no image is read; the list still grows row by row.
     for (size_t i = 0; i < chosen.size() && !closing_; ++i) {
         pumpMessages();

@@ -1,12 +1,44 @@
 #include "gui/app/ThumbnailBuilder.h"
 
-#include <QPointer>
-#include <atomic>
-#include <memory>
+#include <QPromise>
+#include <QSet>
+#include <QtConcurrent>
 
 #include "gui/common/ShownImageReading.h"
 
 namespace tolvane::gui {
+
+namespace {
+
+void BuildOne(QPromise<ThumbnailResult>& promise, ThumbnailJob job, QSize box, imaging::ReadOptions read,
+              std::shared_ptr<batch::MemoryBudget> budget, std::shared_ptr<std::atomic<qint64>> largest) {
+    if (promise.isCanceled()) return;  // scrolled out of view before its turn came
+    // A decode is as large as the largest seen so far; until one is known, decodes go one
+    // at a time (the whole budget).
+    const qint64 known = largest->load();
+    const qint64 held = known > 0 ? known : budget->limit();
+    budget->acquire(held);
+    if (promise.isCanceled()) {
+        budget->release(held);
+        return;
+    }
+    ThumbnailResult result;
+    result.fileIndex = job.fileIndex;
+    try {
+        result.thumbnail = platform::LoadThumbnail(job.fullPath, box, read);
+        result.loaded = true;
+        const qint64 bytes = batch::DecodedBytes(result.thumbnail.width, result.thumbnail.height);
+        qint64 seen = largest->load();
+        while (bytes > seen && !largest->compare_exchange_weak(seen, bytes)) {
+        }
+    } catch (...) {
+        result.loaded = false;  // the tile shows that the file cannot be read
+    }
+    budget->release(held);
+    promise.addResult(std::move(result));
+}
+
+}  // namespace
 
 ThumbnailBuilder::ThumbnailBuilder(QObject* parent)
     : QObject(parent),
@@ -15,81 +47,72 @@ ThumbnailBuilder::ThumbnailBuilder(QObject* parent)
     pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
 }
 
-void ThumbnailBuilder::setMemoryBudget(qint64 bytes) { budget_ = std::make_shared<batch::MemoryBudget>(bytes); }
-
 ThumbnailBuilder::~ThumbnailBuilder() {
-    cancel();
+    // Silently: the window listening may be half destroyed already.
+    dropAll();
     pool_.waitForDone();
 }
 
+void ThumbnailBuilder::setMemoryBudget(qint64 bytes) { budget_ = std::make_shared<batch::MemoryBudget>(bytes); }
+
 void ThumbnailBuilder::cancel() {
-    ++generation_;
-    pool_.clear();
-    waiting_.clear();
-    running_ = false;
+    const bool wasRunning = isRunning();
+    dropAll();
+    if (wasRunning) emit finished();
+}
+
+void ThumbnailBuilder::drop(QFutureWatcher<ThumbnailResult>* watcher) {
+    // Without its watcher a job's result reaches nobody, whenever it ends; a job not yet
+    // started returns at once.
+    watcher->disconnect(this);
+    watcher->future().cancel();
+    watcher->deleteLater();
+}
+
+void ThumbnailBuilder::dropAll() {
+    for (auto& [row, watcher] : inFlight_) drop(watcher);
+    inFlight_.clear();
 }
 
 void ThumbnailBuilder::start(const QStringList& fullPaths, QSize box) {
-    cancel();
-    const quint64 generation = generation_;
-    total_ = static_cast<int>(fullPaths.size());
-    nextToHand_ = 0;
-    running_ = true;
-    if (total_ == 0) {
-        running_ = false;
-        emit finished();
-        return;
-    }
-    QPointer<ThumbnailBuilder> self(this);
-    const imaging::ReadOptions read = ShownImageReadOptions();
-    for (int i = 0; i < total_; ++i) {
-        const QString path = fullPaths[i];
-        pool_.start([self, generation, i, path, box, read, budget = budget_, largest = largestDecode_]() {
-            ThumbnailResult result;
-            result.fileIndex = i;
-            // A decode is as large as the largest seen so far; until one is known, decodes
-            // go one at a time (the whole budget).
-            const qint64 known = largest->load();
-            const qint64 held = known > 0 ? known : budget->limit();
-            budget->acquire(held);
-            try {
-                result.thumbnail = platform::LoadThumbnail(path, box, read);
-                result.loaded = true;
-                const qint64 bytes = batch::DecodedBytes(result.thumbnail.width, result.thumbnail.height);
-                qint64 seen = largest->load();
-                while (bytes > seen && !largest->compare_exchange_weak(seen, bytes)) {
-                }
-            } catch (...) {
-                result.loaded = false;  // unreadable files simply get no thumbnail
-            }
-            budget->release(held);
-            // The builder outlives every job (its destructor waits), so the pointer is only
-            // read here to post the result back to the window's thread.
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, generation, result]() {
-                    if (self) self->deliver(generation, result);
-                },
-                Qt::QueuedConnection);
-        });
-    }
+    QList<ThumbnailJob> jobs;
+    for (int i = 0; i < fullPaths.size(); ++i) jobs.append({i, fullPaths[i]});
+    want(jobs, box);
 }
 
-void ThumbnailBuilder::deliver(quint64 generation, ThumbnailResult result) {
-    if (generation != generation_ || !running_) return;
-    waiting_.emplace(result.fileIndex, std::move(result));
-    while (running_ && generation == generation_) {
-        auto next = waiting_.find(nextToHand_);
-        if (next == waiting_.end()) break;
-        const ThumbnailResult ready = std::move(next->second);
-        waiting_.erase(next);
-        ++nextToHand_;
-        emit resultReady(ready, total_);  // a slot may cancel or restart the build
+void ThumbnailBuilder::want(const QList<ThumbnailJob>& jobs, QSize box) {
+    const bool wasRunning = isRunning();
+    QSet<int> wanted;
+    for (const ThumbnailJob& job : jobs) wanted.insert(job.fileIndex);
+    for (auto it = inFlight_.begin(); it != inFlight_.end();) {
+        if (wanted.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        drop(it->second);
+        it = inFlight_.erase(it);
     }
-    if (running_ && generation == generation_ && nextToHand_ == total_) {
-        running_ = false;
-        emit finished();
+    const imaging::ReadOptions read = ShownImageReadOptions();
+    for (const ThumbnailJob& job : jobs) {
+        if (inFlight_.count(job.fileIndex)) continue;
+        auto* watcher = new QFutureWatcher<ThumbnailResult>(this);
+        inFlight_.emplace(job.fileIndex, watcher);
+        const int row = job.fileIndex;
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, row]() { jobDone(row); });
+        watcher->setFuture(QtConcurrent::run(&pool_, BuildOne, job, box, read, budget_, largestDecode_));
     }
+    if (!isRunning() && (wasRunning || jobs.isEmpty())) emit finished();
+}
+
+void ThumbnailBuilder::jobDone(int fileIndex) {
+    const auto found = inFlight_.find(fileIndex);
+    if (found == inFlight_.end()) return;
+    QFutureWatcher<ThumbnailResult>* watcher = found->second;
+    inFlight_.erase(found);
+    watcher->deleteLater();
+    const QFuture<ThumbnailResult> future = watcher->future();
+    if (!future.isCanceled() && future.resultCount() > 0) emit resultReady(future.result());  // may ask again
+    if (inFlight_.empty()) emit finished();
 }
 
 }  // namespace tolvane::gui

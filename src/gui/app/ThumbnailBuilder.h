@@ -1,10 +1,12 @@
 #pragma once
-// Builds the small pictures of a folder's files on worker threads and hands them to the
-// window one by one in file-list order, as soon as each one and all before it are done.
-// Starting another build or cancelling drops the old one: its queued files are never read
-// and its late results are thrown away. The images being decoded at once stay within a
+// Builds the small pictures of a folder's files on worker threads, only for the files asked
+// for (the ones in view). Asking again replaces the request: files no longer asked for are
+// cancelled (a queued one is never read) and their late results are thrown away, as are all
+// results once cancel() drops the folder. The images being decoded at once stay within a
 // memory budget, so a folder of huge pictures waits instead of swapping.
 
+#include <QFutureWatcher>
+#include <QList>
 #include <QObject>
 #include <QSize>
 #include <QStringList>
@@ -18,9 +20,14 @@
 
 namespace tolvane::gui {
 
+struct ThumbnailJob {
+    int fileIndex = -1;  // the row the picture is for
+    QString fullPath;
+};
+
 struct ThumbnailResult {
-    int fileIndex = -1;   // position in the list handed to start()
-    bool loaded = false;  // false: the file could not be read (no thumbnail for it)
+    int fileIndex = -1;   // the row of the job
+    bool loaded = false;  // false: the file could not be read
     platform::Thumbnail thumbnail;
 };
 
@@ -31,31 +38,35 @@ public:
     explicit ThumbnailBuilder(QObject* parent = nullptr);
     ~ThumbnailBuilder() override;
 
+    // Builds the pictures of `jobs` (those already under way go on) and cancels every other.
+    void want(const QList<ThumbnailJob>& jobs, QSize box);
+    // Builds every file of the list, row i for fullPaths[i].
     void start(const QStringList& fullPaths, QSize box);
+    // Cancels everything; no result of the jobs started so far is delivered.
     void cancel();
-    bool isRunning() const { return running_; }
+    bool isRunning() const { return !inFlight_.empty(); }
 
-    // Bytes of images decoded at once (0: the default budget); takes effect from the next start().
+    // Bytes of images decoded at once (0: the default budget); takes effect for later jobs.
     void setMemoryBudget(qint64 bytes);
     const batch::MemoryBudget& memoryBudget() const { return *budget_; }
 
 signals:
-    // In file order, once per file (loaded or not).
-    void resultReady(const tolvane::gui::ThumbnailResult& result, int total);
+    // Once per job that was not cancelled, as soon as it is done (in no particular order).
+    void resultReady(const tolvane::gui::ThumbnailResult& result);
+    // Nothing is under way any more.
     void finished();
 
 private:
-    void deliver(quint64 generation, ThumbnailResult result);
+    void jobDone(int fileIndex);
+    void drop(QFutureWatcher<ThumbnailResult>* watcher);
+    // Cancels every job, without a word.
+    void dropAll();
 
     // Shared with the jobs, which may outlive a change of budget.
     std::shared_ptr<batch::MemoryBudget> budget_;
     std::shared_ptr<std::atomic<qint64>> largestDecode_;  // bytes; 0 until one is known
     QThreadPool pool_;
-    quint64 generation_ = 0;
-    int total_ = 0;
-    int nextToHand_ = 0;
-    bool running_ = false;
-    std::map<int, ThumbnailResult> waiting_;  // done early, held until those before are done
+    std::map<int, QFutureWatcher<ThumbnailResult>*> inFlight_;  // by row
 };
 
 }  // namespace tolvane::gui

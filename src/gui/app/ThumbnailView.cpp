@@ -1,146 +1,159 @@
 #include "gui/app/ThumbnailView.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QToolTip>
+#include <QUrl>
 
 #include "gui/app/SizeTexts.h"
-#include "gui/app/ThumbnailImage.h"
+#include "gui/app/TaskList.h"
+#include "gui/app/ThumbnailDelegate.h"
 
 namespace tolvane::gui {
 
 namespace {
 
-const QColor kNavy(0, 0, 0x80);
+// Rows built beyond the visible ones, so that a step of the scroll bar finds them ready.
+constexpr int kRowsAhead = 1;
+// Pictures are let go this many screens away from the view (at least this many tiles), which
+// bounds the memory of any folder while scrolling back and forth stays cheap.
+constexpr int kScreensKept = 4;
+constexpr int kTilesKeptAtLeast = 500;
 
 }  // namespace
 
-ThumbnailView::ThumbnailView(QWidget* parent) : QScrollArea(parent), container_(new QWidget) {
+ThumbnailView::ThumbnailView(QWidget* parent) : QListView(parent), model_(new ThumbnailModel(this)) {
     setObjectName(QStringLiteral("scbList"));
-    setWidgetResizable(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setModel(model_);
+    setItemDelegate(new ThumbnailDelegate(this));
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setGridSize(QSize(kColumnPitch, kRowPitch));
+    setSpacing(0);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::StyledPanel);
-    container_->setObjectName(QStringLiteral("scbListContents"));
-    container_->resize(0, 0);
-    setWidget(container_);
-    verticalScrollBar()->setSingleStep(kRowPitch / 4);
+    viewport()->setBackgroundRole(QPalette::Window);
     // The view takes the keyboard as a whole; its check boxes are toggled with Space.
     setFocusPolicy(Qt::StrongFocus);
+    askTimer_.setSingleShot(true);
+    askTimer_.setInterval(0);
+    connect(&askTimer_, &QTimer::timeout, this, &ThumbnailView::askForVisiblePictures);
 }
 
-QFrame* ThumbnailView::panelAt(int index) const {
-    return index >= 0 && index < count() ? items_[static_cast<size_t>(index)].panel : nullptr;
+int ThumbnailView::columns() const {
+    const int n = count();
+    if (n < 2) return 1;
+    const_cast<ThumbnailView*>(this)->executeDelayedItemsLayout();
+    const int firstRowY = rectForIndex(model_->index(0)).y();
+    int column = 1;
+    while (column < n && rectForIndex(model_->index(column)).y() == firstRowY) ++column;
+    return column;
 }
-QCheckBox* ThumbnailView::checkBoxAt(int index) const {
-    return index >= 0 && index < count() ? items_[static_cast<size_t>(index)].check : nullptr;
+
+QRect ThumbnailView::tileRect(int index) const {
+    if (index < 0 || index >= count()) return {};
+    const_cast<ThumbnailView*>(this)->executeDelayedItemsLayout();
+    return ThumbnailDelegate::tileRect(rectForIndex(model_->index(index)).topLeft());
 }
-QLabel* ThumbnailView::imageAt(int index) const {
-    return index >= 0 && index < count() ? items_[static_cast<size_t>(index)].image : nullptr;
+
+QString ThumbnailView::fileNameAt(int index) const {
+    return index >= 0 && index < count() ? model_->entry(index).fileName : QString();
 }
 QString ThumbnailView::fullPathAt(int index) const {
-    const QLabel* image = imageAt(index);
-    return image ? image->toolTip() : QString();
-}
-QString ThumbnailView::sizeTextAt(int index) const {
-    const QCheckBox* check = checkBoxAt(index);
-    return check ? check->toolTip() : QString();
+    return index >= 0 && index < count() ? model_->entry(index).fullPath : QString();
 }
 QString ThumbnailView::fileSizeTextAt(int index) const {
-    const QFrame* panel = panelAt(index);
-    return panel ? panel->toolTip() : QString();
+    return index >= 0 && index < count() ? model_->entry(index).fileSizeText : QString();
+}
+bool ThumbnailView::isUnreadable(int index) const {
+    return index >= 0 && index < count() && model_->pictureState(index) == ThumbnailModel::Picture::Unreadable;
+}
+bool ThumbnailView::isChecked(int index) const { return index >= 0 && index < count() && model_->isChecked(index); }
+
+QString ThumbnailView::sizeTextAt(int index) const {
+    if (index < 0 || index >= count() || isUnreadable(index)) return {};
+    const QString built = model_->imageSizeText(index);
+    // A tile never scrolled into view has no picture yet; its header says the size.
+    return built.isEmpty() ? ImageSizeText(fullPathAt(index)) : built;
 }
 
-int ThumbnailView::columnsForWidth() const {
-    // A box narrower than one panel still shows one column rather than none.
-    return std::max(1, viewport()->width() / kPanelWidth);
+void ThumbnailView::setChecked(int index, bool checked) {
+    if (!model_->setChecked(index, checked)) return;
+    highlight(index);
+    emit checkChanged(index);
 }
 
-void ThumbnailView::clearAll() {
-    for (Item& item : items_) delete item.panel;  // frees its check box and picture with it
-    items_.clear();
+void ThumbnailView::setFiles(const QList<ThumbnailEntry>& files) {
     highlighted_ = -1;
-    updateContainerSize();
+    dragIndex_ = -1;
+    model_->setEntries(files);
+    askSoon();
 }
 
-void ThumbnailView::append(const QString& fullPath, const QString& fileName, const QString& fileSizeText,
-                           const platform::Thumbnail& thumbnail) {
-    if (items_.empty()) columns_ = columnsForWidth();
-    const int index = count();
-    Item item;
-    item.panel = new QFrame(container_);
-    item.panel->setObjectName(QStringLiteral("panItem%1").arg(index));
-    item.panel->setAutoFillBackground(true);
-    item.panel->setToolTip(fileSizeText);
-    // A screen reader names the tile and its picture by the file, as the eye does.
-    item.panel->setAccessibleName(fileName);
-    item.panel->setAccessibleDescription(fileSizeText);
-    item.panel->resize(kPanelWidth, kPanelHeight);
-    item.panel->setProperty("thumbIndex", index);
-    item.panel->installEventFilter(this);
-
-    item.image = new ThumbnailImage(this, index, item.panel);
-    item.image->setGeometry(3, 5, kPictureBox.width(), kPictureBox.height());
-    item.image->setToolTip(fullPath);
-    item.image->setAccessibleName(QStringLiteral("Picture of %1").arg(fileName));
-    item.image->setAccessibleDescription(ImageSizeText(thumbnail.width, thumbnail.height));
-    item.image->setPixmap(QPixmap::fromImage(thumbnail.picture));
-
-    item.check = new QCheckBox(fileName, item.panel);
-    item.check->setObjectName(QStringLiteral("chkItem%1").arg(index));
-    item.check->setToolTip(ImageSizeText(thumbnail.width, thumbnail.height));
-    item.check->setAutoFillBackground(true);
-    item.check->setFocusPolicy(Qt::NoFocus);
-    item.check->setGeometry(3, 76, 100, item.check->sizeHint().height());
-    connect(item.check, &QCheckBox::toggled, this, [this, index]() { ThumbCheckChange(index); });
-
-    items_.push_back(item);
-    paintItem(item, false);
-    place(index);
-    updateContainerSize();
-    item.panel->show();
+void ThumbnailView::showPicture(const ThumbnailResult& result) {
+    model_->setPicture(result.fileIndex, result.loaded, result.thumbnail);
 }
 
-void ThumbnailView::trimTo(int keep) {
-    keep = std::max(0, keep);
-    while (count() > keep) {
-        delete items_.back().panel;
-        items_.pop_back();
+void ThumbnailView::askSoon() { askTimer_.start(); }
+
+void ThumbnailView::askForVisiblePictures() {
+    QList<ThumbnailJob> jobs;
+    const int n = count();
+    if (!isVisible() || n == 0) {
+        emit picturesWanted(jobs);
+        return;
     }
-    if (highlighted_ >= count()) highlighted_ = -1;
-    updateContainerSize();
-}
-
-void ThumbnailView::place(int index) {
-    Item& item = items_[static_cast<size_t>(index)];
-    // The panels live in the scrolled contents, so the scroll position is kept for free.
-    item.panel->move((index % columns_) * kColumnPitch, (index / columns_) * kRowPitch);
-}
-
-void ThumbnailView::updateContainerSize() {
-    const int rows = (count() + columns_ - 1) / columns_;
-    const int usedColumns = std::min(count(), columns_);
-    const int width = usedColumns > 0 ? (usedColumns - 1) * kColumnPitch + kPanelWidth : 0;
-    const int height = rows > 0 ? (rows - 1) * kRowPitch + kPanelHeight : 0;
-    container_->resize(width, height);
-}
-
-void ThumbnailView::ArrangeThumbnails() {
-    columns_ = columnsForWidth();
-    for (int i = 0; i < count(); ++i) place(i);
-    updateContainerSize();
-    viewport()->update();
+    const int perRow = columns();
+    const int top = verticalScrollBar()->value();
+    const int firstRow = top / kRowPitch;
+    const int lastRow = (top + viewport()->height() - 1) / kRowPitch + kRowsAhead;
+    const int first = std::min(n - 1, firstRow * perRow);
+    const int last = std::min(n - 1, (lastRow + 1) * perRow - 1);
+    const int margin = std::max(kTilesKeptAtLeast, kScreensKept * (last - first + 1));
+    model_->keepPicturesOnlyIn(first - margin, last + margin);
+    for (int row = first; row <= last; ++row)
+        if (model_->pictureState(row) == ThumbnailModel::Picture::Wanted) jobs.append({row, fullPathAt(row)});
+    emit picturesWanted(jobs);
 }
 
 void ThumbnailView::resizeEvent(QResizeEvent* event) {
-    QScrollArea::resizeEvent(event);
-    if (columnsForWidth() != columns_) ArrangeThumbnails();
+    QListView::resizeEvent(event);
+    askSoon();
+}
+
+void ThumbnailView::showEvent(QShowEvent* event) {
+    QListView::showEvent(event);
+    askSoon();
+}
+
+void ThumbnailView::hideEvent(QHideEvent* event) {
+    QListView::hideEvent(event);
+    askSoon();  // asks for nothing: the builds under way stop
+}
+
+void ThumbnailView::scrollContentsBy(int dx, int dy) {
+    QListView::scrollContentsBy(dx, dy);
+    askSoon();
 }
 
 int ThumbnailView::keyboardTarget(int key) const {
     const int last = count() - 1;
     const int current = highlighted_;
-    if (current < 0) return key == Qt::Key_End ? last : 0;  // the first key press lands on a thumbnail
+    if (current < 0) return key == Qt::Key_End ? last : 0;  // the first key press lands on a tile
+    const int perRow = columns();
     const int rowsPerPage = std::max(1, viewport()->height() / kRowPitch);
     switch (key) {
         case Qt::Key_Left:
@@ -148,14 +161,14 @@ int ThumbnailView::keyboardTarget(int key) const {
         case Qt::Key_Right:
             return std::min(last, current + 1);
         case Qt::Key_Up:
-            return current >= columns_ ? current - columns_ : current;
-        // From the row above a shorter last row, Down lands on the last thumbnail.
+            return current >= perRow ? current - perRow : current;
+        // From the row above a shorter last row, Down lands on the last tile.
         case Qt::Key_Down:
-            return current / columns_ < last / columns_ ? std::min(last, current + columns_) : current;
+            return current / perRow < last / perRow ? std::min(last, current + perRow) : current;
         case Qt::Key_PageUp:
-            return std::max(current % columns_, current - rowsPerPage * columns_);
+            return std::max(current % perRow, current - rowsPerPage * perRow);
         case Qt::Key_PageDown:
-            return std::min(last, current + rowsPerPage * columns_);
+            return std::min(last, current + rowsPerPage * perRow);
         case Qt::Key_Home:
             return 0;
         case Qt::Key_End:
@@ -167,12 +180,12 @@ int ThumbnailView::keyboardTarget(int key) const {
 
 void ThumbnailView::keyPressEvent(QKeyEvent* event) {
     if (count() == 0 || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
-        QScrollArea::keyPressEvent(event);
+        QListView::keyPressEvent(event);
         return;
     }
     switch (event->key()) {
         case Qt::Key_Space:
-            if (QCheckBox* box = checkBoxAt(highlighted_)) box->toggle();
+            if (highlighted_ >= 0) setChecked(highlighted_, !isChecked(highlighted_));
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -183,11 +196,71 @@ void ThumbnailView::keyPressEvent(QKeyEvent* event) {
     }
     const int target = keyboardTarget(event->key());
     if (target < 0) {
-        QScrollArea::keyPressEvent(event);
+        QListView::keyPressEvent(event);
         return;
     }
     if (target != highlighted_) highlight(target);
-    ensureWidgetVisible(panelAt(target), 0, 0);
+    scrollTo(model_->index(target));
+}
+
+ThumbnailView::Part ThumbnailView::partAt(const QPoint& point, int* index) const {
+    const QModelIndex at = indexAt(point);
+    *index = at.isValid() ? at.row() : -1;
+    if (!at.isValid()) return Part::None;
+    const QPoint cell = visualRect(at).topLeft();
+    if (ThumbnailDelegate::checkRect(cell).contains(point)) return Part::CheckBox;
+    if (ThumbnailDelegate::pictureRect(cell).contains(point)) return Part::Picture;
+    if (ThumbnailDelegate::tileRect(cell).contains(point)) return Part::Tile;
+    *index = -1;  // the gap between tiles
+    return Part::None;
+}
+
+void ThumbnailView::mousePressEvent(QMouseEvent* event) {
+    int index = -1;
+    const Part part = partAt(event->position().toPoint(), &index);
+    dragIndex_ = -1;
+    event->accept();
+    if (part == Part::None) return;
+    if (part == Part::CheckBox && event->button() == Qt::LeftButton) {
+        setChecked(index, !isChecked(index));
+        return;
+    }
+    // Any button highlights and previews; the left one arms the drag onto the task list.
+    pressPosition_ = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) dragIndex_ = index;
+    highlight(index);
+}
+
+void ThumbnailView::mouseMoveEvent(QMouseEvent* event) {
+    if (dragIndex_ < 0 || !(event->buttons() & Qt::LeftButton)) return;
+    if ((event->position().toPoint() - pressPosition_).manhattanLength() < QApplication::startDragDistance()) return;
+    const int index = dragIndex_;
+    dragIndex_ = -1;
+    startDrag(index);
+}
+
+void ThumbnailView::mouseReleaseEvent(QMouseEvent* event) {
+    dragIndex_ = -1;
+    event->accept();
+}
+
+void ThumbnailView::mouseDoubleClickEvent(QMouseEvent* event) {
+    int index = -1;
+    if (partAt(event->position().toPoint(), &index) == Part::Picture) emit openRequested(fullPathAt(index));
+    event->accept();
+}
+
+void ThumbnailView::startDrag(int index) {
+    auto* data = new QMimeData;
+    const QString path = fullPathAt(index);
+    data->setData(QLatin1String(kThumbnailMime), QStringLiteral("%1\n%2").arg(index).arg(path).toUtf8());
+    data->setUrls({QUrl::fromLocalFile(path)});
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    const QImage& picture = model_->picture(index);
+    if (!picture.isNull())
+        drag->setPixmap(QPixmap::fromImage(picture.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    drag->exec(Qt::CopyAction);
 }
 
 void ThumbnailView::contextMenuEvent(QContextMenuEvent* event) {
@@ -195,69 +268,38 @@ void ThumbnailView::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-bool ThumbnailView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const QVariant index = watched->property("thumbIndex");
-        if (index.isValid()) ThumbPanelClick(index.toInt());
+bool ThumbnailView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QListView::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    int index = -1;
+    QString text;
+    switch (partAt(help->pos(), &index)) {
+        case Part::Picture:
+            text = fullPathAt(index);
+            break;
+        case Part::CheckBox:
+            text = sizeTextAt(index);
+            break;
+        case Part::Tile:
+            text = fileSizeTextAt(index);
+            break;
+        case Part::None:
+            break;
     }
-    return QScrollArea::eventFilter(watched, event);
-}
-
-void ThumbnailView::changeEvent(QEvent* event) {
-    QScrollArea::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange) return;
-    // After the whole restyle: a new style sheet gives the items back the palettes they had
-    // before the previous one, so colours set now would be lost.
-    if (recolourQueued_) return;
-    recolourQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this]() {
-            recolourQueued_ = false;
-            for (size_t i = 0; i < items_.size(); ++i) paintItem(items_[i], isNavy(static_cast<int>(i)));
-        },
-        Qt::QueuedConnection);
-}
-
-void ThumbnailView::paintItem(const Item& item, bool navy) {
-    const QColor face = palette().color(QPalette::Button);
-    const QColor background = navy ? kNavy : face;
-    QPalette panelPalette = item.panel->palette();
-    panelPalette.setColor(QPalette::Window, background);
-    item.panel->setPalette(panelPalette);
-    QPalette imagePalette = item.image->palette();
-    imagePalette.setColor(QPalette::Window, background);
-    item.image->setPalette(imagePalette);
-    // The check box keeps the button face under its text so the name stays readable.
-    QPalette checkPalette = item.check->palette();
-    checkPalette.setColor(QPalette::Window, face);
-    checkPalette.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
-    item.check->setPalette(checkPalette);
-}
-
-bool ThumbnailView::isNavy(int index) const {
-    const QFrame* panel = panelAt(index);
-    return panel && panel->palette().color(QPalette::Window) == kNavy;
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, viewport());
+    return true;
 }
 
 void ThumbnailView::highlight(int index) {
     if (index < 0 || index >= count()) return;
-    if (highlighted_ >= 0 && highlighted_ < count() && highlighted_ != index)
-        paintItem(items_[static_cast<size_t>(highlighted_)], false);
+    const int previous = highlighted_;
     highlighted_ = index;
-    paintItem(items_[static_cast<size_t>(index)], true);
+    if (previous >= 0 && previous < count()) update(model_->index(previous));
+    update(model_->index(index));
     emit previewRequested(fullPathAt(index));
-}
-
-void ThumbnailView::ThumbPanelClick(int index) { highlight(index); }
-
-void ThumbnailView::ThumbImageClick(int index) { highlight(index); }
-
-void ThumbnailView::ThumbImageDblClick(int index) { emit openRequested(fullPathAt(index)); }
-
-void ThumbnailView::ThumbCheckChange(int index) {
-    highlight(index);
-    emit checkChanged(index);
 }
 
 }  // namespace tolvane::gui

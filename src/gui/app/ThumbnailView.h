@@ -1,25 +1,22 @@
 #pragma once
-// The thumbnail view of the folder browser: a scroll box holding one small panel per image
-// file, laid out in a grid of 107 x 98 panels at column * 110, row * 102. Each panel holds
-// the picture (102 x 70, fitted; hint: the full path), a check box with the file name
-// (hint: the image size) and carries the file size text as its own hint. The highlighted
-// thumbnail is drawn navy; pictures are small copies, never the decoded original.
+// The thumbnail view of the folder browser: an icon-mode list of tiles, 107 x 98 each, at
+// column * 110, row * 102. A tile shows the picture (102 x 70, fitted; hint: the full path),
+// a check box with the file name (hint: the image size) and carries the file size text as
+// its own hint. The highlighted tile is drawn navy. Listing a folder costs no decode: the
+// view asks for the pictures of the tiles in view only (picturesWanted), again whenever it
+// scrolls or changes size, and lets go of pictures far out of view. A file whose picture
+// cannot be made keeps its tile, showing that it cannot be read.
 
-#include <QCheckBox>
-#include <QFrame>
-#include <QLabel>
-#include <QScrollArea>
-#include <vector>
+#include <QListView>
+#include <QPoint>
+#include <QTimer>
 
-#include "core/platform/Thumbnails.h"
-
-class QMenu;
+#include "gui/app/ThumbnailBuilder.h"
+#include "gui/app/ThumbnailModel.h"
 
 namespace tolvane::gui {
 
-class ThumbnailImage;
-
-class ThumbnailView : public QScrollArea {
+class ThumbnailView : public QListView {
     Q_OBJECT
 
 public:
@@ -28,37 +25,44 @@ public:
     static constexpr int kColumnPitch = 110;
     static constexpr int kRowPitch = 102;
     static constexpr QSize kPictureBox{102, 70};
+    static constexpr QPoint kPictureOffset{3, 5};
+    static constexpr QPoint kCheckOffset{3, 76};
 
     explicit ThumbnailView(QWidget* parent = nullptr);
 
-    int count() const { return static_cast<int>(items_.size()); }
+    ThumbnailModel* thumbnailModel() const { return model_; }
+    int count() const { return model_->rowCount(); }
     int lastIndex() const { return count() - 1; }
-    int columns() const { return columns_; }
+    // Tiles per row as laid out for the current width.
+    int columns() const;
     int highlightedIndex() const { return highlighted_; }
 
-    QFrame* panelAt(int index) const;
-    QCheckBox* checkBoxAt(int index) const;
-    QLabel* imageAt(int index) const;
-    QString fullPathAt(int index) const;      // the image's hint
-    QString sizeTextAt(int index) const;      // the check box's hint
-    QString fileSizeTextAt(int index) const;  // the panel's hint
+    // In the contents' coordinates (the scroll position left out).
+    QRect tileRect(int index) const;
+    QString fileNameAt(int index) const;
+    QString fullPathAt(int index) const;      // the picture's hint
+    QString sizeTextAt(int index) const;      // the check box's hint; read from the header until built
+    QString fileSizeTextAt(int index) const;  // the tile's hint
+    bool isUnreadable(int index) const;
+    bool isChecked(int index) const;
+    // Ticks or clears a tile's box, which highlights the tile (as a click on it would).
+    void setChecked(int index, bool checked);
 
-    // Frees every thumbnail.
-    void clearAll();
-    // Appends a thumbnail in the next slot.
-    void append(const QString& fullPath, const QString& fileName, const QString& fileSizeText,
-                const platform::Thumbnail& thumbnail);
-    // Frees thumbnails from `keep` on.
-    void trimTo(int keep);
-    // Re-places every thumbnail for the scroll box's current width.
-    void ArrangeThumbnails();
+    // Shows these files, none of them built yet.
+    void setFiles(const QList<ThumbnailEntry>& files);
+    void clearAll() { setFiles({}); }
+    // A picture built for tile `result.fileIndex`.
+    void showPicture(const ThumbnailResult& result);
+    // Tiles are about to ask for pictures (the view is settling after a change).
+    bool isAboutToAsk() const { return askTimer_.isActive(); }
 
-    // Highlights thumbnail `index` (navy) and asks for it to be previewed.
+    // Highlights tile `index` (navy) and asks for it to be previewed.
     void highlight(int index);
-
-    bool isNavy(int index) const;
+    bool isNavy(int index) const { return index >= 0 && index == highlighted_; }
 
 signals:
+    // The pictures the tiles in view still lack; every other build may stop.
+    void picturesWanted(const QList<tolvane::gui::ThumbnailJob>& jobs);
     void previewRequested(const QString& fullPath);
     void openRequested(const QString& fullPath);
     // A check box changed state (by the user or a command).
@@ -67,38 +71,36 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Arrows, Page Up/Down, Home and End move the highlight (and so the preview); Space
-    // ticks or clears the highlighted thumbnail; Enter opens it.
+    // ticks or clears the highlighted tile; Enter opens it.
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    // A new skin or palette: the items take its colours (they hold colours of their own).
-    void changeEvent(QEvent* event) override;
+    // A press highlights and previews; a press on the box ticks it; a drag takes the file
+    // to the task list; a double click opens it.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
-    struct Item {
-        QFrame* panel = nullptr;
-        QCheckBox* check = nullptr;
-        ThumbnailImage* image = nullptr;
-    };
-    friend class ThumbnailImage;
-
-    int columnsForWidth() const;
-    // The thumbnail a navigation key leads to, or -1 for a key that does not navigate.
+    enum class Part { None, Tile, Picture, CheckBox };
+    // The tile under a viewport point and which part of it.
+    Part partAt(const QPoint& point, int* index) const;
+    // The tile a navigation key leads to, or -1 for a key that does not navigate.
     int keyboardTarget(int key) const;
-    void place(int index);
-    void updateContainerSize();
-    void paintItem(const Item& item, bool navy);
-    void ThumbPanelClick(int index);
-    void ThumbImageClick(int index);
-    void ThumbCheckChange(int index);
-    void ThumbImageDblClick(int index);
+    void askSoon();
+    void askForVisiblePictures();
+    void startDrag(int index);
 
-    QWidget* container_;
-    std::vector<Item> items_;
-    int columns_ = 1;
+    ThumbnailModel* model_;
+    QTimer askTimer_;
     int highlighted_ = -1;
-    bool recolourQueued_ = false;  // a new skin's colours are about to be given to the items
+    int dragIndex_ = -1;  // armed by a press on a tile
+    QPoint pressPosition_;
 };
 
 }  // namespace tolvane::gui

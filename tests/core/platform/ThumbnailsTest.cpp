@@ -1,9 +1,12 @@
 // Browsing pictures: a camera's embedded picture stands in for the photo when it has the
 // photo's shape and enough pixels (exiftool embeds them here), and a picture made once is
-// made again only when its file changes.
+// made again only when its file changes (its time or its length).
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -82,6 +85,25 @@ TEST_F(EmbeddedThumbnails, AChangedFileIsReadAgain) {
     const Thumbnail changed = LoadThumbnail(path, box_);
     EXPECT_TRUE(LooksLike(changed.picture, Qt::green));
     EXPECT_EQ(changed.width, 400);
+}
+
+// An edit that keeps the file's length (a same-size BMP) is told by its modification time.
+TEST_F(EmbeddedThumbnails, ATimeChangeAloneIsEnoughToReadAgain) {
+    const QString path = dir_.filePath("same.bmp");
+    imaging::SaveImageByExtension(Filled(40, 30, Qt::red), path);
+    const qint64 length = QFileInfo(path).size();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QDateTime stamp = file.fileTime(QFileDevice::FileModificationTime);
+    file.close();
+    EXPECT_TRUE(LooksLike(LoadThumbnail(path, box_).picture, Qt::red));
+
+    imaging::SaveImageByExtension(Filled(40, 30, Qt::green), path);
+    ASSERT_EQ(QFileInfo(path).size(), length);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(stamp.addSecs(5), QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_TRUE(LooksLike(LoadThumbnail(path, box_).picture, Qt::green));
 }
 
 }  // namespace

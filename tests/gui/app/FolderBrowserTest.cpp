@@ -1,7 +1,8 @@
-// The folder browser: the thumbnail grid, the build (in order, failures skipped, not
-// repeated for the same folder, cancelled by another folder), highlighting, the filter,
-// the views and the preview's status panels.
+// The folder browser: the thumbnail grid, the pictures (asked for the tiles in view only,
+// failures shown in their tile, not rebuilt for the same folder, cancelled by another
+// folder), highlighting, the filter, the views and the preview's status panels.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
+#include <QToolTip>
 #include <cstdio>
 
 #include "MainWindowFixture.h"
@@ -30,37 +32,94 @@ namespace {
 
 using gui::ThumbnailView;
 
+QList<gui::ThumbnailEntry> NumberedFiles(int count) {
+    QList<gui::ThumbnailEntry> files;
+    for (int i = 0; i < count; ++i)
+        files.append({QStringLiteral("/x/%1.png").arg(i), QStringLiteral("%1.png").arg(i), "1 KB"});
+    return files;
+}
+
+// The text a tooltip shows for a point of the view's viewport.
+QString ToolTipAt(ThumbnailView& view, QPoint contentsPoint) {
+    const QPoint at = contentsPoint - QPoint(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+    QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 TEST(ThumbnailGridTest, ColumnsFollowTheScrollBoxWidth) {
     ThumbnailView view;
     view.resize(700 + 2 * view.frameWidth(), 260);
     view.show();
-    platform::Thumbnail thumbnail{QImage(20, 10, QImage::Format_RGB32), 20, 10};
-    for (int i = 0; i < 40; ++i)
-        view.append(QStringLiteral("/x/%1.png").arg(i), QStringLiteral("%1.png").arg(i), "1 KB", thumbnail);
+    view.setFiles(NumberedFiles(40));
+    view.showPicture({6, true, {QImage(20, 10, QImage::Format_RGB32), 20, 10}});
     view.resize(700 + 2 * view.frameWidth() + view.verticalScrollBar()->sizeHint().width(), 260);
-    view.ArrangeThumbnails();
     EXPECT_EQ(view.columns(), 6);
-    EXPECT_EQ(view.panelAt(5)->pos(), QPoint(550, 0));
-    EXPECT_EQ(view.panelAt(6)->pos(), QPoint(0, 102));
-    EXPECT_EQ(view.panelAt(6)->size(), QSize(107, 98));
-    EXPECT_EQ(view.imageAt(6)->geometry(), QRect(3, 5, 102, 70));
-    EXPECT_EQ(view.checkBoxAt(6)->geometry().topLeft(), QPoint(3, 76));
-    EXPECT_EQ(view.checkBoxAt(6)->text(), "6.png");
-    EXPECT_EQ(view.checkBoxAt(6)->toolTip(), "20 * 10");
-    EXPECT_EQ(view.imageAt(6)->toolTip(), "/x/6.png");
-    EXPECT_EQ(view.panelAt(6)->toolTip(), "1 KB");
-    EXPECT_EQ(view.checkBoxAt(6)->objectName(), "chkItem6");
+    EXPECT_EQ(view.tileRect(5).topLeft(), QPoint(550, 0));
+    EXPECT_EQ(view.tileRect(6), QRect(0, 102, 107, 98));
+    EXPECT_EQ(view.fileNameAt(6), "6.png");
+    // Each part of a tile has its hint: the picture its path, the box the image size, the
+    // rest of the tile the file size.
+    EXPECT_EQ(ToolTipAt(view, QPoint(3 + 51, 102 + 5 + 35)), "/x/6.png");
+    EXPECT_EQ(ToolTipAt(view, QPoint(3 + 50, 102 + 76 + 8)), "20 * 10");
+    EXPECT_EQ(ToolTipAt(view, QPoint(1, 102 + 1)), "1 KB");
 
     view.verticalScrollBar()->setValue(102);
     view.resize(1000 + 2 * view.frameWidth() + view.verticalScrollBar()->sizeHint().width(), 260);
     EXPECT_EQ(view.columns(), 9);
-    EXPECT_EQ(view.panelAt(9)->pos(), QPoint(0, 102));
-    EXPECT_EQ(view.panelAt(8)->pos(), QPoint(880, 0));
+    EXPECT_EQ(view.tileRect(9).topLeft(), QPoint(0, 102));
+    EXPECT_EQ(view.tileRect(8).topLeft(), QPoint(880, 0));
     EXPECT_EQ(view.verticalScrollBar()->value(), 102);
 
-    view.resize(60, 260);  // narrower than one panel: still one column
+    view.resize(60, 260);  // narrower than one tile: still one column
     EXPECT_EQ(view.columns(), 1);
-    EXPECT_EQ(view.panelAt(1)->pos(), QPoint(0, 102));
+    EXPECT_EQ(view.tileRect(1).topLeft(), QPoint(0, 102));
+}
+
+// Listing costs no decode: only the tiles in view (and a row ahead) are asked for; scrolling
+// asks for the new ones and gives up the old; pictures far out of view are let go.
+TEST(ThumbnailGridTest, AsksOnlyForThePicturesInView) {
+    ThumbnailView view;
+    view.resize(340 + 2 * view.frameWidth() + view.verticalScrollBar()->sizeHint().width(),
+                204 + 2 * view.frameWidth());
+    view.show();
+    QList<int> asked;  // every row asked for since the last clear
+    QList<gui::ThumbnailJob> latest;
+    QObject::connect(&view, &ThumbnailView::picturesWanted, [&](const QList<gui::ThumbnailJob>& jobs) {
+        latest = jobs;
+        for (const gui::ThumbnailJob& job : jobs) {
+            asked << job.fileIndex;
+            view.showPicture({job.fileIndex, true, {QImage(20, 10, QImage::Format_RGB32), 20, 10}});
+        }
+    });
+    const auto settle = [&] { ASSERT_TRUE(WaitUntil([&] { return !view.isAboutToAsk(); })); };
+    const auto rows = [](int first, int last) {
+        QList<int> all;
+        for (int row = first; row <= last; ++row) all << row;
+        return all;
+    };
+    view.setFiles(NumberedFiles(3000));
+    settle();
+    ASSERT_EQ(view.columns(), 3);
+    EXPECT_EQ(asked, rows(0, 8));  // two rows in view and one ahead
+
+    asked.clear();
+    view.verticalScrollBar()->setValue(500 * 102);
+    settle();
+    EXPECT_EQ(asked, rows(1500, 1508));
+    // The first screen is far enough away to be let go, and built again when it comes back.
+    EXPECT_LE(view.thumbnailModel()->heldPictureCount(), 9 + 2 * 500);
+    EXPECT_EQ(view.thumbnailModel()->pictureState(0), gui::ThumbnailModel::Picture::Wanted);
+    EXPECT_EQ(view.sizeTextAt(0), "20 * 10");  // the size stays known
+
+    asked.clear();
+    view.verticalScrollBar()->setValue(0);
+    settle();
+    EXPECT_EQ(asked, rows(0, 8));
+
+    view.hide();  // a hidden view wants nothing: the builds under way stop
+    settle();
+    EXPECT_TRUE(latest.isEmpty());
 }
 
 TEST(ThumbnailPictureTest, KeepsOnlyAReducedPicture) {
@@ -84,28 +143,37 @@ TEST_F(MainWindowTest, NameThatIsNotUtf8IsListedAndRead) {
     EXPECT_EQ(view->sizeTextAt(0), "50 * 40");
 }
 
-// A tile and its picture are named by the file for a screen reader.
+// A tile is named by its file for a screen reader, and described by the image size.
 TEST_F(MainWindowTest, ThumbnailTilesAreNamedByTheirFile) {
     makePicture("a.png", 50, 40);
     openFolderAndWait(pictures());
     ThumbnailView* view = form().thumbnails();
     ASSERT_EQ(view->count(), 1);
-    EXPECT_EQ(view->panelAt(0)->accessibleName(), "a.png");
-    EXPECT_EQ(view->imageAt(0)->accessibleName(), "Picture of a.png");
-    EXPECT_EQ(view->imageAt(0)->accessibleDescription(), "50 * 40");
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->childCount(), 1);
+    QAccessibleInterface* tile = list->child(0);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->text(QAccessible::Name), "Picture of a.png");
+    EXPECT_EQ(tile->text(QAccessible::Description), "50 * 40");
 }
 
-TEST_F(MainWindowTest, UnreadableFileGetsNoThumbnailAndTheNextTakesItsSlot) {
+// A file whose picture cannot be made keeps its tile, which says so; no message.
+TEST_F(MainWindowTest, UnreadableFileKeepsItsTileWithASign) {
     makePicture("a.png", 50, 40);
     writeFile("b.png", "this is not a PNG file");
     makePicture("c.png", 30, 20);
     openFolderAndWait(pictures());
     ThumbnailView* view = form().thumbnails();
-    ASSERT_EQ(view->count(), 2);
-    EXPECT_EQ(view->fullPathAt(0), pictures() + "/a.png");
-    EXPECT_EQ(view->fullPathAt(1), pictures() + "/c.png");
-    EXPECT_EQ(view->sizeTextAt(1), "30 * 20");
-    EXPECT_EQ(view->panelAt(1)->pos(), QPoint(110, 0));
+    ASSERT_EQ(view->count(), 3);
+    EXPECT_EQ(view->fullPathAt(1), pictures() + "/b.png");
+    EXPECT_TRUE(view->isUnreadable(1));
+    EXPECT_FALSE(view->isUnreadable(2));
+    EXPECT_EQ(view->sizeTextAt(1), "");
+    EXPECT_EQ(view->sizeTextAt(2), "30 * 20");
+    EXPECT_EQ(view->tileRect(2).topLeft(), QPoint(220, 0));
+    const QModelIndex tile = view->model()->index(1, 0);
+    EXPECT_EQ(tile.data(Qt::AccessibleDescriptionRole).toString(), "Cannot be read");
     EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::FolderTotal), "Total:3");
     EXPECT_EQ(control<QGroupBox>("gpbFile")->title(), "Double click to view the image. - " + pictures());
     EXPECT_TRUE(dialogs_->shown.empty());
@@ -117,13 +185,13 @@ TEST_F(MainWindowTest, SameFolderIsNotRebuiltAnotherFolderIs) {
     makePicture("other/x.png");
     makePicture("other/y.png");
     openFolderAndWait(pictures());
-    QPointer<QFrame> first = form().thumbnails()->panelAt(0);
-    ASSERT_TRUE(first);
+    int resets = 0;
+    QObject::connect(form().thumbnails()->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
     openFolderAndWait(pictures());
-    EXPECT_TRUE(first);
+    EXPECT_EQ(resets, 0);
     EXPECT_EQ(form().thumbnails()->count(), 1);
     openFolderAndWait(pictures() + "/other");
-    EXPECT_FALSE(first);
+    EXPECT_GT(resets, 0);
     EXPECT_EQ(form().thumbnails()->count(), 2);
 }
 
@@ -160,7 +228,7 @@ TEST_F(MainWindowTest, SelectAllHighlightsTheLastChangedThumbnail) {
 
     form().cmiDeselectClick();
     EXPECT_EQ(view->highlightedIndex(), 2);
-    EXPECT_FALSE(view->checkBoxAt(1)->isChecked());
+    EXPECT_FALSE(view->isChecked(1));
 }
 
 TEST_F(MainWindowTest, ThumbnailPopupAndAddCommands) {
@@ -169,7 +237,7 @@ TEST_F(MainWindowTest, ThumbnailPopupAndAddCommands) {
     for (QAction* action : popup->actions()) EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
 
     makePicture("a.png", 40, 30);
-    writeFile("b.png", QByteArray(1500, 'x'));  // counted in Total, but unreadable
+    writeFile("b.png", QByteArray(1500, 'x'));  // unreadable, but it has a tile like any file
     makePicture("c.png", 20, 20);
     openFolderAndWait(pictures());
     form().ppmThumbPopup();
@@ -179,17 +247,18 @@ TEST_F(MainWindowTest, ThumbnailPopupAndAddCommands) {
     form().cmiAddClick();
     EXPECT_EQ(form().taskList()->entryCount(), 0);
 
-    form().thumbnails()->highlight(1);
+    form().thumbnails()->highlight(2);
     form().cmiAddClick();
     ASSERT_EQ(form().taskList()->entryCount(), 1);
-    EXPECT_TRUE(form().thumbnails()->checkBoxAt(1)->isChecked());
+    EXPECT_TRUE(form().thumbnails()->isChecked(2));
     EXPECT_EQ(form().taskList()->fullPathAt(0), pictures() + "/c.png");
     EXPECT_EQ(form().taskList()->cellText(0, gui::TaskList::kSize), "20 * 20");
     EXPECT_EQ(form().taskList()->cellText(0, gui::TaskList::kFileSize), gui::FileSizeText(pictures() + "/c.png"));
 
     click("btnAddAll");
-    EXPECT_EQ(form().taskList()->fullPaths(), QStringList({pictures() + "/c.png", pictures() + "/a.png"}));
-    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::TaskListCount), "Task List:2");
+    EXPECT_EQ(form().taskList()->fullPaths(),
+              QStringList({pictures() + "/c.png", pictures() + "/a.png", pictures() + "/b.png"}));
+    EXPECT_EQ(form().statusPanels()->panelText(gui::StatusPanels::TaskListCount), "Task List:3");
 }
 
 TEST_F(MainWindowTest, DropsFromTheBrowserAddToTheTaskList) {
@@ -256,7 +325,8 @@ TEST_F(MainWindowTest, DetailViewFilterSelectionAndPreviewStatus) {
 
     click("btnThumb");
     ASSERT_TRUE(WaitUntil([this] { return !form().isBuildingThumbnails(); }));
-    EXPECT_EQ(form().thumbnails()->count(), 1);  // the two GIFs are not images
+    EXPECT_EQ(form().thumbnails()->count(), 3);         // every listed file has a tile
+    EXPECT_TRUE(form().thumbnails()->isUnreadable(1));  // the two GIFs are not images
     EXPECT_TRUE(control<gui::FileListView>("FileList")->isHidden());
 }
 

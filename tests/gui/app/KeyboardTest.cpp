@@ -136,10 +136,10 @@ TEST_F(KeyboardTest, ThumbnailKeysMoveTheHighlightAndThePreviewFollows) {
     waitForPreviewOf(view->fullPathAt(7));
 
     QTest::keyClick(view, Qt::Key_Space);
-    EXPECT_TRUE(view->checkBoxAt(7)->isChecked());
+    EXPECT_TRUE(view->isChecked(7));
     QTest::keyClick(view, Qt::Key_Space);
-    EXPECT_FALSE(view->checkBoxAt(7)->isChecked());
-    EXPECT_EQ(view->checkBoxAt(7)->focusPolicy(), Qt::NoFocus);  // one tab stop for the whole view
+    EXPECT_FALSE(view->isChecked(7));
+    EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus);  // one tab stop for the whole view
 }
 
 TEST_F(KeyboardTest, FileListPreviewFollowsTheKeyboard) {

@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, FileSizeReadsTheSameOnEveryAddPath) {
          }},
         {"thumbnails, Add Selected",
          [&] {
-             form().thumbnails()->checkBoxAt(1)->setChecked(true);
+             form().thumbnails()->setChecked(1, true);
              click("btnAdd");
          }},
         {"thumbnails, Add All", [&] { click("btnAddAll"); }},

@@ -122,7 +122,7 @@ TEST_F(PhotoOptionsPageTest, OrientationOptionDecidesHowPhotosAreShown) {
         QSize size;
         bool finished = false;
         QObject::connect(&builder, &gui::ThumbnailBuilder::resultReady,
-                         [&](const gui::ThumbnailResult& result, int) { size = result.thumbnail.picture.size(); });
+                         [&](const gui::ThumbnailResult& result) { size = result.thumbnail.picture.size(); });
         QObject::connect(&builder, &gui::ThumbnailBuilder::finished, [&] { finished = true; });
         builder.start({path}, QSize(80, 80));
         const QDeadlineTimer deadline(20000);

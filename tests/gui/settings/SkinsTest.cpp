@@ -184,16 +184,19 @@ TEST_F(OptionsTest, ASkinChosenLaterRecoloursThumbnailsAlreadyShown) {
     WriteBytes(iniPath(), "[Interface]\nSkin=Light\n");
     makePicture("a.png");
     openFolderAndWait(pictures());
-    auto* panel = form().thumbnails()->findChild<QFrame*>("panItem0");
-    ASSERT_NE(panel, nullptr);
-    ASSERT_EQ(panel->palette().color(QPalette::Window), QColor("#e0e0e0"));
+    gui::ThumbnailView* view = form().thumbnails();
+    ASSERT_EQ(view->count(), 1);
+    // The tile's face, as painted, just inside its corner.
+    const auto face = [view] {
+        return view->viewport()->grab().toImage().pixelColor(view->tileRect(0).topLeft() + QPoint(1, 1));
+    };
+    ASSERT_EQ(face(), QColor("#e0e0e0"));
 
     openOptions();
     clickSkin("Deep");
-    EXPECT_TRUE(WaitUntil([&] { return panel->palette().color(QPalette::Window) == QColor("#305070"); }, 2000))
-        << panel->palette().color(QPalette::Window).name().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return face() == QColor("#305070"); }, 2000)) << face().name().toStdString();
     press("btnCancel");
-    EXPECT_TRUE(WaitUntil([&] { return panel->palette().color(QPalette::Window) == QColor("#e0e0e0"); }, 2000));
+    EXPECT_TRUE(WaitUntil([&] { return face() == QColor("#e0e0e0"); }, 2000));
 }
 
 }  // namespace
