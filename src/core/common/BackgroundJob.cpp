@@ -27,12 +27,15 @@ BackgroundJob::~BackgroundJob() { shutdown(); }
 bool BackgroundJob::start(Work work, Finished finished) {
     if (running_ || shutDown_) return false;
     if (bridge_) bridge_->detach();
+    retireWatcher();
     bridge_ = std::make_shared<ThreadBridge>();
     watcher_ = std::make_unique<QFutureWatcher<void>>();
     QObject::connect(watcher_.get(), &QFutureWatcherBase::finished, watcher_.get(),
-                     [this, finished = std::move(finished)] {
+                     [this, alive = std::weak_ptr<char>(alive_), finished = std::move(finished)] {
                          running_ = false;
-                         if (finished) finished();
+                         inFinished_ = true;
+                         if (finished) finished();  // may start the next job, or destroy this one
+                         if (!alive.expired()) inFinished_ = false;
                      });
     auto promise = std::make_shared<QPromise<void>>();
     watcher_->setFuture(promise->future());
@@ -55,10 +58,20 @@ void BackgroundJob::cancelQuestions() {
 
 void BackgroundJob::shutdown() {
     shutDown_ = true;
-    watcher_.reset();  // `finished` is never called now
+    retireWatcher();  // `finished` is never called now
     if (bridge_) bridge_->detach();
     bridge_.reset();
     running_ = false;
+}
+
+void BackgroundJob::retireWatcher() {
+    if (!watcher_) return;
+    watcher_->disconnect();
+    // Not from inside its own signal: then it goes once that has returned.
+    if (inFinished_)
+        watcher_.release()->deleteLater();
+    else
+        watcher_.reset();
 }
 
 bool BackgroundJob::WaitForDetachedJobs(std::chrono::milliseconds limit) {

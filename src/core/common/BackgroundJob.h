@@ -49,10 +49,14 @@ public:
     static bool WaitForDetachedJobs(std::chrono::milliseconds limit);
 
 private:
+    void retireWatcher();
+
     std::shared_ptr<ThreadBridge> bridge_;
     std::unique_ptr<QFutureWatcher<void>> watcher_;
     bool running_ = false;
     bool shutDown_ = false;
+    bool inFinished_ = false;                                 // `finished` is on the stack
+    std::shared_ptr<char> alive_ = std::make_shared<char>();  // gone with this object
 };
 
 }  // namespace tolvane

@@ -1,8 +1,6 @@
 // A job on a worker thread reaches its owner's thread only through the bridge: in order,
 // questions answered there, and nothing at all once the owner has detached.
 
-#include "core/common/ThreadBridge.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,6 +10,7 @@
 #include <thread>
 
 #include "core/common/BackgroundJob.h"
+#include "core/common/ThreadBridge.h"
 
 namespace tolvane {
 namespace {
@@ -34,7 +33,8 @@ TEST(ThreadBridge, CallsRunOnTheOwnersThreadInOrderAndAnswersReachTheWorker) {
     std::atomic<int> answer{0};
     std::atomic<bool> workerDone{false};
     std::thread worker([&] {
-        for (int i = 0; i < 50; ++i) bridge.post([&, i] {
+        for (int i = 0; i < 50; ++i)
+            bridge.post([&, i] {
                 offThread += OnOwnerThread() ? 0 : 1;
                 seen << QString::number(i);
             });
@@ -143,6 +143,24 @@ TEST(BackgroundJob, FinishedComesAfterTheJobsCalls) {
     ASSERT_EQ(seen.size(), 21);
     EXPECT_EQ(seen.last(), "finished");
     EXPECT_EQ(seen[19], "19");
+}
+
+// A window may start its next job, or go away, from the end of the last one.
+TEST(BackgroundJob, TheEndOfAJobMayStartTheNextOrDestroyTheJob) {
+    auto job = std::make_unique<BackgroundJob>();
+    int ends = 0;
+    ASSERT_TRUE(job->start([](ThreadBridge&) {},
+                           [&] {
+                               ++ends;
+                               EXPECT_TRUE(job->start([](ThreadBridge&) {},
+                                                      [&] {
+                                                          ++ends;
+                                                          job.reset();
+                                                      }));
+                           }));
+    ASSERT_TRUE(SpinUntil([&] { return job == nullptr; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ends, 2);
 }
 
 // Shut down while the job waits for an answer: the job ends on its own, and neither its
