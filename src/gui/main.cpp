@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/batch/RunController.h"
+#include "core/common/BackgroundJob.h"
 #include "core/common/NativeName.h"
 #include "core/platform/ProgramFolder.h"
 #include "gui/app/MainWindow.h"
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         mainForm.show();
         QTimer::singleShot(0, &mainForm, [&mainForm, paths] { tolvane::gui::OpenStartupArguments(mainForm, paths); });
         code = QApplication::exec();
-    }  // the windows are gone: their runs are stopped
-    tolvane::batch::RunController::WaitForDetachedRuns(std::chrono::seconds(10));
+    }  // the windows are gone: their runs and package runs are stopped
+    tolvane::BackgroundJob::WaitForDetachedJobs(std::chrono::seconds(10));
     return code;
 }

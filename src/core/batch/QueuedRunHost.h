@@ -1,30 +1,20 @@
 #pragma once
-// For a run on a worker thread: forwards every host call to the thread of `context` (the
-// window's), so the window's host only ever runs there, in the order the run made them.
-// Reports are queued and do not hold the run up. A question is queued too and the worker
-// waits for its answer; the window's thread never waits for the worker.
-//
-// Shutting down: cancelQuestions() answers the pending question and every later one as
-// Cancel, so a worker waiting for an answer goes on at once (and the run ends, as it does
-// for Cancel). detach() does that too and cuts the link to the window's host: no call
-// reaches it afterwards, not even one queued already. Call detach() on the window's thread
-// before the window's host or `context` is destroyed; the worker may still hold this object
-// (RunController.h does all of that for a window).
-
-#include <QObject>
-#include <QPointer>
-#include <memory>
-#include <mutex>
+// For a run off the window's thread: forwards every host call through a ThreadBridge to the
+// window's thread, so the window's host only ever runs there, in the order the run made
+// them. Reports are queued and do not hold the run up; a question waits for its answer and
+// counts as Cancel once the bridge's questions are cancelled. After the bridge detaches no
+// call reaches the window's host (RunController.h does all of that for a window).
 
 #include "core/batch/RunHost.h"
+#include "core/common/ThreadBridge.h"
 
 namespace tolvane::batch {
 
 class QueuedRunHost : public RunHost {
 public:
-    // `target` lives on `context`'s thread and must stay valid until detach().
-    QueuedRunHost(QObject* context, RunHost& target);
-    ~QueuedRunHost() override;
+    // `target` lives on the bridge owner's thread and must stay valid until the bridge
+    // detaches.
+    QueuedRunHost(ThreadBridge& bridge, RunHost& target) : bridge_(bridge), target_(&target) {}
 
     FormatAnswer askOutputFormat(int row, const QString& source, const QString& label) override;
     OverwriteAnswer askOverwrite(int row, const QString& outputPath) override;
@@ -34,23 +24,9 @@ public:
     void fileFailed(int row, const QString& message) override;
     void runEnded(const RunSummary& summary) override;
 
-    // Any thread.
-    void cancelQuestions();
-    // The window's thread only.
-    void detach();
-
-    // Runs `call` on the window's thread after every call queued before it, unless detached
-    // by then.
-    void post(std::function<void(RunHost&)> call);
-
-    struct Link;
-    struct Question;
-
 private:
-    template <class Answer>
-    Answer ask(Answer cancelled, std::function<Answer(RunHost&)> call);
-
-    std::shared_ptr<Link> link_;
+    ThreadBridge& bridge_;
+    RunHost* target_;
 };
 
 }  // namespace tolvane::batch

@@ -43,7 +43,8 @@ bool RenameWithoutReplacing(const QString& from, const QString& to);
 
 struct RenamePlan {
     QStringList sources;
-    // Read again for every file, so an edit made during the run counts from the next file.
+    // Read for every file, on the run's thread: it must not read a window's controls (the
+    // window and the command line give the pattern as it stood when the run began).
     std::function<QString()> pattern;
     bool keepGoing = false;
     RunJournal* journal = nullptr;  // set: every rename is recorded there

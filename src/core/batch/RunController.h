@@ -1,5 +1,5 @@
 #pragma once
-// What a window owns to run a batch on a worker thread and stay responsive.
+// What a window owns to run a batch off its thread and stay responsive.
 //
 //     RunController runner(windowHost);             // created on the window's thread
 //     runner.start([plan](RunControl& control, RunHost& host) { RunBatch(plan, control, host); },
@@ -8,8 +8,9 @@
 //     runner.requestStop();                         // the Stop button
 //     // closing the window: just destroy the runner (or call shutdown()).
 //
-// Every call of the window's host arrives on the window's thread, in the run's order; a
-// question is answered there (its dialog may run a nested event loop) while the worker waits.
+// The run is a BackgroundJob (BackgroundJob.h): every call of the window's host arrives on the
+// window's thread, in the run's order; a question is answered there (its dialog may run a
+// nested event loop) while the worker waits.
 //
 // The shutdown rule: requestStop() stops the run between files and answers a pending
 // question as Cancel. shutdown() (and the destructor) does that and detaches the window:
@@ -18,24 +19,22 @@
 // run function must own what it uses (capture the plan by value), never the window.
 // WaitForDetachedRuns lets main() give such runs a moment to end before the program exits.
 
-#include <QObject>
 #include <chrono>
 #include <functional>
 #include <memory>
 
 #include "core/batch/RunHost.h"
 #include "core/batch/RunState.h"
+#include "core/common/BackgroundJob.h"
 
 namespace tolvane::batch {
-
-class QueuedRunHost;
 
 class RunController {
 public:
     using Run = std::function<void(RunControl& control, RunHost& host)>;
     // Called on the window's thread once the run function has returned and every host call
     // it made has reached the window.
-    using Finished = std::function<void()>;
+    using Finished = BackgroundJob::Finished;
 
     // `windowHost` lives on the calling thread and must outlive this object.
     explicit RunController(RunHost& windowHost);
@@ -43,10 +42,10 @@ public:
     RunController(const RunController&) = delete;
     RunController& operator=(const RunController&) = delete;
 
-    // Starts `run` on a new worker thread; false (and nothing started) while a run is on or
+    // Starts `run` on a worker thread; false (and nothing started) while a run is on or
     // after shutdown().
     bool start(Run run, Finished finished = {});
-    bool running() const { return running_; }
+    bool running() const { return job_.running(); }
     // Pause, resume and Stop for the current run.
     RunControl& control();
 
@@ -57,13 +56,9 @@ public:
     static bool WaitForDetachedRuns(std::chrono::milliseconds limit);
 
 private:
-    struct Worker;
-
     RunHost& windowHost_;
-    QObject context_;  // queued calls are delivered through it, on the window's thread
-    std::shared_ptr<Worker> worker_;
-    bool running_ = false;
-    bool shutDown_ = false;
+    std::shared_ptr<RunControl> control_;  // shared with the run's worker
+    BackgroundJob job_;
 };
 
 }  // namespace tolvane::batch

@@ -1,7 +1,7 @@
 #pragma once
 // How a batch run talks to whoever shows it (a window, the terminal). Every call is made on
-// the thread that called RunEngine::run; a window that runs the engine on a worker thread
-// forwards the calls to its own thread (see QueuedRunHost.h).
+// the thread that runs RunBatch or RunRename; a window runs them off its own thread and gets
+// the calls forwarded there (see QueuedRunHost.h).
 
 #include <QString>
 

@@ -28,8 +28,8 @@ namespace tolvane::gui {
 
 namespace {
 
-// The window's outer sizes count a 33-pixel title bar, which the window system draws outside
-// the window's own area here.
+// Outer sizes of the two pages, less the 33-pixel title bar, which the window system draws
+// outside the window's own area.
 constexpr int kFrameHeight = 33;
 constexpr QSize kSettingsSize(842, 567 - kFrameHeight);
 constexpr QSize kProgressSize(399, 343 - kFrameHeight);
@@ -138,7 +138,7 @@ void AdvancedModeWindow::openWindow() {
 
 void AdvancedModeWindow::showSettingsPage() {
     progress_->hide();
-    // The classic size, grown where the fields added since need more room.
+    // The base size, grown where the settings' fields need more room.
     const QSize size = kSettingsSize.expandedTo(settings_->sizeHint());
     settings_->setGeometry(QRect(QPoint(0, 0), size));
     settings_->show();

@@ -319,7 +319,8 @@ void PackageWindow::choosePackageToWrite() {
     const QString chosen = Dialogs().saveFileUnconfirmed(this, QStringLiteral("Output package file"),
                                                          packageToWrite_->text(), {kPackageFilter});
     if (chosen.isEmpty()) return;
-    // The two questions differ in their blanks; both are kept as users have always seen them.
+    // The two questions differ in their blanks (none after "File:" when the name was given
+    // with ".orb"); the texts are exact.
     QString path = chosen;
     QString question;
     if (imaging::LowerExtensionOf(chosen) != QLatin1String(".orb")) {

@@ -36,8 +36,9 @@ namespace tolvane::gui {
 namespace {
 
 constexpr int kWidth = 399;
-// The window heights of the layout (343 for the progress layout, page + output panel + 33)
-// count 33 pixels of title bar and borders; here the frame lies outside the window's area.
+// Outer heights (343 for the progress layout, page + output panel + 33 for the settings)
+// include 33 pixels of title bar and borders, which the window system draws outside the
+// window's own area.
 constexpr int kFrameHeight = 33;
 constexpr int kProgressHeight = 343 - kFrameHeight;
 // The output panel's top overlaps the page's last two rows of pixels.
@@ -200,7 +201,7 @@ void SingleModeWindow::showSettingsLayout() {
     progress_->hide();
     OperationPage* shown = page(operation_);
     for (OperationPage* each : pages_) each->setVisible(each == shown);
-    // The classic width, grown where a page's fields need more room.
+    // The base width, grown where a page's fields need more room.
     const bool withOutput = operation_ != SingleOperation::Rename;
     const int width = std::max({kWidth, shown->sizeHint().width(), withOutput ? output_->sizeHint().width() : 0});
     const int pageHeight = shown->heightForWidth(width) > 0 ? shown->heightForWidth(width) : shown->sizeHint().height();

@@ -160,12 +160,12 @@ TEST_F(RunOnWorker, ClosingTheWindowDuringAQuestionEndsTheRunWithoutWaiting) {
 
 // A run made on the window's own thread asks directly instead of waiting for itself.
 TEST(QueuedRunHost, AsksDirectlyOnTheWindowsThreadAndNotAtAllOnceDetached) {
-    QObject window;
     test::ScriptedHost host(QString{});
     host.overwriteAnswers = {OverwriteAnswer::No, OverwriteAnswer::No};
-    QueuedRunHost queued(&window, host);
+    ThreadBridge bridge;  // owned by this thread, the window's
+    QueuedRunHost queued(bridge, host);
     EXPECT_EQ(queued.askOverwrite(0, "x"), OverwriteAnswer::No);
-    queued.detach();
+    bridge.detach();
     EXPECT_EQ(queued.askOverwrite(1, "y"), OverwriteAnswer::Cancel);
     queued.rowHandled(1, RowStatus::Done, "y");
     QCoreApplication::processEvents();

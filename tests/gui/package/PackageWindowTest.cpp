@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 
 #include "MainWindowFixture.h"
+#include "core/common/BackgroundJob.h"
 #include "core/imaging/ImageFiles.h"
 #include "core/package/PackageFile.h"
 #include "gui/package/PackageWindow.h"
@@ -413,7 +413,7 @@ TEST_F(PackageWindowTest, AWindowDestroyedDuringARunLeavesAReadablePackage) {
     set("Edit2", path("p.orb"));
     in<QPushButton>("ButtonBeginAddPackage")->click();
     delete findWindow();  // as when the program ends: the run is told to stop, nobody waits
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
+    ASSERT_TRUE(BackgroundJob::WaitForDetachedJobs(std::chrono::seconds(20)));
     QApplication::processEvents();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(dialogs->shown.empty());
