@@ -58,10 +58,10 @@ AdvancedSettingsPage::AdvancedSettingsPage(QWidget* parent) : QWidget(parent) {
     presets_ = new PresetsButton(
         this, [this] { return preset(); }, [this](const settings::Preset& chosen) { loadPreset(chosen); });
 
-    // Three columns that fit a 1024 x 768 screen, read from left to right in the order the
-    // steps run: the preview with the steps that change the picture's shape, the resize with
-    // the steps that draw on it and the format, then where the outputs go. A column stacks
-    // its groups from the top.
+    // Three columns that fit a 1024 x 768 screen: the preview with the steps that change the
+    // picture's shape, the widest steps, then the stamp with where and how the outputs go. A
+    // column stacks its groups from the top; the steps run in their fixed order wherever
+    // their groups are.
     const auto column = [](std::initializer_list<QWidget*> widgets) {
         auto* stack = new QVBoxLayout;
         stack->setSpacing(3);
@@ -75,8 +75,8 @@ AdvancedSettingsPage::AdvancedSettingsPage(QWidget* parent) : QWidget(parent) {
     QVBoxLayout* first = column({preview_, rotateGroup_, cropGroup_, canvasGroup_});
     first->setAlignment(preview_, Qt::AlignHCenter);
     columns->addLayout(first, 1);
-    columns->addLayout(column({resizeGroup_, dateTimeGroup_, convertGroup_}), 1);
-    QVBoxLayout* last = column({watermarkGroup_, outputGroup, quality_, presets_});
+    columns->addLayout(column({resizeGroup_, watermarkGroup_, convertGroup_}), 1);
+    QVBoxLayout* last = column({dateTimeGroup_, outputGroup, quality_, presets_});
     last->setAlignment(presets_, Qt::AlignRight);
     columns->addLayout(last, 1);
 

@@ -54,12 +54,14 @@ CropPage::CropPage(QWidget* parent) : OperationPage(parent) {
     grid->addWidget(width_, 2, 1);
     grid->addWidget(MakeCaption(this, QStringLiteral("Height:"), height_), 2, 2);
     grid->addWidget(height_, 2, 3);
+    // The anchor and the tolerance have rows of their own, so the group stays as narrow as
+    // the turn's beside it.
     grid->addWidget(MakeCaption(this, QStringLiteral("Ratio:"), ratio_), 3, 0);
     grid->addWidget(ratio_, 3, 1);
-    grid->addWidget(MakeCaption(this, QStringLiteral("Anchor:"), anchor_), 3, 2);
-    grid->addWidget(anchor_, 3, 3);
-    grid->addWidget(MakeCaption(this, QStringLiteral("Tolerance:"), tolerance_), 4, 0);
-    grid->addWidget(tolerance_, 4, 1);
+    grid->addWidget(MakeCaption(this, QStringLiteral("Anchor:"), anchor_), 4, 0);
+    grid->addWidget(anchor_, 4, 1, 1, 2);
+    grid->addWidget(MakeCaption(this, QStringLiteral("Tolerance:"), tolerance_), 5, 0);
+    grid->addWidget(tolerance_, 5, 1);
     grid->setColumnStretch(4, 1);
     enableModeFields();
 

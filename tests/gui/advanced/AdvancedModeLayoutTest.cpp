@@ -3,6 +3,7 @@
 // control is cut by its parent or squeezed below the least size it needs to show itself.
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -27,10 +28,13 @@ std::string PathOf(const QWidget* widget) {
     return parts.join(QStringLiteral(" > ")).toStdString();
 }
 
-// Inside a scroll area or a list's popup the contents may be larger than what shows them.
+// Inside a scroll area, a list's popup or a number field the parts may be larger than what
+// shows them (a number field draws its own text in less than its inner line's least size).
 bool InsideAScroller(const QWidget* widget) {
     for (const QWidget* at = widget->parentWidget(); at && !at->isWindow(); at = at->parentWidget())
-        if (qobject_cast<const QAbstractScrollArea*>(at) || qobject_cast<const QComboBox*>(at)) return true;
+        if (qobject_cast<const QAbstractScrollArea*>(at) || qobject_cast<const QComboBox*>(at) ||
+            qobject_cast<const QAbstractSpinBox*>(at))
+            return true;
     return false;
 }
 
