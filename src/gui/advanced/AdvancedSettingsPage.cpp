@@ -40,7 +40,7 @@ AdvancedSettingsPage::AdvancedSettingsPage(QWidget* parent) : QWidget(parent) {
     watermark_ = new WatermarkPage(this, PagePreview::None);
     convert_ = new ConvertPage(this, ConvertPage::CustomEntry::LeftOut);
     rotateGroup_ = addGroup("gpbRotate", QStringLiteral("Rotate && Mirror"), rotate_);
-    cropGroup_ = addGroup("gpbCrop", QStringLiteral("Crop"), crop_);
+    cropGroup_ = addGroup("gpbCrop", QStringLiteral("Crop && Trim Borders"), crop_);
     resizeGroup_ = addGroup("gpbResize", QStringLiteral("Resize"), resize_);
     canvasGroup_ = addGroup("gpbCanvas", QStringLiteral("Canvas"), canvas_);
     dateTimeGroup_ = addGroup("gpbDateTime", QStringLiteral("Add Date && Time"), dateTime_);

@@ -78,7 +78,7 @@ WatermarkPage::WatermarkPage(QWidget* parent, PagePreview preview) : OperationPa
     // The scale and the tiling on two rows: one would make the page the widest of the
     // advanced window's groups.
     auto* sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(MakeCaption(position, QStringLiteral("Scale (% &of width):"), scale_));
+    sizeRow->addWidget(MakeCaption(position, QStringLiteral("Scale (% of width):"), scale_));
     sizeRow->addWidget(scale_);
     sizeRow->addStretch(1);
     positionGrid->addLayout(sizeRow, 3, 0, 1, 5);
