@@ -119,16 +119,16 @@ TEST(Trim, CutsTheUniformBorderWithinTheTolerance) {
     QImage oneSided(8, 6, QImage::Format_RGB32);
     oneSided.fill(Qt::black);
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 5; ++x) oneSided.setPixel(x, y, qRgb(0, 0, 200));  // content reaches three edges
+        for (int x = 3; x < 8; ++x) oneSided.setPixel(x, y, qRgb(0, 0, 200));  // content reaches three edges
     const Case cases[] = {
         {"a white frame", Framed(qRgb(255, 255, 255), qRgb(128, 128, 128)), 0, {4, 3, 10, 5}},
         {"noise within the tolerance", noisy, 8, {4, 3, 10, 5}},
-        {"noise beyond it keeps those edges", noisy, 5, {0, 0, 20, 12}},
+        {"noise beyond it keeps the edges it lies on", noisy, 5, {0, 3, 20, 9}},
         {"a content pixel near the border colour cuts no content",
          Framed(qRgb(255, 255, 255), qRgb(250, 250, 250)),
          10,
          {4, 3, 10, 5}},
-        {"only the side that has a border", oneSided, 0, {0, 0, 5, 6}},
+        {"only the side that has a border", oneSided, 0, {3, 0, 5, 6}},
         {"a transparent frame",
          Framed(qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 255), QImage::Format_ARGB32),
          0,
