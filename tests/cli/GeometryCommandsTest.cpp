@@ -61,6 +61,35 @@ TEST_F(GeometryCommands, CropAndCanvasWriteTheExpectedPixels) {
     EXPECT_EQ(padded.copy(0, 0, 160, 90), picture.convertToFormat(padded.format()));
 }
 
+// Trim cuts a scan's white margin off by the command and as a process step; a margin with
+// a little noise needs the tolerance.
+TEST_F(GeometryCommands, TrimCutsTheUniformBorder) {
+    QImage scan = Solid(60, 40, Qt::white);
+    const QImage content = tolvane::test::MakeTestPicture(30, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) scan.setPixelColor(12 + x, 9 + y, content.pixelColor(x, y));
+    scan.setPixelColor(2, 35, QColor(250, 250, 250));
+    const QString file = save("scan.png", scan);
+    const struct {
+        QStringList arguments;
+        QRect kept;
+    } cases[] = {
+        {{"crop", "--mode", "trim"}, {12, 9, 30, 20}},
+        {{"crop", "--mode", "trim", "--tolerance", "0"}, {2, 9, 40, 27}},
+        {{"process", "--crop-mode", "trim", "--crop-tolerance", "5", "--canvas-ratio", "1:1"}, {12, 9, 30, 20}},
+    };
+    for (const auto& c : cases) {
+        const QImage written = imaging::LoadImageByExtension(run(c.arguments, {file}) + "/scan.png");
+        if (c.arguments.contains("--canvas-ratio")) {
+            ASSERT_EQ(written.size(), QSize(30, 30));
+            EXPECT_EQ(written.copy(0, 5, 30, 20), scan.copy(c.kept).convertToFormat(written.format()));
+        } else {
+            EXPECT_EQ(written, scan.copy(c.kept).convertToFormat(written.format()))
+                << c.arguments.join(' ').toStdString();
+        }
+    }
+}
+
 // One command line: at most 100 pixels on the long side, never larger, the logo bottom-right
 // at 3%, a fifth of the width; right for both orientations.
 TEST_F(GeometryCommands, OneSettingServesEveryOrientation) {
@@ -105,6 +134,9 @@ TEST_F(GeometryCommands, ImpossibleRequestsAreRefused) {
         {{"stamp", "--date", "d", "--time", "t", "--margin", "2%"}, "--anchor"},
         {{"process", "--crop-mode", "rect", "--crop-width", "5"}, "--crop-height"},
         {{"process", "--canvas-ratio", "16:0"}, "--canvas-ratio"},
+        {{"crop", "--mode", "trim", "--x", "3"}, "--x"},
+        {{"crop", "--ratio", "3:2", "--tolerance", "5"}, "--tolerance"},
+        {{"crop", "--mode", "trim", "--tolerance", "256"}, "--tolerance"},
     };
     for (const auto& c : bad) {
         QByteArray err;

@@ -49,6 +49,7 @@ TEST(ParameterOptions, EveryOptionHasTheDeclaredHelpRangeAndDefault) {
             return {"--mode", "rect", "--width", "5", "--height", "5"};
         if (parameter == &p::kCropWidth || parameter == &p::kCanvasWidth) return {"--mode", "size", "--height", "5"};
         if (parameter == &p::kCropHeight || parameter == &p::kCanvasHeight) return {"--mode", "size", "--width", "5"};
+        if (parameter == &p::kCropTolerance) return {"--mode", "trim"};
         return {};
     };
     int ranges = 0;
@@ -96,8 +97,8 @@ TEST(ParameterOptions, EveryOptionHasTheDeclaredHelpRangeAndDefault) {
     }
     // Size and the two offsets of the stamp, weight, the two offsets, scale and spacing of the
     // watermark, in their own commands and in process; the resize side; the crop's rectangle
-    // and the canvas's size.
-    EXPECT_EQ(ranges, 23);
+    // and trim tolerance, and the canvas's size.
+    EXPECT_EQ(ranges, 24);
 }
 
 }  // namespace

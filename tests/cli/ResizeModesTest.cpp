@@ -71,6 +71,38 @@ TEST_F(ResizeModes, SizesForEveryOrientation) {
     for (const auto& c : cases) EXPECT_EQ(sizes(c.arguments), c.expected) << c.arguments.join(' ').toStdString();
 }
 
+// A file the two old modes write at its own size says so in its row, on stderr and in the
+// JSON line; a file that was resized, or that a box mode kept, has nothing to say.
+TEST_F(ResizeModes, AnUnchangedSizeIsNotedInTheRow) {
+    const struct {
+        QStringList arguments;
+        bool noted;
+    } cases[] = {
+        {{"resize", "--percent", "0"}, true},
+        {{"resize", "--percent", "100", "--filter", "smooth"}, true},  // sized as the file is read
+        {{"resize", "--width", "0", "--height", "0"}, true},
+        {{"resize", "--width", "800", "--height", "600", "--keep-ratio", "--shrink-only"}, true},
+        {{"process", "--rotate", "180", "--resize", "400x300"}, true},
+        {{"process", "--resize-percent", "100", "--filter", "smooth", "--mirror", "vertical"}, true},
+        {{"resize", "--percent", "50"}, false},
+        {{"resize", "--mode", "long", "--side", "4000"}, false},
+    };
+    const QString file = dir_.filePath("landscape.png");
+    for (const auto& c : cases) {
+        const std::string what = c.arguments.join(' ').toStdString();
+        QByteArray out, err;
+        EXPECT_EQ(RunCli(c.arguments + QStringList{"--json", "--quiet", "-o", dir_.filePath("notes"), "--overwrite",
+                                                   "overwrite", file},
+                         &out, &err),
+                  0)
+            << what << ": " << err.toStdString();
+        const QByteArray note = "not resized, kept at its size of 400 x 300";
+        const QByteArray row = out.split('\n').value(0);
+        EXPECT_EQ(row.contains("\"note\":\"" + note + "\""), c.noted) << what << ": " << row.toStdString();
+        EXPECT_EQ(err.contains(note), c.noted) << what << ": " << err.toStdString();
+    }
+}
+
 TEST_F(ResizeModes, ImpossibleRequestsAreUsageErrors) {
     const struct {
         QStringList arguments;

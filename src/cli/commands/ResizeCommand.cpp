@@ -23,7 +23,7 @@ QString ResizeHelp() {
         "By width and height or by percentage, unusual sizes keep their old meaning:\n"
         "0 keeps that dimension, a negative size counts by its absolute value, a height\n"
         "of -1 follows the ratio, and 0 percent keeps the size (the file is written at\n"
-        "its unchanged size).\n"
+        "its unchanged size, and its row notes \"not resized, kept at its size of W x H\").\n"
         "The box modes keep the ratio and never enlarge unless --enlarge is given:\n"
         "  fit    within --width x --height (at most 1600 on the long side: fit 1600x1600)\n"
         "  long   the long side --side pixels; short: the short side\n"

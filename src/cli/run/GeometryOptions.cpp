@@ -91,7 +91,7 @@ QString ReadMode(const Arguments& arguments, const QString& prefix, const Parame
 
 OptionTable CropOptionTable(const QString& prefix) {
     OptionTable table = TableOf(settings::CropParameters(), prefix);
-    table.front().choices = QStringList{"rect", "ratio", "size"};
+    table.front().choices = QStringList{"rect", "ratio", "size", "trim"};
     return table;
 }
 
@@ -104,9 +104,19 @@ OptionTable CanvasOptionTable(const QString& prefix) {
 std::optional<ops::CropParams> ReadCropParams(const Arguments& arguments, const QString& prefix) {
     if (!AnyGiven(arguments, prefix, settings::CropParameters())) return std::nullopt;
     const Parameter& modeParameter = parameters::kCropMode;
-    const QString mode = ReadMode(arguments, prefix, modeParameter, {"rect", "ratio", "size"});
+    const QString mode = ReadMode(arguments, prefix, modeParameter, {"rect", "ratio", "size", "trim"});
     ops::CropParams params;
-    if (mode == QLatin1String("rect")) {
+    if (mode != QLatin1String("trim"))
+        RefuseWith(arguments, prefix, mode, {&parameters::kCropTolerance}, modeParameter);
+    if (mode == QLatin1String("trim")) {
+        RefuseWith(arguments, prefix, mode,
+                   {&parameters::kCropX, &parameters::kCropY, &parameters::kCropWidth, &parameters::kCropHeight,
+                    &parameters::kCropRatio, &parameters::kCropAnchor},
+                   modeParameter);
+        params.mode = ops::CropMode::Trim;
+        params.tolerance = ReadInteger(arguments, parameters::kCropTolerance, prefix)
+                               .value_or(parameters::kCropTolerance.defaultInteger());
+    } else if (mode == QLatin1String("rect")) {
         RefuseWith(arguments, prefix, mode, {&parameters::kCropRatio, &parameters::kCropAnchor}, modeParameter);
         params.mode = ops::CropMode::Rectangle;
         params.x = ReadInteger(arguments, parameters::kCropX, prefix).value_or(0);

@@ -49,8 +49,8 @@ OptionTable PhotoOptionTable() {
     OptionTable table{
         {{"quality"},
          "Q",
-         "JPEG quality 1..100 (default: the settings file's Photo/JpegQuality, else 75; a JPEG that a turn must "
-         "re-encode keeps its own quality unless this is given)",
+         "JPEG quality 1..100 (default: the settings file's Photo/JpegQuality, else 75; a JPEG that a turn or a "
+         "crop must re-encode keeps its own quality unless this is given)",
          {}},
         {{"progressive"}, {}, "write progressive JPEGs", {}},
         {{"png-level"}, "N", "PNG compression level 0..9 (default 1: fast)", {}},
@@ -61,8 +61,8 @@ OptionTable PhotoOptionTable() {
         {{"no-auto-orient"}, {}, "keep photos as stored instead of turning them upright by their EXIF orientation", {}},
         {{"no-lossless-turns"},
          {},
-         "re-encode JPEGs that are only quarter-turned or mirrored (default: turned "
-         "without loss where exact for their size)",
+         "re-encode JPEGs that are only quarter-turned, mirrored or cropped (default: turned without loss where "
+         "exact for their size, cropped without loss where the part's corner lies on the block grid)",
          {}},
         {{"trim"},
          {},

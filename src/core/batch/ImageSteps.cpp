@@ -5,6 +5,7 @@
 #include <QDataStream>
 #include <QFile>
 
+#include "core/batch/WorkNotes.h"
 #include "core/batch/WorkSource.h"
 #include "core/common/Error.h"
 #include "core/common/NativeName.h"
@@ -25,8 +26,17 @@ void CutToFill(QImage& image, const ops::ResizeParams& params) {
     if (cut.size() != image.size()) image = image.copy(cut);
 }
 
+// The size to resize a `source`-sized image to. The two older modes take odd values (a side
+// of 0, a percentage of 100) as "leave it": the row then says the file kept its size.
+QSize NotedTarget(QSize source, const ops::ResizeParams& params) {
+    const QSize target = ops::ComputeResizeTarget(source, params);
+    if (!ops::IsBoxMode(params.mode) && !source.isEmpty() && ops::ResolveResampleSize(source, target) == source)
+        NoteOnRow(QStringLiteral("not resized, kept at its size of %1 x %2").arg(source.width()).arg(source.height()));
+    return target;
+}
+
 void Resize(QImage& image, const ops::ResizeParams& params) {
-    image = ops::ResizeImage(image, ops::ComputeResizeTarget(image.size(), params), params.filter);
+    image = ops::ResizeImage(image, NotedTarget(image.size(), params), params.filter);
     CutToFill(image, params);
 }
 
@@ -43,7 +53,7 @@ void UseResize(RunPlan& plan, const ops::ResizeParams& params) {
     }
     plan.work = {};
     if (params.mode == ops::ResizeMode::Fill) plan.work = [params](QImage& image) { CutToFill(image, params); };
-    plan.resizeOnRead = [params](QSize source) { return ops::ComputeResizeTarget(source, params); };
+    plan.resizeOnRead = [params](QSize source) { return NotedTarget(source, params); };
 }
 
 ImageWork RotateWork(const ops::RotateParams& params) {
@@ -115,7 +125,7 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
     }
     if (const auto& crop = steps.crop)
         key << 'C' << static_cast<int>(crop->mode) << crop->x << crop->y << crop->width << crop->height
-            << crop->ratio.across << crop->ratio.down << static_cast<int>(crop->anchor);
+            << crop->ratio.across << crop->ratio.down << static_cast<int>(crop->anchor) << crop->tolerance;
     if (const auto& canvas = steps.canvas)
         key << 'P' << static_cast<int>(canvas->mode) << canvas->width << canvas->height << canvas->ratio.across
             << canvas->ratio.down << canvas->colour.rgba() << static_cast<int>(canvas->anchor);
@@ -152,11 +162,18 @@ AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps) {
 void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps) {
     plan.readPoint = ReadPoint::First;
     plan.fixedExtension = steps.convertExtension;
-    if (steps.rotateOrMirror && !steps.crop && !steps.resize && !steps.canvas && !steps.stamp && !steps.watermark) {
-        if (const auto* rotate = std::get_if<ops::RotateParams>(&steps.rotateOrMirror->step))
-            plan.losslessTurn = TurnOf(*rotate);
-        else
-            plan.losslessTurn = TurnOf(std::get<ops::MirrorDirection>(steps.rotateOrMirror->step));
+    if (!steps.resize && !steps.canvas && !steps.stamp && !steps.watermark) {
+        std::optional<imaging::Turn> turn;
+        if (steps.rotateOrMirror) {
+            if (const auto* rotate = std::get_if<ops::RotateParams>(&steps.rotateOrMirror->step))
+                turn = TurnOf(*rotate);
+            else
+                turn = TurnOf(std::get<ops::MirrorDirection>(steps.rotateOrMirror->step));
+        }
+        // A crop follows a turn without loss only when the turn is one too.
+        const bool turnsLosslessly = !steps.rotateOrMirror || turn;
+        if (steps.crop && turnsLosslessly && ops::CutsByPosition(*steps.crop)) plan.losslessCrop = steps.crop;
+        if (!steps.crop || plan.losslessCrop) plan.losslessTurn = turn;
     }
     // A smooth resize runs as the image is read when what comes before it commutes with it:
     // a mirror, or a turn by quarters (the size asked for turned with it). A free angle
@@ -173,9 +190,9 @@ void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps) {
         }
     }
     if (resizeOnRead) {
-        plan.resizeOnRead = [params = *steps.resize, turnsSides](QSize source) {
-            if (!turnsSides) return ops::ComputeAdvancedResizeTarget(source, params);
-            return ops::ComputeAdvancedResizeTarget(source.transposed(), params).transposed();
+        plan.resizeOnRead = [params = ops::WholeResizeParams(*steps.resize), turnsSides](QSize source) {
+            if (!turnsSides) return NotedTarget(source, params);
+            return NotedTarget(source.transposed(), params).transposed();
         };
         // Fill still has to cut what overflows its box after the turn; resizing the covering
         // image that comes from the read again leaves its size as it is, so the step stays.

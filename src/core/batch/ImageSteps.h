@@ -97,8 +97,9 @@ struct AdvancedPipeline {
 AdvancedPipeline MakeAdvancedPipeline(const AdvancedSteps& steps);
 
 // Fills plan.work, plan.readPoint (read and process first) and plan.fixedExtension (the
-// convert step: no format question is ever asked then), and plan.losslessTurn when a turn
-// or mirror is the only step. A smooth resize after nothing but a mirror or a turn by
+// convert step: no format question is ever asked then), plan.losslessTurn when a turn or
+// mirror is the only step, and plan.losslessCrop when a crop by position is, alone or after
+// a turn by quarters or a mirror. A smooth resize after nothing but a mirror or a turn by
 // quarters (no crop) is done as the image is read (plan.resizeOnRead), before that step.
 void UseAdvancedSteps(RunPlan& plan, const AdvancedSteps& steps);
 

@@ -64,7 +64,10 @@ void UseOperation(RunPlan& plan, const RunOperation& operation) {
                    [&](const imaging::ops::DateStampParams& stamp) { plan.work = DateStampWork(stamp); },
                    [&](const SingleWatermark& watermark) { UseSingleWatermark(plan, watermark); },
                    [&](const AdvancedSteps& steps) { UseAdvancedSteps(plan, steps); },
-                   [&](const imaging::ops::CropParams& crop) { plan.work = CropWork(crop); },
+                   [&](const imaging::ops::CropParams& crop) {
+                       plan.work = CropWork(crop);
+                       if (imaging::ops::CutsByPosition(crop)) plan.losslessCrop = crop;
+                   },
                    [&](const imaging::ops::CanvasParams& canvas) { plan.work = CanvasWork(canvas); },
                },
                operation);

@@ -83,6 +83,41 @@ AdvancedWatermark WatermarkOf(const settings::Preset& preset) {
     return mark;
 }
 
+ops::CropParams CropOf(const settings::OperationPreferences& p) {
+    ops::CropParams params;
+    const QString mode = p.cropMode.trimmed().toLower();
+    params.mode = mode == QLatin1String("rect")   ? ops::CropMode::Rectangle
+                  : mode == QLatin1String("size") ? ops::CropMode::Size
+                  : mode == QLatin1String("trim") ? ops::CropMode::Trim
+                                                  : ops::CropMode::Ratio;
+    params.x = Kept(parameters::kCropX, p.cropX);
+    params.y = Kept(parameters::kCropY, p.cropY);
+    params.width = Kept(parameters::kCropWidth, p.cropWidth);
+    params.height = Kept(parameters::kCropHeight, p.cropHeight);
+    params.ratio = ops::ParseAspectRatio(p.cropRatio).value_or(ops::AspectRatio{0, 0});
+    params.anchor = ops::AnchorFromName(p.cropAnchor).value_or(ops::Anchor::Center);
+    if (params.anchor == ops::Anchor::Custom) params.anchor = ops::Anchor::Center;
+    params.tolerance = Kept(parameters::kCropTolerance, p.cropTolerance);
+    return params;
+}
+
+ops::CanvasParams CanvasOf(const settings::OperationPreferences& p) {
+    ops::CanvasParams params;
+    params.mode =
+        p.canvasMode.trimmed().toLower() == QLatin1String("size") ? ops::CanvasMode::Size : ops::CanvasMode::Ratio;
+    params.width = Kept(parameters::kCanvasWidth, p.canvasWidth);
+    params.height = Kept(parameters::kCanvasHeight, p.canvasHeight);
+    params.ratio = ops::ParseAspectRatio(p.canvasRatio).value_or(ops::AspectRatio{0, 0});
+    // RRGGBB, as the field takes it; anything else is no colour, which the run refuses.
+    const QString digits = p.canvasColor.trimmed();
+    bool ok = digits.size() == 6;
+    const uint rgb = ok ? digits.toUInt(&ok, 16) : 0;
+    params.colour = ok ? QColor::fromRgb(rgb) : QColor();
+    params.anchor = ops::AnchorFromName(p.canvasAnchor).value_or(ops::Anchor::Center);
+    if (params.anchor == ops::Anchor::Custom) params.anchor = ops::Anchor::Center;
+    return params;
+}
+
 QString ConvertOf(const settings::OperationPreferences& p) {
     int index = imaging::OutputFormatIndexOf(p.convertFormat.trimmed());
     if (index < 0 || index >= imaging::kCustomExtensionIndex) index = 0;
@@ -123,7 +158,9 @@ AdvancedSteps PresetSteps(const settings::Preset& preset) {
     const settings::OperationPreferences& p = preset.preferences;
     AdvancedSteps steps;
     if (preset.rotate) steps.rotateOrMirror = RotateOf(p);
+    if (preset.crop) steps.crop = CropOf(p);
     if (preset.resize) steps.resize = ResizeOf(p);
+    if (preset.canvas) steps.canvas = CanvasOf(p);
     if (preset.dateTime) steps.stamp = StampOf(p, PresetStampFontPosition(preset));
     if (preset.watermark) steps.watermark = WatermarkOf(preset);
     if (preset.convert) steps.convertExtension = ConvertOf(p);

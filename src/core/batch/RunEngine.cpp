@@ -20,6 +20,7 @@
 #include "core/batch/RunJournal.h"
 #include "core/batch/SameFile.h"
 #include "core/batch/TurnOutcome.h"
+#include "core/batch/WorkNotes.h"
 #include "core/batch/WorkSource.h"
 #include "core/batch/WorkerPool.h"
 #include "core/common/AtomicFile.h"
@@ -284,11 +285,11 @@ void BatchRun::admitDecode(Slot& slot, qint64 bytes) {
     slot.heldBack = 0;
 }
 
-// The plan's work is a turn alone and this JPEG source is written as JPEG (a JPEG source
+// The plan's work is a turn and/or a crop alone and this JPEG source is written as JPEG (a JPEG source
 // keeps its own extension unless the plan fixes another, since JPEG is always writable).
 bool BatchRun::turnsLosslessly(const QString& source) const {
     // A read-back check compares with the image written, which a turned file never had.
-    if (!plan_.losslessTurn || !plan_.photo.losslessTurns || plan_.verify) return false;
+    if ((!plan_.losslessTurn && !plan_.losslessCrop) || !plan_.photo.losslessTurns || plan_.verify) return false;
     return imaging::IsJpegToJpeg(source, plan_.fixedExtension ? QStringLiteral("x") + *plan_.fixedExtension : source);
 }
 
@@ -339,8 +340,18 @@ void BatchRun::work(Slot* slot) {
             admitDecode(*slot, peak + (works ? copy : 0) + (plan_.verify ? copy : 0));
         });
         qint64 heldBack = 0;
+        const WorkNotesScope workNotes;
         try {
-            if (turnsLosslessly(source)) {
+            if (turnsLosslessly(source) && plan_.losslessCrop) {
+                const imaging::JpegTurnAttempt attempt = imaging::LoadJpegCropped(
+                    source, plan_.losslessTurn.value_or(imaging::Turn::None),
+                    [crop = *plan_.losslessCrop](QSize turned) { return imaging::ops::CropRect(turned, crop); },
+                    plan_.photo.read, keep);
+                turned = attempt.turned;
+                TurnOutcome outcome = DescribeCrop(attempt, plan_.photo.encode);
+                jpegQuality = outcome.jpegQuality;
+                note = std::move(outcome.note);
+            } else if (turnsLosslessly(source)) {
                 const imaging::JpegTurnAttempt attempt = imaging::LoadJpegTurned(
                     source, *plan_.losslessTurn, plan_.photo.read, keep,
                     plan_.photo.trimPartialBlocks ? imaging::PartialBlocks::Trim : imaging::PartialBlocks::Refuse);
@@ -367,6 +378,7 @@ void BatchRun::work(Slot* slot) {
             metadata.reset();
             note.clear();
         }
+        if (error.isEmpty()) note = JoinedNotes(QStringList{note} + workNotes.notes());
         lock.lock();
         slot->reserved = 0;
         if (heldBack > 0) {

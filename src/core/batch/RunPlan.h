@@ -12,6 +12,7 @@
 #include "core/batch/OutputPaths.h"
 #include "core/imaging/LosslessTurn.h"
 #include "core/imaging/PhotoOptions.h"
+#include "core/imaging/ops/Crop.h"
 #include "core/settings/OverwritePolicy.h"
 
 namespace tolvane::batch {
@@ -63,6 +64,10 @@ struct RunPlan {
     // Set when `work` is exactly this turn and nothing else: a JPEG written as JPEG is then
     // turned without re-encoding where that is exact (and photo.losslessTurns is on).
     std::optional<imaging::Turn> losslessTurn;
+    // Set when `work` is exactly this crop, after losslessTurn when that is set too: a JPEG
+    // written as JPEG is then cut without re-encoding where the part's corner lies on its
+    // block grid (and photo.losslessTurns is on).
+    std::optional<imaging::ops::CropParams> losslessCrop;
     // Each written temporary is read back by our own reader, and must hold an image of the
     // size written, before it replaces anything; a file that does not read back fails its row
     // and its target is left as it was.

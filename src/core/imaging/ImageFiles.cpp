@@ -480,6 +480,21 @@ JpegTurnAttempt LoadJpegTurned(const QString& fileName, Turn turn, const ReadOpt
     return attempt;
 }
 
+JpegTurnAttempt LoadJpegCropped(const QString& fileName, Turn turn, const CropFor& crop, const ReadOptions& options,
+                                SourceMetadata* metadata) {
+    JpegTurnAttempt attempt;
+    QImage unused;
+    DecodeFile(fileName, FormatOfFile(fileName), unused, [&](Bytes data, const DecodeLimits& limits) {
+        if (IsJpeg2000(data)) return;  // JPEG 2000 under a JPEG name: only the pixel path crops it
+        const int orientation = options.autoOrient ? ReadJpegOrientation(data) : 1;
+        const Turn whole = Compose(UprightTurn(orientation), turn);
+        attempt.turned = CropJpegLosslessly(data, whole, crop, limits, &attempt.cropMiss, &attempt.cropGrid);
+        if (attempt.turned && metadata) *metadata = ReadMetadata(data, options.autoOrient, whole);
+        if (!attempt.turned) attempt.sourceQuality = EstimateJpegQuality(data);
+    });
+    return attempt;
+}
+
 bool IsJpegToJxl(const QString& source, const QString& targetName) {
     return ReaderOf(FormatOfFile(source)) == ReaderKind::Jpeg && WriterForFile(targetName) == WriterKind::Jxl;
 }

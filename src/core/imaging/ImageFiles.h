@@ -62,6 +62,9 @@ struct JpegTurnAttempt {
     bool trimmed = false;              // partial edge blocks were cut off
     // When not turned: the quality the source was written at, for re-encoding it alike.
     std::optional<int> sourceQuality;
+    // A crop asked for: why it was not done without loss, and the block grid it missed.
+    CropMiss cropMiss = CropMiss::None;
+    QSize cropGrid;
 };
 
 // Reads a JPEG and turns it in the DCT domain: by `turn`, after the turn that stands it
@@ -69,6 +72,12 @@ struct JpegTurnAttempt {
 // TurnJpegLosslessly) unless `partial` trims. FileError when it cannot be read.
 JpegTurnAttempt LoadJpegTurned(const QString& fileName, Turn turn, const ReadOptions& options,
                                SourceMetadata* metadata = nullptr, PartialBlocks partial = PartialBlocks::Refuse);
+
+// Reads a JPEG, turns it as LoadJpegTurned does (exactly, never trimmed) and cuts it to the
+// part `crop` gives for the turned size, all in the DCT domain (see CropJpegLosslessly).
+// Not turned where the part's corner is off the block grid or the turn is not exact.
+JpegTurnAttempt LoadJpegCropped(const QString& fileName, Turn turn, const CropFor& crop, const ReadOptions& options,
+                                SourceMetadata* metadata = nullptr);
 
 // True when `source` is read as JPEG and `targetName` written as JPEG XL: the case where the
 // JPEG can be re-packed without loss.

@@ -130,33 +130,38 @@ std::optional<Turn> QuarterTurnOf(double anticlockwiseDegrees) {
     return std::nullopt;
 }
 
-std::optional<QByteArray> TurnJpegLosslessly(Bytes jpeg, Turn turn, const DecodeLimits& limits, PartialBlocks partial,
-                                             bool* trimmed) {
-    if (trimmed) *trimmed = false;
-    thread_local Transformer t;
+namespace {
+
+struct Header {
+    int width = 0, height = 0, subsampling = 0;
+};
+
+// The transformer of this thread and the header of `jpeg`; nullopt when the transformer
+// cannot take the data (not a colour or grey JPEG, larger than the limits, unreadable).
+std::optional<Header> ReadHeader(Transformer& t, Bytes jpeg, const DecodeLimits& limits) {
     if (!t.handle) return std::nullopt;
-    int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (tjDecompressHeader3(t.handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), &width, &height,
-                            &subsampling, &colorspace) != 0)
+    Header header;
+    int colorspace = 0;
+    if (tjDecompressHeader3(t.handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), &header.width,
+                            &header.height, &header.subsampling, &colorspace) != 0)
         return std::nullopt;
     if (colorspace != TJCS_YCbCr && colorspace != TJCS_GRAY)
         return std::nullopt;  // CMYK is turned into RGB by the pixel path; keep outputs alike
+    if (header.subsampling < 0 || header.subsampling >= TJ_NUMSAMP) return std::nullopt;
     try {
-        CheckDimensions(width, height, limits);
+        CheckDimensions(header.width, header.height, limits);
     } catch (const CodecError&) {
         return std::nullopt;  // the pixel path reports it
     }
-    const bool exact = IsExact(turn, width, height, subsampling);
-    if (!exact && partial == PartialBlocks::Refuse) return std::nullopt;
-    // A side shorter than one block has nothing whole to keep: the transformer would move the
-    // partial block instead of cutting it.
-    if (!exact && (width < tjMCUWidth[subsampling] || height < tjMCUHeight[subsampling])) return std::nullopt;
-    tjtransform transform{};
-    transform.op = TransformOp(turn);
-    transform.options = (exact ? TJXOPT_PERFECT : TJXOPT_TRIM) | TJXOPT_COPYNONE;
+    return header;
+}
+
+// Runs one transform into the thread's buffer; nullopt when the library refuses it.
+std::optional<QByteArray> RunTransform(Transformer& t, Bytes jpeg, const Header& header, tjtransform transform) {
     // The largest output this image can give (its sides swapped or not), so the library
     // need not grow the buffer. Pages are touched only as they are written.
-    const unsigned long needed = tjBufSize(std::max(width, height), std::max(width, height), subsampling);
+    const int side = std::max(header.width, header.height);
+    const unsigned long needed = tjBufSize(side, side, header.subsampling);
     if (needed != static_cast<unsigned long>(-1) && t.capacity < needed) {
         tjFree(t.buffer);
         t.buffer = tjAlloc(static_cast<int>(std::min<unsigned long>(needed, INT_MAX)));
@@ -179,8 +184,84 @@ std::optional<QByteArray> TurnJpegLosslessly(Bytes jpeg, Turn turn, const Decode
         }
     }
     if (status != 0 || !t.buffer) return std::nullopt;  // not exact for this size, or damaged: the pixel path decides
-    if (trimmed) *trimmed = !exact;
     return QByteArray(reinterpret_cast<const char*>(t.buffer), static_cast<qsizetype>(size));
+}
+
+bool SwapsSides(Turn turn) {
+    return turn == Turn::Transpose || turn == Turn::Transverse || turn == Turn::Clockwise ||
+           turn == Turn::Anticlockwise;
+}
+
+Transformer& ThreadTransformer() {
+    thread_local Transformer t;
+    return t;
+}
+
+}  // namespace
+
+std::optional<QByteArray> TurnJpegLosslessly(Bytes jpeg, Turn turn, const DecodeLimits& limits, PartialBlocks partial,
+                                             bool* trimmed) {
+    if (trimmed) *trimmed = false;
+    Transformer& t = ThreadTransformer();
+    const std::optional<Header> header = ReadHeader(t, jpeg, limits);
+    if (!header) return std::nullopt;
+    const int subsampling = header->subsampling;
+    const bool exact = IsExact(turn, header->width, header->height, subsampling);
+    if (!exact && partial == PartialBlocks::Refuse) return std::nullopt;
+    // A side shorter than one block has nothing whole to keep: the transformer would move the
+    // partial block instead of cutting it.
+    if (!exact && (header->width < tjMCUWidth[subsampling] || header->height < tjMCUHeight[subsampling]))
+        return std::nullopt;
+    tjtransform transform{};
+    transform.op = TransformOp(turn);
+    transform.options = (exact ? TJXOPT_PERFECT : TJXOPT_TRIM) | TJXOPT_COPYNONE;
+    std::optional<QByteArray> turned = RunTransform(t, jpeg, *header, transform);
+    if (turned && trimmed) *trimmed = !exact;
+    return turned;
+}
+
+std::optional<QByteArray> CropJpegLosslessly(Bytes jpeg, Turn turn, const CropFor& crop, const DecodeLimits& limits,
+                                             CropMiss* miss, QSize* gridSize) {
+    const auto missed = [miss](CropMiss why) -> std::optional<QByteArray> {
+        if (miss) *miss = why;
+        return std::nullopt;
+    };
+    if (miss) *miss = CropMiss::None;
+    Transformer& t = ThreadTransformer();
+    const std::optional<Header> header = ReadHeader(t, jpeg, limits);
+    if (!header || !IsExact(turn, header->width, header->height, header->subsampling)) return missed(CropMiss::Other);
+    const bool swaps = SwapsSides(turn);
+    const QSize turned = swaps ? QSize(header->height, header->width) : QSize(header->width, header->height);
+    const QRect whole(QPoint(0, 0), turned);
+    const QRect part = crop ? crop(turned) : QRect();
+    const int blockWidth = tjMCUWidth[header->subsampling], blockHeight = tjMCUHeight[header->subsampling];
+    // The transformer checks the corner against the source's blocks while the coefficients
+    // move in the turned picture's blocks: after a turn that swaps the sides the corner has to
+    // lie on both grids (blocks are 8 or 16 pixels, so the larger one is both).
+    const int larger = std::max(blockWidth, blockHeight);
+    const QSize grid = swaps ? QSize(larger, larger) : QSize(blockWidth, blockHeight);
+    if (gridSize) *gridSize = grid;
+    tjtransform transform{};
+    transform.op = TransformOp(turn);
+    transform.options = TJXOPT_PERFECT | TJXOPT_COPYNONE;
+    if (!part.isNull() && part != whole) {
+        if (part.isEmpty() || !whole.contains(part)) return missed(CropMiss::Other);
+        if (part.x() % grid.width() || part.y() % grid.height()) return missed(CropMiss::OffGrid);
+        transform.options |= TJXOPT_CROP;
+        transform.r = tjregion{part.x(), part.y(), part.width(), part.height()};
+    }
+    std::optional<QByteArray> result = RunTransform(t, jpeg, *header, transform);
+    if (!result) return missed(CropMiss::Other);
+    // The transformer rounds a corner off the grid down instead of failing: a result of another
+    // size is not the part asked for.
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    const QSize wanted = part.isNull() ? turned : part.size();
+    if (tjDecompressHeader3(t.handle, reinterpret_cast<const unsigned char*>(result->constData()),
+                            static_cast<unsigned long>(result->size()), &width, &height, &subsampling,
+                            &colorspace) != 0 ||
+        QSize(width, height) != wanted)
+        return missed(CropMiss::Other);
+    return result;
 }
 
 }  // namespace tolvane::imaging

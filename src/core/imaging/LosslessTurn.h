@@ -4,6 +4,9 @@
 // its own quality and chroma layout.
 
 #include <QByteArray>
+#include <QRect>
+#include <QSize>
+#include <functional>
 #include <optional>
 
 #include "core/imaging/codecs/Codec.h"
@@ -38,6 +41,10 @@ enum class PartialBlocks {
     Trim,    // the partial blocks are cut off (the picture loses up to 15 pixels per side)
 };
 
+// The part of the turned picture to keep, given its size: what a crop step would cut from the
+// pixels. Empty (a null QRect) keeps the whole picture.
+using CropFor = std::function<QRect(QSize turned)>;
+
 // `jpeg` turned in the DCT domain, with no marker segments copied (as a re-encoded output
 // has none). nullopt when the data is not a colour (YCbCr) or grey JPEG, is larger than the
 // limits, cannot be read, or the turn is not exact for its size (partial edge blocks that
@@ -45,5 +52,20 @@ enum class PartialBlocks {
 // blocks were cut off. Each thread keeps its transformer and output buffer.
 std::optional<QByteArray> TurnJpegLosslessly(Bytes jpeg, Turn turn, const DecodeLimits& limits,
                                              PartialBlocks partial = PartialBlocks::Refuse, bool* trimmed = nullptr);
+
+// Why a crop could not be done in the DCT domain.
+enum class CropMiss {
+    None,
+    OffGrid,  // the part's left or top edge does not lie on the block grid
+    Other,    // not a JPEG the transformer takes, an inexact turn, a damaged file
+};
+
+// `jpeg` turned exactly (never trimmed) and then cut to `crop(turned size)` in the DCT
+// domain, like jpegtran -perfect -crop: the part's left and top edges must lie on the
+// turned picture's block grid (8 or 16 pixels); its right and bottom edges may lie anywhere.
+// nullopt otherwise, with `miss` (when given) saying why. An exception thrown by `crop`
+// passes through. `gridSize`, when given, receives the block grid of the turned picture.
+std::optional<QByteArray> CropJpegLosslessly(Bytes jpeg, Turn turn, const CropFor& crop, const DecodeLimits& limits,
+                                             CropMiss* miss = nullptr, QSize* gridSize = nullptr);
 
 }  // namespace tolvane::imaging

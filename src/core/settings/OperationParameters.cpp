@@ -17,8 +17,8 @@ const OperationParameter* const kStamp[] = {&kStampDate, &kStampTime, &kStampFro
 const OperationParameter* const kWatermark[] = {&kWatermarkWeight, &kWatermarkCenter, &kWatermarkX,
                                                 &kWatermarkY,      &kWatermarkAnchor, &kWatermarkMargin,
                                                 &kWatermarkScale,  &kWatermarkTile,   &kWatermarkSpacing};
-const OperationParameter* const kCrop[] = {&kCropMode,   &kCropX,     &kCropY,     &kCropWidth,
-                                           &kCropHeight, &kCropRatio, &kCropAnchor};
+const OperationParameter* const kCrop[] = {&kCropMode,   &kCropX,     &kCropY,      &kCropWidth,
+                                           &kCropHeight, &kCropRatio, &kCropAnchor, &kCropTolerance};
 const OperationParameter* const kCanvas[] = {&kCanvasMode,  &kCanvasWidth, &kCanvasHeight,
                                              &kCanvasRatio, &kCanvasColor, &kCanvasAnchor};
 const OperationParameter* const kConvert[] = {&kConvertFormat};

@@ -200,42 +200,65 @@ inline constexpr OperationParameter kWatermarkSpacing{"edtWatermarkSpacing",
                                                       "0",
                                                       "N",
                                                       "the pixels between repeated watermarks"};
-// Crop and canvas are steps of the command line so far; no window shows them yet.
+// Crop and canvas: steps of the advanced window and of the command line.
 inline constexpr OperationParameter kCropMode{
-    nullptr, "mode", "CropMode",
-    T::Text, 0,      0,
-    "ratio", "MODE", "rect (x, y, width, height), or ratio or size, taken where the anchor says"};
+    "cmbCropMode",
+    "mode",
+    "CropMode",
+    T::Text,
+    0,
+    0,
+    "ratio",
+    "MODE",
+    "rect (x, y, width, height), ratio or size (taken where the anchor says), or trim (the border)"};
 inline constexpr OperationParameter kCropX{
-    nullptr, "x", "CropX", T::Integer, 0, 65535, "0", "N", "the rectangle's left edge in pixels"};
+    "edtCropX", "x", "CropX", T::Integer, 0, 65535, "0", "N", "the rectangle's left edge in pixels"};
 inline constexpr OperationParameter kCropY{
-    nullptr, "y", "CropY", T::Integer, 0, 65535, "0", "N", "the rectangle's top edge in pixels"};
+    "edtCropY", "y", "CropY", T::Integer, 0, 65535, "0", "N", "the rectangle's top edge in pixels"};
 inline constexpr OperationParameter kCropWidth{
-    nullptr, "width", "CropWidth", T::Integer, 1, 65535, "1600", "W", "the rectangle's or size's width"};
+    "edtCropWidth", "width", "CropWidth", T::Integer, 1, 65535, "1600", "W", "the rectangle's or size's width"};
 inline constexpr OperationParameter kCropHeight{
-    nullptr, "height", "CropHeight", T::Integer, 1, 65535, "1200", "H", "the rectangle's or size's height"};
+    "edtCropHeight", "height", "CropHeight", T::Integer, 1, 65535, "1200", "H", "the rectangle's or size's height"};
 inline constexpr OperationParameter kCropRatio{
-    nullptr, "ratio", "CropRatio", T::Text, 0, 0, "3:2", "A:B", "the aspect ratio kept (3:2, 1:1, 16:9)"};
+    "edtCropRatio", "ratio", "CropRatio", T::Text, 0, 0, "3:2", "A:B", "the aspect ratio kept (3:2, 1:1, 16:9)"};
 inline constexpr OperationParameter kCropAnchor{
-    nullptr,  "anchor", "CropAnchor",
-    T::Text,  0,        0,
-    "center", "ANCHOR", "where the ratio or size is taken: top-left, top, ..., center, ..., bottom-right"};
+    "cmbCropAnchor", "anchor", "CropAnchor",
+    T::Text,         0,        0,
+    "center",        "ANCHOR", "where the ratio or size is taken: top-left, top, ..., center, ..., bottom-right"};
+
+inline constexpr OperationParameter kCropTolerance{
+    "edtCropTolerance",
+    "tolerance",
+    "CropTolerance",
+    T::Integer,
+    0,
+    255,
+    "10",
+    "N",
+    "trim: how far the border may stray from the top-left corner's colour"};
 
 inline constexpr OperationParameter kCanvasMode{
-    nullptr, "mode", "CanvasMode",
-    T::Text, 0,      0,
-    "ratio", "MODE", "size (at least width x height) or ratio (the smallest of that ratio holding the picture)"};
-inline constexpr OperationParameter kCanvasWidth{nullptr, "width", "CanvasWidth", T::Integer,          1,
-                                                 65535,   "1600",  "W",           "the canvas's width"};
-inline constexpr OperationParameter kCanvasHeight{nullptr, "height", "CanvasHeight",       T::Integer, 1, 65535,
-                                                  "1200",  "H",      "the canvas's height"};
+    "cmbCanvasMode",
+    "mode",
+    "CanvasMode",
+    T::Text,
+    0,
+    0,
+    "ratio",
+    "MODE",
+    "size (at least width x height) or ratio (the smallest of that ratio holding the picture)"};
+inline constexpr OperationParameter kCanvasWidth{"edtCanvasWidth", "width", "CanvasWidth",       T::Integer, 1, 65535,
+                                                 "1600",           "W",     "the canvas's width"};
+inline constexpr OperationParameter kCanvasHeight{
+    "edtCanvasHeight", "height", "CanvasHeight", T::Integer, 1, 65535, "1200", "H", "the canvas's height"};
 inline constexpr OperationParameter kCanvasRatio{
-    nullptr, "ratio", "CanvasRatio", T::Text, 0, 0, "1:1", "A:B", "the canvas's aspect ratio"};
+    "edtCanvasRatio", "ratio", "CanvasRatio", T::Text, 0, 0, "1:1", "A:B", "the canvas's aspect ratio"};
 inline constexpr OperationParameter kCanvasColor{
-    nullptr, "color", "CanvasColor", T::Text, 0, 0, "FFFFFF", "RRGGBB", "the colour of the padding"};
+    "edtCanvasColor", "color", "CanvasColor", T::Text, 0, 0, "FFFFFF", "RRGGBB", "the colour of the padding"};
 inline constexpr OperationParameter kCanvasAnchor{
-    nullptr,  "anchor", "CanvasAnchor",
-    T::Text,  0,        0,
-    "center", "ANCHOR", "where the picture lies on the canvas: top-left, top, ..., center, ..., bottom-right"};
+    "cmbCanvasAnchor", "anchor", "CanvasAnchor",
+    T::Text,           0,        0,
+    "center",          "ANCHOR", "where the picture lies on the canvas: top-left, top, ..., center, ..., bottom-right"};
 
 inline constexpr OperationParameter kConvertFormat{
     "cmbOutFormat", "format", "ConvertFormat", T::Text, 0, 0, ".bmp", "EXT", "the output extension, with its dot"};

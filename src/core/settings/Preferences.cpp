@@ -63,6 +63,7 @@ const SettingField<P> kSinglePreferenceFields[] = {
     Kept(kCanvasRatio, &P::canvasRatio),
     Kept(kCanvasColor, &P::canvasColor),
     Kept(kCanvasAnchor, &P::canvasAnchor),
+    Kept(kCropTolerance, &P::cropTolerance),
 };
 
 // The advanced window's: the same without RenamePattern.

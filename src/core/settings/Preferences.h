@@ -59,13 +59,14 @@ struct OperationPreferences {
     QString canvasRatio = parameters::kCanvasRatio.defaultValue();
     QString canvasColor = parameters::kCanvasColor.defaultValue();  // RRGGBB
     QString canvasAnchor = parameters::kCanvasAnchor.defaultValue();
+    int cropTolerance = parameters::kCropTolerance.defaultInteger();  // trim: 0..255 per channel
 
     friend bool operator==(const OperationPreferences&, const OperationPreferences&) = default;
 };
 
-// The 45 keys of the single-mode window, in read and write order.
+// The 46 keys of the single-mode window, in read and write order.
 std::span<const SettingField<OperationPreferences>> SinglePreferenceFields();
-// The 44 keys of the advanced window: the same without RenamePattern.
+// The 45 keys of the advanced window: the same without RenamePattern.
 std::span<const SettingField<OperationPreferences>> AdvancedPreferenceFields();
 
 OperationPreferences LoadSinglePreferences(const IniFile& file);

@@ -17,6 +17,8 @@ const SettingField<Preset> kPresetFields[] = {
     {"Preset", "DateTime", &Preset::dateTime},
     {"Preset", "Watermark", &Preset::watermark},
     {"Preset", "Convert", &Preset::convert},
+    {"Preset", "Crop", &Preset::crop},
+    {"Preset", "Canvas", &Preset::canvas},
     {"Preset", "OutputFolder", &Preset::outputFolder},
     {"Preset", "Query", Flag{&Preset::overwritePolicy, OverwritePolicy::Query}},
     {"Preset", "Overwrite", Flag{&Preset::overwritePolicy, OverwritePolicy::Overwrite}},

@@ -18,7 +18,9 @@ namespace tolvane::settings {
 struct Preset {
     // The ticked steps.
     bool rotate = false;
+    bool crop = false;
     bool resize = false;
+    bool canvas = false;
     bool dateTime = false;
     bool watermark = false;
     bool convert = false;

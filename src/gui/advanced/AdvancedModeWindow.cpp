@@ -1,6 +1,7 @@
 #include "gui/advanced/AdvancedModeWindow.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <mutex>
 
 #include "core/batch/FolderTree.h"
@@ -33,6 +34,8 @@ namespace {
 constexpr int kFrameHeight = 33;
 constexpr QSize kSettingsSize(842, 567 - kFrameHeight);
 constexpr QSize kProgressSize(399, 343 - kFrameHeight);
+// The widest settings page a 1024-pixel screen shows whole, the window's side borders counted.
+constexpr int kMostSettingsWidth = 1016;
 
 }  // namespace
 
@@ -138,8 +141,10 @@ void AdvancedModeWindow::openWindow() {
 
 void AdvancedModeWindow::showSettingsPage() {
     progress_->hide();
-    // The base size, grown where the settings' fields need more room.
-    const QSize size = kSettingsSize.expandedTo(settings_->sizeHint());
+    // The base size, grown where the fields need more room, but no wider than a 1024-pixel
+    // screen while every field still gets the least room it needs.
+    QSize size = kSettingsSize.expandedTo(settings_->sizeHint());
+    size.setWidth(std::max(std::min(size.width(), kMostSettingsWidth), settings_->minimumSizeHint().width()));
     settings_->setGeometry(QRect(QPoint(0, 0), size));
     settings_->show();
     setFixedSize(size);

@@ -1,6 +1,6 @@
 #pragma once
-// The advanced window: any combination of rotate or mirror, resize, date and time,
-// watermark and format conversion in one pass over the task list, with a preview of the
+// The advanced window: any combination of rotate or mirror, crop, resize, canvas, date and
+// time, watermark and format conversion in one pass over the task list, with a preview of the
 // first file that follows the settings. Created once and kept, so its controls keep their
 // values between openings (the operation ticks excepted); while it is shown the main
 // window takes no input. Apply switches to the progress page and runs on a worker thread;

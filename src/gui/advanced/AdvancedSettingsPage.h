@@ -1,9 +1,10 @@
 #pragma once
-// The settings page of the advanced window: the preview of the first file, the five
-// operation groups (each a single-mode page inside a group box whose tick switches its
-// step on), and the output options with Apply and Cancel and the output quality.
+// The settings page of the advanced window: the preview of the first file, the seven
+// operation groups (each an operation page inside a group box whose tick switches its step
+// on), and the output options with Apply and Cancel and the output quality.
 
 #include <QWidget>
+#include <vector>
 
 #include "core/batch/ImageSteps.h"
 #include "core/settings/Preferences.h"
@@ -13,8 +14,11 @@ class QGroupBox;
 
 namespace tolvane::gui {
 
+class CanvasPage;
 class ConvertPage;
+class CropPage;
 class DateTimePage;
+class OperationPage;
 class OutputPanel;
 class PhotoOptionsPanel;
 class PresetsButton;
@@ -57,14 +61,20 @@ signals:
 
 private:
     QGroupBox* addGroup(const char* name, const QString& caption, QWidget* page);
+    // The pages of the steps that change the picture, in the order they run.
+    std::vector<OperationPage*> pictureSteps() const;
 
     RotatePage* rotate_ = nullptr;
+    CropPage* crop_ = nullptr;
     ResizePage* resize_ = nullptr;
+    CanvasPage* canvas_ = nullptr;
     DateTimePage* dateTime_ = nullptr;
     WatermarkPage* watermark_ = nullptr;
     ConvertPage* convert_ = nullptr;
     QGroupBox* rotateGroup_ = nullptr;
+    QGroupBox* cropGroup_ = nullptr;
     QGroupBox* resizeGroup_ = nullptr;
+    QGroupBox* canvasGroup_ = nullptr;
     QGroupBox* dateTimeGroup_ = nullptr;
     QGroupBox* watermarkGroup_ = nullptr;
     QGroupBox* convertGroup_ = nullptr;

@@ -75,14 +75,19 @@ WatermarkPage::WatermarkPage(QWidget* parent, PagePreview preview) : OperationPa
     tile_ = new QCheckBox(QStringLiteral("Tile b&y tile"), position);
     tile_->setObjectName(QLatin1String(parameters::kWatermarkTile.field));
     spacing_ = MakeSpinBox(position, parameters::kWatermarkSpacing);
+    // The scale and the tiling on two rows: one would make the page the widest of the
+    // advanced window's groups.
     auto* sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(MakeCaption(position, QStringLiteral("Scale (% &of width):"), scale_));
+    sizeRow->addWidget(MakeCaption(position, QStringLiteral("Scale (% of width):"), scale_));
     sizeRow->addWidget(scale_);
-    sizeRow->addWidget(tile_);
-    sizeRow->addWidget(MakeCaption(position, QStringLiteral("Gap at &joins:"), spacing_));
-    sizeRow->addWidget(spacing_);
     sizeRow->addStretch(1);
     positionGrid->addLayout(sizeRow, 3, 0, 1, 5);
+    auto* tileRow = new QHBoxLayout;
+    tileRow->addWidget(tile_);
+    tileRow->addWidget(MakeCaption(position, QStringLiteral("Gap at &joins:"), spacing_));
+    tileRow->addWidget(spacing_);
+    tileRow->addStretch(1);
+    positionGrid->addLayout(tileRow, 4, 0, 1, 5);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 4);

@@ -29,6 +29,34 @@ TEST(PresetSteps, OnlyTheTickedStepsWithTheirParameters) {
     EXPECT_EQ(PresetSteps(preset).watermark->file, "/marks/logo.png");
 }
 
+// Crop and canvas read as the advanced window's fields read them; a ratio or colour that is
+// none stays one the run refuses rather than becoming a guess.
+TEST(PresetSteps, CropAndCanvasReadAsTheWindowReadsThem) {
+    settings::Preset preset;
+    preset.crop = preset.canvas = true;
+    preset.preferences.cropMode = "trim";
+    preset.preferences.cropTolerance = 900;  // past its field's range: kept to it
+    preset.preferences.canvasMode = "size";
+    preset.preferences.canvasWidth = 640;
+    preset.preferences.canvasColor = "00ff80";
+    preset.preferences.canvasAnchor = "bottom-right";
+    AdvancedSteps steps = PresetSteps(preset);
+    ASSERT_TRUE(steps.crop && steps.canvas);
+    EXPECT_EQ(steps.crop->mode, imaging::ops::CropMode::Trim);
+    EXPECT_EQ(steps.crop->tolerance, 255);
+    EXPECT_EQ(steps.canvas->mode, imaging::ops::CanvasMode::Size);
+    EXPECT_EQ(steps.canvas->width, 640);
+    EXPECT_EQ(steps.canvas->colour, QColor(0, 255, 128));
+    EXPECT_EQ(steps.canvas->anchor, imaging::ops::Anchor::BottomRight);
+
+    preset.preferences.cropMode = "ratio";
+    preset.preferences.cropRatio = "wide";
+    preset.preferences.canvasColor = "blue";
+    steps = PresetSteps(preset);
+    EXPECT_TRUE(imaging::ops::CropRefusal(*steps.crop));
+    EXPECT_TRUE(imaging::ops::CanvasRefusal(*steps.canvas));
+}
+
 TEST(PresetSteps, TheStampFontIsFoundByNameBeforeByPlace) {
     QStringList families = QFontDatabase::families();
     if (families.size() < 2) GTEST_SKIP() << "needs two installed font families";

@@ -172,7 +172,8 @@ TEST(Preferences, SavedInOrderWithTheirStoredSpelling) {
                                                  "CanvasHeight=1200\n"
                                                  "CanvasRatio=1:1\n"
                                                  "CanvasColor=FFFFFF\n"
-                                                 "CanvasAnchor=center\n"));
+                                                 "CanvasAnchor=center\n"
+                                                 "CropTolerance=10\n"));
     EXPECT_EQ(LoadSinglePreferences(file), preferences);
 
     // The advanced window shares the same keys but never touches RenamePattern.
@@ -184,8 +185,8 @@ TEST(Preferences, SavedInOrderWithTheirStoredSpelling) {
     SaveAdvancedPreferences(file, advanced);
     EXPECT_EQ(LoadSinglePreferences(file).renamePattern, "Trip(*)");
     EXPECT_EQ(LoadSinglePreferences(file).dateTimeSize, "20");
-    EXPECT_EQ(AdvancedPreferenceFields().size(), 44u);
-    EXPECT_EQ(SinglePreferenceFields().size(), 45u);
+    EXPECT_EQ(AdvancedPreferenceFields().size(), 45u);
+    EXPECT_EQ(SinglePreferenceFields().size(), 46u);
 }
 
 TEST(Preferences, HexColourAndNonNumbersRead) {

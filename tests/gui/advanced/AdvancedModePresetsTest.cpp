@@ -42,8 +42,14 @@ TEST_F(AdvancedModePresetsTest, APresetSavedInTheWindowRunsIdenticallyFromTheCom
     tick("gpbRotate");
     setValue("edtAngle", 30.5);
     clickInWindow("rdbAnticlock");
+    tick("gpbCrop");
+    setText("edtCropRatio", "4:3");
+    windowControl<QComboBox>("cmbCropAnchor")->setCurrentText("top-left");
     tick("gpbResize");
     setValue("edtPercentage", 150);
+    tick("gpbCanvas");
+    setText("edtCanvasRatio", "16:9");
+    setText("edtCanvasColor", "204060");
     // The photo's own date, so that both runs stamp the same text whenever they run.
     tick("gpbDateTime");
     clickInWindow("chkPhotoDate");

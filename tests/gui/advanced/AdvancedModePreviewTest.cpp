@@ -35,7 +35,9 @@ TEST_F(AdvancedModePreviewTest, FollowsEveryChangeAndEqualsTheRunsOutput) {
     open({first});
     EXPECT_EQ(view()->size(), QSize(175, 119));
     EXPECT_EQ(settledPreview(), Load24(first));  // opening shows the file as it is
-    for (const char* group : {"gpbRotate", "gpbResize", "gpbDateTime", "gpbWatermark", "gpbConvert"}) tick(group);
+    for (const char* group :
+         {"gpbRotate", "gpbCrop", "gpbResize", "gpbCanvas", "gpbDateTime", "gpbWatermark", "gpbConvert"})
+        tick(group);
     setValue("edtPercentage", 80);
     setText("edtMarkBmp", mark);
     setValue("edtTran", 200);
@@ -53,6 +55,9 @@ TEST_F(AdvancedModePreviewTest, FollowsEveryChangeAndEqualsTheRunsOutput) {
         {"the transparency again", [this] { setValue("edtTran", 160); }},
         {"a mirror instead", [this] { clickInWindow("rdbMirrorV"); }},
         {"back to the turn", [this] { clickInWindow("rdbCir"); }},
+        {"a square crop", [this] { setText("edtCropRatio", "1:1"); }},
+        {"a wider canvas", [this] { setText("edtCanvasRatio", "2:1"); }},
+        {"the canvas's colour", [this] { setText("edtCanvasColor", "FF0000"); }},
     };
     QImage preview;
     for (const auto& [name, change] : changes) {
@@ -95,6 +100,9 @@ TEST_F(AdvancedModePreviewTest, RedrawsOnlyWhilePreviewIsTickedAndNotForTheForma
         {"moving the date", [](AdvancedModePreviewTest& t) { t.setValue("edtOffsetY2", 12); }, true},
         {"ticking Resize", [](AdvancedModePreviewTest& t) { t.tick("gpbResize"); }, true},
         {"choosing the percentage mode", [](AdvancedModePreviewTest& t) { t.clickInWindow("rdbPercentage"); }, true},
+        {"ticking Canvas (1:1)", [](AdvancedModePreviewTest& t) { t.tick("gpbCanvas"); }, true},
+        {"ticking Crop (3:2 of a 3:2 picture)", [](AdvancedModePreviewTest& t) { t.tick("gpbCrop"); }, false},
+        {"a square crop", [](AdvancedModePreviewTest& t) { t.setText("edtCropRatio", "1:1"); }, true},
     };
     QImage shown = original;
     for (const Case& c : cases) {

@@ -92,6 +92,51 @@ TEST_F(AdvancedModeRunTest, EachStepWritesWhatItsControlsSay) {
              for (const QPoint outside : {QPoint(99, 75), QPoint(100, 74), QPoint(200, 124), QPoint(199, 125)})
                  EXPECT_EQ(result.pixel(outside), source.pixel(outside)) << outside.x() << "," << outside.y();
          }},
+        {"a square crop at the right",
+         {160, 90},
+         [](AdvancedModeRunTest& t) {
+             t.tick("gpbCrop");
+             t.setText("edtCropRatio", "1:1");
+             t.windowControl<QComboBox>("cmbCropAnchor")->setCurrentText("right");
+         },
+         [](const QImage& source, const QImage& result) { EXPECT_EQ(result, source.copy(70, 0, 90, 90)); }},
+        {"a rectangle on a blue canvas at the top left",
+         {60, 50},
+         [](AdvancedModeRunTest& t) {
+             t.tick("gpbCrop");
+             t.windowControl<QComboBox>("cmbCropMode")->setCurrentIndex(0);  // rectangle
+             t.setValue("edtCropX", 10);
+             t.setValue("edtCropY", 5);
+             t.setValue("edtCropWidth", 20);
+             t.setValue("edtCropHeight", 30);
+             t.tick("gpbCanvas");
+             t.windowControl<QComboBox>("cmbCanvasMode")->setCurrentIndex(0);  // at least a size
+             t.setValue("edtCanvasWidth", 40);
+             t.setValue("edtCanvasHeight", 30);
+             t.setText("edtCanvasColor", "0000FF");
+             t.windowControl<QComboBox>("cmbCanvasAnchor")->setCurrentText("top-left");
+         },
+         [](const QImage& source, const QImage& result) {
+             ASSERT_EQ(result.size(), QSize(40, 30));
+             EXPECT_EQ(result.copy(0, 0, 20, 30), source.copy(10, 5, 20, 30));
+             EXPECT_EQ(result.pixelColor(20, 0), QColor(Qt::blue));
+             EXPECT_EQ(result.pixelColor(39, 29), QColor(Qt::blue));
+         }},
+        {"a trimmed white border",
+         {40, 30},
+         [folder](AdvancedModeRunTest& t) {
+             // The source becomes a picture in a white frame.
+             QImage framed(40, 30, QImage::Format_RGB888);
+             framed.fill(Qt::white);
+             const QImage inside = MakeTestPicture(20, 10, 4);
+             for (int y = 0; y < 10; ++y)
+                 for (int x = 0; x < 20; ++x) framed.setPixelColor(7 + x, 5 + y, inside.pixelColor(x, y));
+             imaging::SaveImageByExtension(framed, QDir(folder).filePath("a.bmp"));
+             t.tick("gpbCrop");
+             t.windowControl<QComboBox>("cmbCropMode")->setCurrentIndex(3);  // trim
+             t.setValue("edtCropTolerance", 0);
+         },
+         [](const QImage& source, const QImage& result) { EXPECT_EQ(result, source.copy(7, 5, 20, 10)); }},
         {"a missing watermark file skips the step and still writes",
          {40, 30},
          [folder](AdvancedModeRunTest& t) {

@@ -27,7 +27,8 @@ TEST_F(AdvancedModeTest, Screenshots) {
         const QString name = skin.isEmpty() ? QStringLiteral("none") : QFileInfo(skin).baseName();
         qApp->setStyleSheet(skin.isEmpty() ? QString() : QString::fromUtf8(ReadBytes(skin)));
         open(files);
-        for (const char* group : {"gpbRotate", "gpbResize", "gpbDateTime", "gpbWatermark", "gpbConvert"})
+        for (const char* group :
+             {"gpbRotate", "gpbCrop", "gpbResize", "gpbCanvas", "gpbDateTime", "gpbWatermark", "gpbConvert"})
             tick(group, std::string_view(group) != "gpbConvert");
         settledPreview();
         WaitUntil([] { return false; }, 200);

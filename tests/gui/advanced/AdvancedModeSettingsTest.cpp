@@ -297,8 +297,12 @@ TEST_F(AdvancedModeSettingsTest, EveryOpeningShowsTheSettingsPageWithNothingTick
     click("btnAdvanced");
     EXPECT_TRUE(window().isVisible());
     EXPECT_EQ(window().size(), settingsSize);
-    // The classic size, grown only where the fields need it (never clipped).
-    EXPECT_EQ(settingsSize, QSize(842, 534).expandedTo(window().settingsPage()->sizeHint()));
+    // The classic size, grown only where the fields need it (never clipped), and no wider than
+    // a 1024-pixel screen shows whole.
+    const QSize grown = QSize(842, 534).expandedTo(window().settingsPage()->sizeHint());
+    EXPECT_EQ(settingsSize.height(), grown.height());
+    EXPECT_LE(settingsSize.width(), 1016);
+    EXPECT_GE(settingsSize.width(), window().settingsPage()->minimumSizeHint().width());
     EXPECT_TRUE(window().settingsPage()->isVisible());
     for (const char* group : {"gpbRotate", "gpbResize", "gpbDateTime", "gpbWatermark", "gpbConvert"})
         EXPECT_FALSE(windowControl<QGroupBox>(group)->isChecked()) << group;

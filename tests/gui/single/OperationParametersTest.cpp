@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVariant>
+#include <algorithm>
 
 #include "SingleModeFixture.h"
 #include "core/imaging/OutputFormats.h"
@@ -47,6 +48,12 @@ QString SavedText(const QList<settings::IniFile::Value>& values, const char* key
     return QStringLiteral("<missing>");
 }
 
+bool AdvancedOnly(const OperationParameter* parameter) {
+    for (const auto table : {settings::CropParameters(), settings::CanvasParameters()})
+        if (std::find(table.begin(), table.end(), parameter) != table.end()) return true;
+    return false;
+}
+
 TEST_F(OperationParametersTest, EveryFieldAndKeyHasTheDeclaredRangeAndDefault) {
     const std::vector<QWidget*> windows = openBothWindows();
     const settings::OperationPreferences defaults;
@@ -67,6 +74,11 @@ TEST_F(OperationParametersTest, EveryFieldAndKeyHasTheDeclaredRangeAndDefault) {
             const bool advanced = top != windows.front();
             QWidget* field = top->findChild<QWidget*>(QLatin1String(parameter->field));
             if (advanced && parameter == &settings::parameters::kRenamePattern) {
+                EXPECT_EQ(field, nullptr);
+                continue;
+            }
+            // Crop and canvas are steps of the advanced window alone.
+            if (!advanced && AdvancedOnly(parameter)) {
                 EXPECT_EQ(field, nullptr);
                 continue;
             }
@@ -91,8 +103,9 @@ TEST_F(OperationParametersTest, EveryFieldAndKeyHasTheDeclaredRangeAndDefault) {
         }
     }
     // Width, height, percentage, side, angle, size, two offsets each for stamp and watermark,
-    // the transparency, the watermark's scale and spacing, in both windows.
-    EXPECT_EQ(numberFields, 26);
+    // the transparency, the watermark's scale and spacing, in both windows; the crop's corner,
+    // size and tolerance and the canvas's size in the advanced window.
+    EXPECT_EQ(numberFields, 26 + 7);
     // The transparency's slider keeps to its number field.
     for (QWidget* top : windows) {
         auto* slider = top->findChild<QSlider*>("tkbWaterMark");
@@ -176,6 +189,25 @@ std::vector<Setting> RememberedSettings(bool advanced, int fontCount) {
     };
     if (fontCount > 1) settings.push_back({"cmbFont", fontCount - 1});
     if (!advanced) settings.push_back({"edtNewName", QStringLiteral("Trip(*)")});
+    if (advanced) {
+        const std::vector<Setting> geometry = {
+            {"cmbCropMode", 3},
+            {"edtCropX", 5},
+            {"edtCropY", 6},
+            {"edtCropWidth", 7},
+            {"edtCropHeight", 8},
+            {"edtCropRatio", QStringLiteral("16:9")},
+            {"cmbCropAnchor", 2},
+            {"edtCropTolerance", 40},
+            {"cmbCanvasMode", 0},
+            {"edtCanvasWidth", 9},
+            {"edtCanvasHeight", 10},
+            {"edtCanvasRatio", QStringLiteral("4:5")},
+            {"edtCanvasColor", QStringLiteral("00FF80")},
+            {"cmbCanvasAnchor", 8},
+        };
+        settings.insert(settings.end(), geometry.begin(), geometry.end());
+    }
     return settings;
 }
 

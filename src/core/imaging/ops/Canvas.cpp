@@ -17,6 +17,8 @@ std::optional<QString> CanvasRefusal(const CanvasParams& params) {
     if (params.mode == CanvasMode::Ratio && (params.ratio.across < 1 || params.ratio.down < 1))
         return QStringLiteral("The canvas's aspect ratio %1 needs two parts of at least 1.")
             .arg(AspectRatioText(params.ratio));
+    if (!params.colour.isValid())
+        return QStringLiteral("The canvas's colour needs six hexadecimal digits, RRGGBB (FFFFFF is white).");
     return std::nullopt;
 }
 

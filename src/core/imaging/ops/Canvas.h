@@ -24,7 +24,8 @@ struct CanvasParams {
     Anchor anchor = Anchor::Center;  // Custom counts as Center
 };
 
-// Why no picture can be padded with `params` (a size below 1 pixel), fit to show a user.
+// Why no picture can be padded with `params` (a size below 1 pixel, no colour), fit to show
+// a user.
 std::optional<QString> CanvasRefusal(const CanvasParams& params);
 
 // The canvas for a `picture`-sized picture: at least the picture in both directions; by

@@ -6,6 +6,7 @@
 
 #include "core/common/Error.h"
 #include "core/imaging/ops/PixelLayout.h"
+#include "core/imaging/ops/Trim.h"
 
 namespace tolvane::imaging::ops {
 
@@ -55,13 +56,22 @@ std::optional<QString> CropRefusal(const CropParams& params) {
                 return QStringLiteral("The crop's aspect ratio %1 needs two parts of at least 1.")
                     .arg(AspectRatioText(params.ratio));
             return std::nullopt;
+        case CropMode::Trim:
+            if (params.tolerance < 0 || params.tolerance > kMaxTrimTolerance)
+                return QStringLiteral("The trim's tolerance %1 lies outside 0 to %2.")
+                    .arg(params.tolerance)
+                    .arg(kMaxTrimTolerance);
+            return std::nullopt;
     }
     return std::nullopt;
 }
 
+bool CutsByPosition(const CropParams& params) { return params.mode != CropMode::Trim; }
+
 QRect CropRect(QSize picture, const CropParams& params) {
     if (const std::optional<QString> refusal = CropRefusal(params)) throw Error(*refusal);
     const QRect whole(QPoint(0, 0), picture);
+    if (params.mode == CropMode::Trim) return whole;
     if (params.mode == CropMode::Rectangle) {
         const QRect kept = QRect(params.x, params.y, params.width, params.height).intersected(whole);
         if (kept.isEmpty())
@@ -83,7 +93,8 @@ QRect CropRect(QSize picture, const CropParams& params) {
 
 QImage CropImage(const QImage& image, const CropParams& params) {
     if (image.isNull()) return image;
-    const QRect kept = CropRect(image.size(), params);
+    QRect kept = CropRect(image.size(), params);  // throws for a refused request
+    if (params.mode == CropMode::Trim) kept = TrimRect(image, params.tolerance);
     if (kept == QRect(QPoint(0, 0), image.size())) return image;
     QImage cut = image.copy(kept);
     if (cut.isNull()) throw Error(QStringLiteral("Not enough memory to crop the picture."));

@@ -1,7 +1,8 @@
 #pragma once
 // Cropping: a rectangle in pixels, or the largest part of a given aspect ratio, or a part of
-// a given size, placed by an anchor. The part is cut no larger than the picture; a
-// rectangle that misses the picture altogether fails instead of writing it unchanged.
+// a given size, placed by an anchor, or the picture inside its uniform border (trim). The
+// part is cut no larger than the picture; a rectangle that misses the picture altogether
+// fails instead of writing it unchanged.
 
 #include <QImage>
 #include <QRect>
@@ -13,7 +14,7 @@
 
 namespace tolvane::imaging::ops {
 
-enum class CropMode { Rectangle, Ratio, Size };
+enum class CropMode { Rectangle, Ratio, Size, Trim };
 
 // An aspect ratio such as 3:2, both parts at least 1.
 struct AspectRatio {
@@ -33,14 +34,20 @@ struct CropParams {
     int height = 1200;               // Rectangle and Size
     AspectRatio ratio;               // Ratio
     Anchor anchor = Anchor::Center;  // Ratio and Size; Custom counts as Center
+    int tolerance = 10;              // Trim: 0 to 255 per channel (see TrimRect)
 };
+
+// Whether the part follows from the picture's size alone (every mode but Trim, which looks
+// at the pixels): such a crop of a JPEG can be done on its compressed blocks.
+bool CutsByPosition(const CropParams& params);
 
 // Why no picture can be cropped with `params` (a size below 1 pixel, a negative corner),
 // fit to show a user; nullopt when it can.
 std::optional<QString> CropRefusal(const CropParams& params);
 
-// The part of a `picture`-sized picture that is kept. Throws tolvane::Error for a refused
-// request or a rectangle lying wholly outside the picture.
+// The part of a `picture`-sized picture that is kept (for Trim, which needs the pixels, the
+// whole picture). Throws tolvane::Error for a refused request or a rectangle lying wholly
+// outside the picture.
 QRect CropRect(QSize picture, const CropParams& params);
 
 // The image cut to CropRect, its format and palette kept.

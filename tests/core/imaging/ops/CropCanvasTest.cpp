@@ -6,6 +6,7 @@
 #include "core/common/Error.h"
 #include "core/imaging/ops/Canvas.h"
 #include "core/imaging/ops/Crop.h"
+#include "core/imaging/ops/Trim.h"
 
 using namespace tolvane::imaging::ops;
 
@@ -92,6 +93,65 @@ TEST(Crop, RefusesWhatNoPictureCanGive) {
     EXPECT_THROW(CropRect({100, 100}, Rectangle(300, 0, 10, 10)), tolvane::Error);
     EXPECT_EQ(ParseAspectRatio(" 16 : 9 "), (AspectRatio{16, 9}));
     for (const char* bad : {"3", "0:2", "3:-2", "a:b", "3:2:1", ""}) EXPECT_FALSE(ParseAspectRatio(bad)) << bad;
+}
+
+// A 20 x 12 picture: a frame of `frame` around a content block at (4, 3), 10 x 5, whose own
+// top-left pixel is `content` and the rest mid grey.
+QImage Framed(QRgb frame, QRgb content, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(20, 12, QImage::Format_ARGB32);
+    image.fill(frame);
+    for (int y = 3; y < 8; ++y)
+        for (int x = 4; x < 14; ++x) image.setPixel(x, y, x == 4 && y == 3 ? content : qRgba(128, 128, 128, 255));
+    return image.convertToFormat(format);
+}
+
+TEST(Trim, CutsTheUniformBorderWithinTheTolerance) {
+    struct Case {
+        const char* what;
+        QImage image;
+        int tolerance;
+        QRect expected;
+    };
+    // Border noise of 6 in one channel, as a JPEG leaves on a white margin.
+    QImage noisy = Framed(qRgb(255, 255, 255), qRgb(128, 128, 128));
+    noisy.setPixel(0, 11, qRgb(255, 249, 255));
+    noisy.setPixel(19, 5, qRgb(249, 255, 255));
+    QImage oneSided(8, 6, QImage::Format_RGB32);
+    oneSided.fill(Qt::black);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 3; x < 8; ++x) oneSided.setPixel(x, y, qRgb(0, 0, 200));  // content reaches three edges
+    const Case cases[] = {
+        {"a white frame", Framed(qRgb(255, 255, 255), qRgb(128, 128, 128)), 0, {4, 3, 10, 5}},
+        {"noise within the tolerance", noisy, 8, {4, 3, 10, 5}},
+        {"noise beyond it keeps the edges it lies on", noisy, 5, {0, 3, 20, 9}},
+        {"a content pixel near the border colour cuts no content",
+         Framed(qRgb(255, 255, 255), qRgb(250, 250, 250)),
+         10,
+         {4, 3, 10, 5}},
+        {"only the side that has a border", oneSided, 0, {3, 0, 5, 6}},
+        {"a transparent frame",
+         Framed(qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 255), QImage::Format_ARGB32),
+         0,
+         {4, 3, 10, 5}},
+        {"a palette picture", Framed(qRgb(0, 0, 0), qRgb(128, 128, 128), QImage::Format_Indexed8), 0, {4, 3, 10, 5}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TrimRect(c.image, c.tolerance), c.expected) << c.what;
+
+    // A picture of one colour has nothing but border: it is kept whole, not cut to nothing.
+    QImage plain(7, 5, QImage::Format_RGB32);
+    plain.fill(Qt::white);
+    EXPECT_EQ(TrimRect(plain, 0), plain.rect());
+    CropParams trim;
+    trim.mode = CropMode::Trim;
+    trim.tolerance = 0;
+    EXPECT_EQ(CropImage(plain, trim).size(), plain.size());
+    // Through the crop step: the pixels inside are the picture's own.
+    const QImage cut = CropImage(Framed(qRgb(255, 255, 255), qRgb(1, 2, 3)), trim);
+    ASSERT_EQ(cut.size(), QSize(10, 5));
+    EXPECT_EQ(cut.pixel(0, 0), qRgb(1, 2, 3));
+    EXPECT_FALSE(CutsByPosition(trim));
+    trim.tolerance = 256;
+    EXPECT_TRUE(CropRefusal(trim));
 }
 
 TEST(Canvas, PadsWithTheColourWhereTheAnchorSays) {
