@@ -3,7 +3,6 @@
 // pane, the wallpaper command, and the commands that open every other window. It lives for
 // the whole run; closing it ends the program.
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
@@ -11,12 +10,13 @@
 #include "core/platform/Wallpaper.h"
 #include "core/settings/MainWindowState.h"
 #include "gui/app/MainCommands.h"
+#include "gui/app/StatusPanels.h"
+#include "gui/app/TaskListPanel.h"
 #include "gui/single/SingleOperation.h"
 
 class QComboBox;
 class QGroupBox;
 class QMenu;
-class QMimeData;
 class QPushButton;
 class QSplitter;
 class QToolBar;
@@ -34,7 +34,6 @@ class FolderTree;
 class OptionsDialog;
 class PreviewImage;
 class SkinEngine;
-class StatusPanels;
 class TaskList;
 class ThumbnailBuilder;
 struct ThumbnailResult;
@@ -61,15 +60,12 @@ public:
 
     // Controls other windows and tests reach.
     TaskList* taskList() const { return taskList_; }
-    // The task list shows what each run of `runWindow` (a batch window over this list) does
-    // to its entries: their statuses, and the new names of renamed files.
-    void followRunsOf(QWidget* runWindow);
     FolderTree* folderTree() const { return folderTree_; }
     FileListView* fileList() const { return fileList_; }
     ThumbnailView* thumbnails() const { return thumbnails_; }
     PreviewImage* preview() const { return previewImage_; }
     StatusPanels* statusPanels() const { return statusPanels_; }
-    QMenu* taskListPopup() const { return taskListMenu_; }
+    QMenu* taskListPopup() const { return tasks_->popup(); }
     QMenu* thumbnailPopup() const { return thumbnailMenu_; }
     // The action of a command, shared by its menu item and its toolbar button.
     QAction* commandAction(MainCommand command) const { return commands_.at(command); }
@@ -78,12 +74,10 @@ public:
     bool isBuildingThumbnails() const;
     bool isAdding() const { return adding_; }
 
-    // Task list (adding, counting).
-    void AddFolderToTaskList(const QString& folder);
-    // Files and folders from the file manager (dropped, or given to the program): folders
-    // give their files that match the current filter, files are taken when we read their format.
-    void addFilesAndFolders(const QStringList& localPaths);
-    void ShowTaskListCount();
+    // Task list (adding, counting), as TaskListPanel.h says.
+    void AddFolderToTaskList(const QString& folder) { tasks_->addFolderFiles(folder); }
+    void addFilesAndFolders(const QStringList& localPaths) { tasks_->addFilesAndFolders(localPaths); }
+    void ShowTaskListCount() { tasks_->showCount(); }
 
     // Folder browser.
     QStringList currentMasks() const;
@@ -98,15 +92,6 @@ public:
     void SetWallpaper(platform::WallpaperStyle style);
 
 public slots:
-    void btnAddFileClick();
-    void btnAddDirClick();
-    void addFolderTreeClick();
-    void btnAddClick();
-    void btnAddAllClick();
-    void btnUpClick();
-    void btnDownClick();
-    void btnRemoveClick();
-    void btnClearClick();
     void openAdvancedMode();
     void openPackWindow();
     void openUnpackWindow();
@@ -117,7 +102,7 @@ public slots:
     void btnDetailClick();
     void dirlistMouseUp();
     void cmbFormatChange(int index);
-    void ppmListPopup();
+    void ppmListPopup() { tasks_->updatePopup(); }
     void ppmThumbPopup();
     void cmiOpenClick();
     void cmiSelectClick();
@@ -160,19 +145,9 @@ private:
     void restoreWindowState();
     void saveWindowState();
 
-    // Task list helpers.
-    void setProgress(std::int64_t index, std::int64_t count);
-    void pumpMessages();
-    // Checks or unchecks every thumbnail's box, from the first, keeping the window live.
-    void checkAllThumbnails(bool checked);
-    void addFilesInOrder(const QStringList& fullPaths);
-    void addSelectedInThumbnailView();
-    void addSelectedInDetailView();
-    void handleDrop(const QMimeData* data);
-    void ltvListClick(const QString& fullPath);
-    // Blanks the preview when its file was in the task list (`wasListed`) and is not now.
-    void clearPreviewIfUnlisted(bool wasListed);
-    bool previewIsListed() const;
+    // For the browser's commands.
+    void setProgress(std::int64_t index, std::int64_t count) { statusPanels_->showProgress(index, count); }
+    void checkAllThumbnails(bool checked) { tasks_->checkAllThumbnails(checked); }
     // Opens a file with the desktop's program for it; says so when there is none.
     void openWithDesktop(const QString& fullPath);
 
@@ -207,28 +182,22 @@ private:
     QGroupBox* fileGroup_ = nullptr;
     FileListView* fileList_ = nullptr;
     ThumbnailView* thumbnails_ = nullptr;
-    TaskList* taskList_ = nullptr;
+    TaskListPanel* tasks_ = nullptr;
+    TaskList* taskList_ = nullptr;  // the panel's
     StatusPanels* statusPanels_ = nullptr;
     QToolButton* thumbnailViewButton_ = nullptr;
     QToolButton* detailViewButton_ = nullptr;
-    QMenu* taskListMenu_ = nullptr;
     QMenu* thumbnailMenu_ = nullptr;
     QMenu* wallpaperMenu_ = nullptr;
     std::map<MainCommand, QAction*> commands_;
-    QAction* moveUpAction_ = nullptr;
-    QAction* moveDownAction_ = nullptr;
-    QAction* removeAction_ = nullptr;
-    QAction* clearAction_ = nullptr;
 
     ThumbnailBuilder* builder_ = nullptr;
     QStringList buildPaths_;      // the files of the running build, in file-list order
     QStringList buildFileSizes_;  // their file-list size texts
     int buildArrived_ = 0;
     bool thumbnailView_ = true;   // the thumbnail view is shown, else the detail view
-    bool adding_ = false;         // an adding loop runs; other adding commands wait their turn
-    bool closing_ = false;        // the window is closing: running loops stop
+    bool adding_ = false;         // an adding loop runs (the task list panel's or the browser's)
     bool quitAfterRuns_ = false;  // the user chose to stop the runs and quit: closing waits for them
-    QElapsedTimer sincePump_;
     QPointer<AboutForm> about_;
     // The panes' sizes, put in place on the first show: the defaults, or what was stored.
     settings::MainWindowState paneSizes_;

@@ -48,7 +48,7 @@ QToolButton* ToolButton(QToolBar* bar, const char* name, const QString& hint, co
     return button;
 }
 
-QAction* Item(QMenu* menu, const QString& caption, MainWindow* receiver, auto slot) {
+QAction* Item(QMenu* menu, const QString& caption, auto* receiver, auto slot) {
     QAction* action = menu->addAction(caption);
     QObject::connect(action, &QAction::triggered, receiver, slot);
     return action;
@@ -76,13 +76,13 @@ void MainWindow::carryOut(MainCommand command) {
     }
     switch (command) {
         case MainCommand::AddFiles:
-            btnAddFileClick();
+            tasks_->addFiles();
             break;
         case MainCommand::AddFolder:
-            btnAddDirClick();
+            tasks_->addFolder();
             break;
         case MainCommand::AddFolderTree:
-            addFolderTreeClick();
+            tasks_->addFolderTree();
             break;
         case MainCommand::Exit:
             close();
@@ -183,29 +183,6 @@ void MainWindow::buildToolbar() {
 }
 
 void MainWindow::buildPopups() {
-    taskListMenu_ = new QMenu(this);
-    taskListMenu_->setObjectName(QStringLiteral("ppmList"));
-    Item(taskListMenu_, QStringLiteral("&Add File"), this, &MainWindow::btnAddFileClick)->setObjectName("cmiAddFile");
-    Item(taskListMenu_, QStringLiteral("Add &Folder"), this, &MainWindow::btnAddDirClick)
-        ->setObjectName("cmiAddFolder");
-    taskListMenu_->addSeparator();
-    moveUpAction_ = Item(taskListMenu_, QStringLiteral("&Up"), this, &MainWindow::btnUpClick);
-    moveDownAction_ = Item(taskListMenu_, QStringLiteral("&Down"), this, &MainWindow::btnDownClick);
-    taskListMenu_->addSeparator();
-    removeAction_ = Item(taskListMenu_, QStringLiteral("&Remove"), this, &MainWindow::btnRemoveClick);
-    clearAction_ = Item(taskListMenu_, QStringLiteral("&Clear"), this, &MainWindow::btnClearClick);
-    moveUpAction_->setObjectName(QStringLiteral("cmiUp"));
-    moveDownAction_->setObjectName(QStringLiteral("cmiDown"));
-    removeAction_->setObjectName(QStringLiteral("cmiRemove"));
-    clearAction_->setObjectName(QStringLiteral("cmiClear"));
-    connect(taskListMenu_, &QMenu::aboutToShow, this, &MainWindow::ppmListPopup);
-    // Delete removes the selected rows while the task list has the focus; the popup's item
-    // shows the key (and answers it while the popup is open).
-    removeAction_->setShortcut(QKeySequence::Delete);
-    removeAction_->setShortcutContext(Qt::WidgetShortcut);
-    auto* removeKey = new QShortcut(QKeySequence::Delete, taskList_, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(removeKey, &QShortcut::activated, this, &MainWindow::btnRemoveClick);
-
     thumbnailMenu_ = new QMenu(this);
     thumbnailMenu_->setObjectName(QStringLiteral("ppmThumb"));
     Item(thumbnailMenu_, QStringLiteral("&Open"), this, &MainWindow::cmiOpenClick)->setObjectName("cmiOpen");
@@ -215,27 +192,20 @@ void MainWindow::buildPopups() {
         ->setObjectName("cmiDeselect");
     thumbnailMenu_->addSeparator();
     Item(thumbnailMenu_, QStringLiteral("Add to &Task List"), this, &MainWindow::cmiAddClick)->setObjectName("cmiAdd");
-    Item(thumbnailMenu_, QStringLiteral("Add S&elected File to Task List"), this, &MainWindow::btnAddClick)
+    Item(thumbnailMenu_, QStringLiteral("Add S&elected File to Task List"), tasks_, &TaskListPanel::addSelected)
         ->setObjectName("cmiAddSelect");
-    Item(thumbnailMenu_, QStringLiteral("Add &All to Task List"), this, &MainWindow::btnAddAllClick)
+    Item(thumbnailMenu_, QStringLiteral("Add &All to Task List"), tasks_, &TaskListPanel::addAll)
         ->setObjectName("cmiAddAll");
     connect(thumbnailMenu_, &QMenu::aboutToShow, this, &MainWindow::ppmThumbPopup);
 }
 
 void MainWindow::connectControls() {
-    const auto strip = [this](const char* name) { return findChild<QPushButton*>(QLatin1String(name)); };
-    connect(strip("btnAdd"), &QPushButton::clicked, this, &MainWindow::btnAddClick);
-    connect(strip("btnAddAll"), &QPushButton::clicked, this, &MainWindow::btnAddAllClick);
-    connect(strip("btnUp"), &QPushButton::clicked, this, &MainWindow::btnUpClick);
-    connect(strip("btnDown"), &QPushButton::clicked, this, &MainWindow::btnDownClick);
-    connect(strip("btnRemove"), &QPushButton::clicked, this, &MainWindow::btnRemoveClick);
-    connect(strip("btnClear"), &QPushButton::clicked, this, &MainWindow::btnClearClick);
-
-    connect(taskList_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { taskListMenu_->popup(taskList_->viewport()->mapToGlobal(at)); });
-    connect(taskList_, &TaskList::previewRequested, this, &MainWindow::ltvListClick);
-    connect(taskList_, &TaskList::openRequested, this, &MainWindow::openWithDesktop);
-    connect(taskList_, &TaskList::dropReceived, this, &MainWindow::handleDrop);
+    connect(tasks_, &TaskListPanel::previewRequested, previewImage_, &PreviewImage::loadFile);
+    connect(tasks_, &TaskListPanel::openRequested, this, &MainWindow::openWithDesktop);
+    connect(tasks_, &TaskListPanel::entriesRemoved, this, [this](const QStringList& removed) {
+        // A file taken out of the task list is no longer shown as if it were still to be worked on.
+        if (!previewImage_->path().isEmpty() && removed.contains(previewImage_->path())) previewImage_->blank();
+    });
 
     connect(thumbnailViewButton_, &QToolButton::clicked, this, &MainWindow::btnThumbClick);
     connect(detailViewButton_, &QToolButton::clicked, this, &MainWindow::btnDetailClick);
@@ -264,7 +234,7 @@ void MainWindow::OpenSingleMode(SingleOperation operation) {
         return;
     }
     emit singleModeRequested(operation);
-    followRunsOf(&SingleModeWindow::open(
+    tasks_->followRunsOf(&SingleModeWindow::open(
         this, outputOptions(), [this] { return taskList_->fullPaths(); }, operation));
 }
 
@@ -274,7 +244,7 @@ void MainWindow::openAdvancedMode() {
         return;
     }
     emit advancedModeRequested();
-    followRunsOf(&AdvancedModeWindow::open(
+    tasks_->followRunsOf(&AdvancedModeWindow::open(
         this, [this] { return taskList_->fullPaths(); }, outputOptions()));
 }
 

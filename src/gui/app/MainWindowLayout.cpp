@@ -73,13 +73,6 @@ QSplitter* Splitter(Qt::Orientation orientation, const char* name, QWidget* firs
     return splitter;
 }
 
-QPushButton* StripButton(QWidget* strip, const char* name, const QString& caption, int left) {
-    auto* button = new QPushButton(caption, strip);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(left, 6, 90, 25);
-    return button;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), builder_(new ThumbnailBuilder(this)) {
@@ -149,11 +142,10 @@ void MainWindow::buildLayout() {
     menuBar()->setFixedHeight(22);
 
     // A wider window gives its room to the file views and the task list.
+    statusPanels_ = new StatusPanels(this);
     QWidget* left = buildLeftPanel();
     mainSplitter_ = Splitter(Qt::Horizontal, "SeSkinSplitter1", left, 0, buildRightPanel(), 1);
     setCentralWidget(mainSplitter_);
-
-    statusPanels_ = new StatusPanels(this);
     setStatusBar(statusPanels_);
 
     // The two view buttons sit on the window itself, over the right panel's top corner. The
@@ -259,29 +251,12 @@ QWidget* MainWindow::buildRightPanel() {
     fileLayout->addWidget(thumbnails_);
     fileList_->hide();
 
-    auto* panList = new QWidget;
-    panList->setObjectName(QStringLiteral("panList"));
-    panList->setMinimumHeight(90);
-    auto* listLayout = new QVBoxLayout(panList);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(0);
-    auto* strip = new QWidget;
-    strip->setObjectName(QStringLiteral("panExplorerClient"));
-    strip->setFixedHeight(37);
-    // "Add &Selected": Alt+A belongs to the Action menu.
-    StripButton(strip, "btnAdd", QStringLiteral("Add &Selected"), 9);
-    StripButton(strip, "btnAddAll", QStringLiteral("Add A&ll"), 114);
-    StripButton(strip, "btnUp", QStringLiteral("&Up"), 259);
-    StripButton(strip, "btnDown", QStringLiteral("&Down"), 358);
-    StripButton(strip, "btnRemove", QStringLiteral("&Remove"), 492);
-    StripButton(strip, "btnClear", QStringLiteral("&Clear"), 590);
-    listLayout->addWidget(strip);
-    taskList_ = new TaskList;
-    taskList_->setAccessibleName(QStringLiteral("Task List"));
-    listLayout->addWidget(taskList_, 1);
+    tasks_ = new TaskListPanel({folderTree_, fileList_, thumbnails_, [this] { return thumbnailViewActive(); }},
+                               *statusPanels_, adding_);
+    taskList_ = tasks_->taskList();
 
     // A taller window shows more thumbnails as well as more of the task list.
-    rightSplitter_ = Splitter(Qt::Vertical, "splRight", fileGroup_, 1, panList, 1);
+    rightSplitter_ = Splitter(Qt::Vertical, "splRight", fileGroup_, 1, tasks_, 1);
     layout->addWidget(rightSplitter_);
     return panRight;
 }
@@ -345,7 +320,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     saveWindowState();
-    closing_ = true;
+    tasks_->stopLoops();
     builder_->cancel();
     QMainWindow::closeEvent(event);
 }
