@@ -7,9 +7,9 @@
 #include <QPointer>
 #include <map>
 
-#include "core/platform/Wallpaper.h"
 #include "core/settings/MainWindowState.h"
 #include "gui/app/MainCommands.h"
+#include "gui/app/PreviewPanel.h"
 #include "gui/app/StatusPanels.h"
 #include "gui/app/TaskListPanel.h"
 #include "gui/single/SingleOperation.h"
@@ -89,7 +89,7 @@ public:
 
     // Opens the single-mode window on the page of `operation`, refusing an empty list.
     void OpenSingleMode(SingleOperation operation);
-    void SetWallpaper(platform::WallpaperStyle style);
+    void SetWallpaper(platform::WallpaperStyle style) { preview_->setWallpaper(style); }
 
 public slots:
     void openAdvancedMode();
@@ -177,8 +177,8 @@ private:
     QGroupBox* folderGroup_ = nullptr;
     FolderTree* folderTree_ = nullptr;
     QComboBox* formatFilterBox_ = nullptr;
-    QGroupBox* previewGroup_ = nullptr;
-    PreviewImage* previewImage_ = nullptr;
+    PreviewPanel* preview_ = nullptr;
+    PreviewImage* previewImage_ = nullptr;  // the panel's
     QGroupBox* fileGroup_ = nullptr;
     FileListView* fileList_ = nullptr;
     ThumbnailView* thumbnails_ = nullptr;

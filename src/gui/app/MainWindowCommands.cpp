@@ -19,6 +19,7 @@
 #include "gui/app/MainCommands.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/PreviewImage.h"
+#include "gui/app/PreviewPanel.h"
 #include "gui/app/TaskList.h"
 #include "gui/app/ThumbnailBuilder.h"
 #include "gui/app/ThumbnailView.h"
@@ -202,10 +203,7 @@ void MainWindow::buildPopups() {
 void MainWindow::connectControls() {
     connect(tasks_, &TaskListPanel::previewRequested, previewImage_, &PreviewImage::loadFile);
     connect(tasks_, &TaskListPanel::openRequested, this, &MainWindow::openWithDesktop);
-    connect(tasks_, &TaskListPanel::entriesRemoved, this, [this](const QStringList& removed) {
-        // A file taken out of the task list is no longer shown as if it were still to be worked on.
-        if (!previewImage_->path().isEmpty() && removed.contains(previewImage_->path())) previewImage_->blank();
-    });
+    connect(tasks_, &TaskListPanel::entriesRemoved, preview_, &PreviewPanel::forgetRemoved);
 
     connect(thumbnailViewButton_, &QToolButton::clicked, this, &MainWindow::btnThumbClick);
     connect(detailViewButton_, &QToolButton::clicked, this, &MainWindow::btnDetailClick);

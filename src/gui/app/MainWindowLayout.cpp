@@ -29,6 +29,7 @@
 #include "gui/app/FormatFilter.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/PreviewImage.h"
+#include "gui/app/PreviewPanel.h"
 #include "gui/app/StatusPanels.h"
 #include "gui/app/TaskList.h"
 #include "gui/app/ThumbnailBuilder.h"
@@ -216,17 +217,11 @@ QWidget* MainWindow::buildLeftPanel() {
     formatLayout->addWidget(formatFilterBox_, 1);
     browseLayout->addWidget(panFormat);
 
-    previewGroup_ = new QGroupBox(QStringLiteral("Preview"));
-    previewGroup_->setObjectName(QStringLiteral("gpbPreview"));
-    previewGroup_->setMinimumHeight(80);
-    auto* previewLayout = new QVBoxLayout(previewGroup_);
-    previewLayout->setContentsMargins(6, 4, 6, 6);
-    previewImage_ = new PreviewImage;
-    previewImage_->setAccessibleName(QStringLiteral("Preview"));
-    previewLayout->addWidget(previewImage_);
+    preview_ = new PreviewPanel;
+    previewImage_ = preview_->image();
 
     // A taller window gives its room to the folder tree.
-    leftSplitter_ = Splitter(Qt::Vertical, "splLeft", browse, 1, previewGroup_, 0);
+    leftSplitter_ = Splitter(Qt::Vertical, "splLeft", browse, 1, preview_, 0);
     layout->addWidget(leftSplitter_);
     return panLeft;
 }
