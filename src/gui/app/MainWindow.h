@@ -4,11 +4,9 @@
 // the whole run; closing it ends the program.
 
 #include <QMainWindow>
-#include <QPointer>
-#include <map>
 
 #include "core/settings/MainWindowState.h"
-#include "gui/app/MainCommands.h"
+#include "gui/app/MainCommandWiring.h"
 #include "gui/app/PreviewPanel.h"
 #include "gui/app/StatusPanels.h"
 #include "gui/app/TaskListPanel.h"
@@ -19,7 +17,6 @@ class QGroupBox;
 class QMenu;
 class QPushButton;
 class QSplitter;
-class QToolBar;
 class QToolButton;
 
 namespace tolvane::settings {
@@ -28,7 +25,6 @@ class OutputOptions;
 
 namespace tolvane::gui {
 
-class AboutForm;
 class FileListView;
 class FolderTree;
 class OptionsDialog;
@@ -68,7 +64,7 @@ public:
     QMenu* taskListPopup() const { return tasks_->popup(); }
     QMenu* thumbnailPopup() const { return thumbnailMenu_; }
     // The action of a command, shared by its menu item and its toolbar button.
-    QAction* commandAction(MainCommand command) const { return commands_.at(command); }
+    QAction* commandAction(MainCommand command) const { return commands_->action(command); }
 
     bool thumbnailViewActive() const;
     bool isBuildingThumbnails() const;
@@ -87,17 +83,17 @@ public:
     // Selects `folder` in the tree and handles it as a click there (false when not a folder).
     bool openFolder(const QString& folder);
 
-    // Opens the single-mode window on the page of `operation`, refusing an empty list.
-    void OpenSingleMode(SingleOperation operation);
+    // The commands that open other windows, as MainCommandWiring.h says.
+    void OpenSingleMode(SingleOperation operation) { commands_->openSingleMode(operation); }
     void SetWallpaper(platform::WallpaperStyle style) { preview_->setWallpaper(style); }
 
 public slots:
-    void openAdvancedMode();
-    void openPackWindow();
-    void openUnpackWindow();
-    void showOptions();
-    void showAbout();
-    void showUserGuide();
+    void openAdvancedMode() { commands_->openAdvancedMode(); }
+    void openPackWindow() { commands_->openPackWindow(); }
+    void openUnpackWindow() { commands_->openUnpackWindow(); }
+    void showOptions() { commands_->showOptions(); }
+    void showAbout() { commands_->showAbout(); }
+    void showUserGuide() { commands_->showUserGuide(); }
     void btnThumbClick();
     void btnDetailClick();
     void dirlistMouseUp();
@@ -125,15 +121,9 @@ protected:
     bool mayCloseNow();
 
 private:
-    // Construction, in MainWindowLayout.cpp and MainWindowCommands.cpp.
+    // Construction, in MainWindowLayout.cpp.
     void FormCreate();
     void buildLayout();
-    // One action per command of MainCommands(), in commands_.
-    void buildCommands();
-    void carryOut(MainCommand command);
-    void buildMenus();
-    void buildToolbar();
-    void buildPopups();
     QWidget* buildLeftPanel();
     QWidget* buildRightPanel();
     void connectControls();
@@ -148,8 +138,7 @@ private:
     // For the browser's commands.
     void setProgress(std::int64_t index, std::int64_t count) { statusPanels_->showProgress(index, count); }
     void checkAllThumbnails(bool checked) { tasks_->checkAllThumbnails(checked); }
-    // Opens a file with the desktop's program for it; says so when there is none.
-    void openWithDesktop(const QString& fullPath);
+    void openWithDesktop(const QString& fullPath) { commands_->openWithDesktop(fullPath); }
 
     // Folder browser helpers.
     QString fileGroupCaptionFor(const QString& folder) const;
@@ -170,7 +159,6 @@ private:
     SkinEngine* skinEngine_ = nullptr;
     OptionsDialog* optionsDialog_ = nullptr;
 
-    QToolBar* toolBar_ = nullptr;
     QSplitter* mainSplitter_ = nullptr;   // left panel | right panel
     QSplitter* leftSplitter_ = nullptr;   // folder tree and format filter | preview
     QSplitter* rightSplitter_ = nullptr;  // file views | task list
@@ -187,9 +175,8 @@ private:
     StatusPanels* statusPanels_ = nullptr;
     QToolButton* thumbnailViewButton_ = nullptr;
     QToolButton* detailViewButton_ = nullptr;
-    QMenu* thumbnailMenu_ = nullptr;
-    QMenu* wallpaperMenu_ = nullptr;
-    std::map<MainCommand, QAction*> commands_;
+    MainCommandWiring* commands_ = nullptr;
+    QMenu* thumbnailMenu_ = nullptr;  // the wiring's
 
     ThumbnailBuilder* builder_ = nullptr;
     QStringList buildPaths_;      // the files of the running build, in file-list order
@@ -198,7 +185,6 @@ private:
     bool thumbnailView_ = true;   // the thumbnail view is shown, else the detail view
     bool adding_ = false;         // an adding loop runs (the task list panel's or the browser's)
     bool quitAfterRuns_ = false;  // the user chose to stop the runs and quit: closing waits for them
-    QPointer<AboutForm> about_;
     // The panes' sizes, put in place on the first show: the defaults, or what was stored.
     settings::MainWindowState paneSizes_;
     bool paneSizesApplied_ = false;

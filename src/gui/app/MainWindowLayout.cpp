@@ -27,6 +27,7 @@
 #include "gui/app/FileListView.h"
 #include "gui/app/FolderTree.h"
 #include "gui/app/FormatFilter.h"
+#include "gui/app/MainCommandWiring.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/PreviewImage.h"
 #include "gui/app/PreviewPanel.h"
@@ -86,9 +87,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), builder_(new Thum
     font.setPointSize(8);
     setFont(font);
     buildLayout();
-    buildMenus();
-    buildToolbar();
-    buildPopups();
+    commands_ = new MainCommandWiring(*this, *tasks_, *preview_);
+    thumbnailMenu_ = commands_->thumbnailPopup();
     connectControls();
     chainTabOrder();
     PrepareForScreenReaders(this);
@@ -254,6 +254,32 @@ QWidget* MainWindow::buildRightPanel() {
     rightSplitter_ = Splitter(Qt::Vertical, "splRight", fileGroup_, 1, tasks_, 1);
     layout->addWidget(rightSplitter_);
     return panRight;
+}
+
+void MainWindow::connectControls() {
+    connect(tasks_, &TaskListPanel::previewRequested, previewImage_, &PreviewImage::loadFile);
+    connect(tasks_, &TaskListPanel::openRequested, this, &MainWindow::openWithDesktop);
+    connect(tasks_, &TaskListPanel::entriesRemoved, preview_, &PreviewPanel::forgetRemoved);
+
+    connect(thumbnailViewButton_, &QToolButton::clicked, this, &MainWindow::btnThumbClick);
+    connect(detailViewButton_, &QToolButton::clicked, this, &MainWindow::btnDetailClick);
+    connect(folderTree_, &FolderTree::selectionMoved, fileList_, &FileListView::showFolder);
+    connect(folderTree_, &FolderTree::folderPicked, this, &MainWindow::dirlistMouseUp);
+    connect(formatFilterBox_, &QComboBox::currentIndexChanged, this, &MainWindow::cmbFormatChange);
+    connect(fileList_, &FileListView::fileClicked, this,
+            [this](const QString& path) { previewImage_->loadFile(path); });
+    connect(fileList_, &FileListView::openRequested, this, &MainWindow::openWithDesktop);
+
+    connect(thumbnails_, &ThumbnailView::previewRequested, this,
+            [this](const QString& path) { previewImage_->loadFile(path); });
+    connect(thumbnails_, &ThumbnailView::openRequested, this, &MainWindow::openWithDesktop);
+    connect(thumbnails_, &ThumbnailView::contextMenuWanted, this,
+            [this](const QPoint& at) { thumbnailMenu_->popup(at); });
+    connect(builder_, &ThumbnailBuilder::resultReady, this, &MainWindow::thumbnailArrived);
+    connect(builder_, &ThumbnailBuilder::finished, this, &MainWindow::thumbnailBuildFinished);
+
+    connect(previewImage_, &PreviewImage::imageChanged, this, &MainWindow::previewImageChanged);
+    connect(previewImage_, &PreviewImage::loadFailed, this, &MainWindow::previewFailed);
 }
 
 void MainWindow::chainTabOrder() {
