@@ -3,23 +3,20 @@
 // pane, the wallpaper command, and the commands that open every other window. It lives for
 // the whole run; closing it ends the program.
 
-#include <QElapsedTimer>
 #include <QMainWindow>
-#include <QPointer>
-#include <map>
 
-#include "core/platform/Wallpaper.h"
 #include "core/settings/MainWindowState.h"
-#include "gui/app/MainCommands.h"
+#include "gui/app/MainCommandWiring.h"
+#include "gui/app/PreviewPanel.h"
+#include "gui/app/StatusPanels.h"
+#include "gui/app/TaskListPanel.h"
 #include "gui/single/SingleOperation.h"
 
 class QComboBox;
 class QGroupBox;
 class QMenu;
-class QMimeData;
 class QPushButton;
 class QSplitter;
-class QToolBar;
 class QToolButton;
 
 namespace tolvane::settings {
@@ -28,13 +25,11 @@ class OutputOptions;
 
 namespace tolvane::gui {
 
-class AboutForm;
 class FileListView;
 class FolderTree;
 class OptionsDialog;
 class PreviewImage;
 class SkinEngine;
-class StatusPanels;
 class TaskList;
 class ThumbnailBuilder;
 struct ThumbnailResult;
@@ -61,29 +56,24 @@ public:
 
     // Controls other windows and tests reach.
     TaskList* taskList() const { return taskList_; }
-    // The task list shows what each run of `runWindow` (a batch window over this list) does
-    // to its entries: their statuses, and the new names of renamed files.
-    void followRunsOf(QWidget* runWindow);
     FolderTree* folderTree() const { return folderTree_; }
     FileListView* fileList() const { return fileList_; }
     ThumbnailView* thumbnails() const { return thumbnails_; }
     PreviewImage* preview() const { return previewImage_; }
     StatusPanels* statusPanels() const { return statusPanels_; }
-    QMenu* taskListPopup() const { return taskListMenu_; }
+    QMenu* taskListPopup() const { return tasks_->popup(); }
     QMenu* thumbnailPopup() const { return thumbnailMenu_; }
     // The action of a command, shared by its menu item and its toolbar button.
-    QAction* commandAction(MainCommand command) const { return commands_.at(command); }
+    QAction* commandAction(MainCommand command) const { return commands_->action(command); }
 
     bool thumbnailViewActive() const;
     bool isBuildingThumbnails() const;
     bool isAdding() const { return adding_; }
 
-    // Task list (adding, counting).
-    void AddFolderToTaskList(const QString& folder);
-    // Files and folders from the file manager (dropped, or given to the program): folders
-    // give their files that match the current filter, files are taken when we read their format.
-    void addFilesAndFolders(const QStringList& localPaths);
-    void ShowTaskListCount();
+    // Task list (adding, counting), as TaskListPanel.h says.
+    void AddFolderToTaskList(const QString& folder) { tasks_->addFolderFiles(folder); }
+    void addFilesAndFolders(const QStringList& localPaths) { tasks_->addFilesAndFolders(localPaths); }
+    void ShowTaskListCount() { tasks_->showCount(); }
 
     // Folder browser.
     QStringList currentMasks() const;
@@ -92,31 +82,22 @@ public:
     // Selects `folder` in the tree and handles it as a click there (false when not a folder).
     bool openFolder(const QString& folder);
 
-    // Opens the single-mode window on the page of `operation`, refusing an empty list.
-    void OpenSingleMode(SingleOperation operation);
-    void SetWallpaper(platform::WallpaperStyle style);
+    // The commands that open other windows, as MainCommandWiring.h says.
+    void OpenSingleMode(SingleOperation operation) { commands_->openSingleMode(operation); }
+    void SetWallpaper(platform::WallpaperStyle style) { preview_->setWallpaper(style); }
 
 public slots:
-    void btnAddFileClick();
-    void btnAddDirClick();
-    void addFolderTreeClick();
-    void btnAddClick();
-    void btnAddAllClick();
-    void btnUpClick();
-    void btnDownClick();
-    void btnRemoveClick();
-    void btnClearClick();
-    void openAdvancedMode();
-    void openPackWindow();
-    void openUnpackWindow();
-    void showOptions();
-    void showAbout();
-    void showUserGuide();
+    void openAdvancedMode() { commands_->openAdvancedMode(); }
+    void openPackWindow() { commands_->openPackWindow(); }
+    void openUnpackWindow() { commands_->openUnpackWindow(); }
+    void showOptions() { commands_->showOptions(); }
+    void showAbout() { commands_->showAbout(); }
+    void showUserGuide() { commands_->showUserGuide(); }
     void btnThumbClick();
     void btnDetailClick();
     void dirlistMouseUp();
     void cmbFormatChange(int index);
-    void ppmListPopup();
+    void ppmListPopup() { tasks_->updatePopup(); }
     void ppmThumbPopup();
     void cmiOpenClick();
     void cmiSelectClick();
@@ -139,15 +120,9 @@ protected:
     bool mayCloseNow();
 
 private:
-    // Construction, in MainWindowLayout.cpp and MainWindowCommands.cpp.
+    // Construction, in MainWindowLayout.cpp.
     void FormCreate();
     void buildLayout();
-    // One action per command of MainCommands(), in commands_.
-    void buildCommands();
-    void carryOut(MainCommand command);
-    void buildMenus();
-    void buildToolbar();
-    void buildPopups();
     QWidget* buildLeftPanel();
     QWidget* buildRightPanel();
     void connectControls();
@@ -159,21 +134,10 @@ private:
     void restoreWindowState();
     void saveWindowState();
 
-    // Task list helpers.
-    void setProgress(std::int64_t index, std::int64_t count);
-    void pumpMessages();
-    // Checks or unchecks every thumbnail's box, from the first, keeping the window live.
-    void checkAllThumbnails(bool checked);
-    void addFilesInOrder(const QStringList& fullPaths);
-    void addSelectedInThumbnailView();
-    void addSelectedInDetailView();
-    void handleDrop(const QMimeData* data);
-    void ltvListClick(const QString& fullPath);
-    // Blanks the preview when its file was in the task list (`wasListed`) and is not now.
-    void clearPreviewIfUnlisted(bool wasListed);
-    bool previewIsListed() const;
-    // Opens a file with the desktop's program for it; says so when there is none.
-    void openWithDesktop(const QString& fullPath);
+    // For the browser's commands.
+    void setProgress(std::int64_t index, std::int64_t count) { statusPanels_->showProgress(index, count); }
+    void checkAllThumbnails(bool checked) { tasks_->checkAllThumbnails(checked); }
+    void openWithDesktop(const QString& fullPath) { commands_->openWithDesktop(fullPath); }
 
     // Folder browser helpers.
     QString fileGroupCaptionFor(const QString& folder) const;
@@ -194,38 +158,29 @@ private:
     SkinEngine* skinEngine_ = nullptr;
     OptionsDialog* optionsDialog_ = nullptr;
 
-    QToolBar* toolBar_ = nullptr;
     QSplitter* mainSplitter_ = nullptr;   // left panel | right panel
     QSplitter* leftSplitter_ = nullptr;   // folder tree and format filter | preview
     QSplitter* rightSplitter_ = nullptr;  // file views | task list
     QGroupBox* folderGroup_ = nullptr;
     FolderTree* folderTree_ = nullptr;
     QComboBox* formatFilterBox_ = nullptr;
-    QGroupBox* previewGroup_ = nullptr;
-    PreviewImage* previewImage_ = nullptr;
+    PreviewPanel* preview_ = nullptr;
+    PreviewImage* previewImage_ = nullptr;  // the panel's
     QGroupBox* fileGroup_ = nullptr;
     FileListView* fileList_ = nullptr;
     ThumbnailView* thumbnails_ = nullptr;
-    TaskList* taskList_ = nullptr;
+    TaskListPanel* tasks_ = nullptr;
+    TaskList* taskList_ = nullptr;  // the panel's
     StatusPanels* statusPanels_ = nullptr;
     QToolButton* thumbnailViewButton_ = nullptr;
     QToolButton* detailViewButton_ = nullptr;
-    QMenu* taskListMenu_ = nullptr;
-    QMenu* thumbnailMenu_ = nullptr;
-    QMenu* wallpaperMenu_ = nullptr;
-    std::map<MainCommand, QAction*> commands_;
-    QAction* moveUpAction_ = nullptr;
-    QAction* moveDownAction_ = nullptr;
-    QAction* removeAction_ = nullptr;
-    QAction* clearAction_ = nullptr;
+    MainCommandWiring* commands_ = nullptr;
+    QMenu* thumbnailMenu_ = nullptr;  // the wiring's
 
     ThumbnailBuilder* builder_ = nullptr;
     bool thumbnailView_ = true;   // the thumbnail view is shown, else the detail view
-    bool adding_ = false;         // an adding loop runs; other adding commands wait their turn
-    bool closing_ = false;        // the window is closing: running loops stop
+    bool adding_ = false;         // an adding loop runs (the task list panel's or the browser's)
     bool quitAfterRuns_ = false;  // the user chose to stop the runs and quit: closing waits for them
-    QElapsedTimer sincePump_;
-    QPointer<AboutForm> about_;
     // The panes' sizes, put in place on the first show: the defaults, or what was stored.
     settings::MainWindowState paneSizes_;
     bool paneSizesApplied_ = false;

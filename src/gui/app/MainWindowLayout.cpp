@@ -27,8 +27,10 @@
 #include "gui/app/FileListView.h"
 #include "gui/app/FolderTree.h"
 #include "gui/app/FormatFilter.h"
+#include "gui/app/MainCommandWiring.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/PreviewImage.h"
+#include "gui/app/PreviewPanel.h"
 #include "gui/app/StatusPanels.h"
 #include "gui/app/TaskList.h"
 #include "gui/app/ThumbnailBuilder.h"
@@ -73,13 +75,6 @@ QSplitter* Splitter(Qt::Orientation orientation, const char* name, QWidget* firs
     return splitter;
 }
 
-QPushButton* StripButton(QWidget* strip, const char* name, const QString& caption, int left) {
-    auto* button = new QPushButton(caption, strip);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(left, 6, 90, 25);
-    return button;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), builder_(new ThumbnailBuilder(this)) {
@@ -92,9 +87,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), builder_(new Thum
     font.setPointSize(8);
     setFont(font);
     buildLayout();
-    buildMenus();
-    buildToolbar();
-    buildPopups();
+    commands_ = new MainCommandWiring(*this, *tasks_, *preview_);
+    thumbnailMenu_ = commands_->thumbnailPopup();
     connectControls();
     chainTabOrder();
     PrepareForScreenReaders(this);
@@ -149,11 +143,10 @@ void MainWindow::buildLayout() {
     menuBar()->setFixedHeight(22);
 
     // A wider window gives its room to the file views and the task list.
+    statusPanels_ = new StatusPanels(this);
     QWidget* left = buildLeftPanel();
     mainSplitter_ = Splitter(Qt::Horizontal, "SeSkinSplitter1", left, 0, buildRightPanel(), 1);
     setCentralWidget(mainSplitter_);
-
-    statusPanels_ = new StatusPanels(this);
     setStatusBar(statusPanels_);
 
     // The two view buttons sit on the window itself, over the right panel's top corner. The
@@ -224,17 +217,11 @@ QWidget* MainWindow::buildLeftPanel() {
     formatLayout->addWidget(formatFilterBox_, 1);
     browseLayout->addWidget(panFormat);
 
-    previewGroup_ = new QGroupBox(QStringLiteral("Preview"));
-    previewGroup_->setObjectName(QStringLiteral("gpbPreview"));
-    previewGroup_->setMinimumHeight(80);
-    auto* previewLayout = new QVBoxLayout(previewGroup_);
-    previewLayout->setContentsMargins(6, 4, 6, 6);
-    previewImage_ = new PreviewImage;
-    previewImage_->setAccessibleName(QStringLiteral("Preview"));
-    previewLayout->addWidget(previewImage_);
+    preview_ = new PreviewPanel;
+    previewImage_ = preview_->image();
 
     // A taller window gives its room to the folder tree.
-    leftSplitter_ = Splitter(Qt::Vertical, "splLeft", browse, 1, previewGroup_, 0);
+    leftSplitter_ = Splitter(Qt::Vertical, "splLeft", browse, 1, preview_, 0);
     layout->addWidget(leftSplitter_);
     return panLeft;
 }
@@ -259,31 +246,42 @@ QWidget* MainWindow::buildRightPanel() {
     fileLayout->addWidget(thumbnails_);
     fileList_->hide();
 
-    auto* panList = new QWidget;
-    panList->setObjectName(QStringLiteral("panList"));
-    panList->setMinimumHeight(90);
-    auto* listLayout = new QVBoxLayout(panList);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(0);
-    auto* strip = new QWidget;
-    strip->setObjectName(QStringLiteral("panExplorerClient"));
-    strip->setFixedHeight(37);
-    // "Add &Selected": Alt+A belongs to the Action menu.
-    StripButton(strip, "btnAdd", QStringLiteral("Add &Selected"), 9);
-    StripButton(strip, "btnAddAll", QStringLiteral("Add A&ll"), 114);
-    StripButton(strip, "btnUp", QStringLiteral("&Up"), 259);
-    StripButton(strip, "btnDown", QStringLiteral("&Down"), 358);
-    StripButton(strip, "btnRemove", QStringLiteral("&Remove"), 492);
-    StripButton(strip, "btnClear", QStringLiteral("&Clear"), 590);
-    listLayout->addWidget(strip);
-    taskList_ = new TaskList;
-    taskList_->setAccessibleName(QStringLiteral("Task List"));
-    listLayout->addWidget(taskList_, 1);
+    tasks_ = new TaskListPanel({folderTree_, fileList_, thumbnails_, [this] { return thumbnailViewActive(); }},
+                               *statusPanels_, adding_);
+    taskList_ = tasks_->taskList();
 
     // A taller window shows more thumbnails as well as more of the task list.
-    rightSplitter_ = Splitter(Qt::Vertical, "splRight", fileGroup_, 1, panList, 1);
+    rightSplitter_ = Splitter(Qt::Vertical, "splRight", fileGroup_, 1, tasks_, 1);
     layout->addWidget(rightSplitter_);
     return panRight;
+}
+
+void MainWindow::connectControls() {
+    connect(tasks_, &TaskListPanel::previewRequested, previewImage_, &PreviewImage::loadFile);
+    connect(tasks_, &TaskListPanel::openRequested, this, &MainWindow::openWithDesktop);
+    connect(tasks_, &TaskListPanel::entriesRemoved, preview_, &PreviewPanel::forgetRemoved);
+
+    connect(thumbnailViewButton_, &QToolButton::clicked, this, &MainWindow::btnThumbClick);
+    connect(detailViewButton_, &QToolButton::clicked, this, &MainWindow::btnDetailClick);
+    connect(folderTree_, &FolderTree::selectionMoved, fileList_, &FileListView::showFolder);
+    connect(folderTree_, &FolderTree::folderPicked, this, &MainWindow::dirlistMouseUp);
+    connect(formatFilterBox_, &QComboBox::currentIndexChanged, this, &MainWindow::cmbFormatChange);
+    connect(fileList_, &FileListView::fileClicked, this,
+            [this](const QString& path) { previewImage_->loadFile(path); });
+    connect(fileList_, &FileListView::openRequested, this, &MainWindow::openWithDesktop);
+
+    connect(thumbnails_, &ThumbnailView::previewRequested, this,
+            [this](const QString& path) { previewImage_->loadFile(path); });
+    connect(thumbnails_, &ThumbnailView::openRequested, this, &MainWindow::openWithDesktop);
+    connect(thumbnails_, &ThumbnailView::contextMenuWanted, this,
+            [this](const QPoint& at) { thumbnailMenu_->popup(at); });
+    connect(thumbnails_, &ThumbnailView::picturesWanted, this,
+            [this](const QList<ThumbnailJob>& jobs) { builder_->want(jobs, ThumbnailView::kPictureBox); });
+    connect(builder_, &ThumbnailBuilder::resultReady, this, &MainWindow::thumbnailArrived);
+    connect(builder_, &ThumbnailBuilder::finished, this, &MainWindow::thumbnailBuildFinished);
+
+    connect(previewImage_, &PreviewImage::imageChanged, this, &MainWindow::previewImageChanged);
+    connect(previewImage_, &PreviewImage::loadFailed, this, &MainWindow::previewFailed);
 }
 
 void MainWindow::chainTabOrder() {
@@ -345,7 +343,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     saveWindowState();
-    closing_ = true;
+    tasks_->stopLoops();
     builder_->cancel();
     QMainWindow::closeEvent(event);
 }

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 
+#include "gui/app/SizeTexts.h"
+
 namespace tolvane::gui {
 
 namespace {
@@ -65,6 +67,14 @@ void StatusPanels::setPanelText(Panel panel, const QString& text) {
     QLabel* label = labels_[static_cast<size_t>(panel)];
     label->setText(text);
     label->setToolTip(text);
+}
+
+void StatusPanels::showProgress(std::int64_t index, std::int64_t count) {
+    progress_->setValue(ProgressPosition(index, count));
+}
+
+void StatusPanels::showTaskListCount(int count) {
+    setPanelText(TaskListCount, QStringLiteral("Task List:%1").arg(count));
 }
 
 }  // namespace tolvane::gui

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <array>
+#include <cstdint>
 
 namespace tolvane::gui {
 
@@ -22,6 +23,10 @@ public:
     QString panelText(Panel panel) const;
     void setPanelText(Panel panel, const QString& text);
     QProgressBar* progressBar() const { return progress_; }
+    // A long loop is at item `index` of `count`; cleared, the bar is empty again.
+    void showProgress(std::int64_t index, std::int64_t count);
+    void clearProgress() { progress_->setValue(0); }
+    void showTaskListCount(int count);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

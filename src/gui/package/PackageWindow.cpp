@@ -4,26 +4,20 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHideEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "core/imaging/FileNames.h"
 #include "gui/common/Accessibility.h"
-#include "gui/common/Controls.h"
 #include "gui/common/DialogService.h"
 #include "gui/common/ProgramIcons.h"
 #include "gui/package/PackageRunner.h"
 #include "gui/package/PasswordPrompt.h"
+#include "ui_PackageWindow.h"
 
 namespace tolvane::gui {
 
@@ -37,116 +31,12 @@ QString& StartupPackage() {
     return path;
 }
 
-QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& picture, const QString& accessibleName) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(picture);
-    button->setIconSize(QSize(18, 18));
-    button->setToolTip(accessibleName);
-    button->setAccessibleName(accessibleName);
-    return button;
-}
-
-// The tip is navy in a light look; on a dark skin, where navy cannot be read, it takes the
-// skin's link colour. It follows the application's palette as skins change.
-class TipLabel : public QLabel {
-public:
-    TipLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { followPalette(); }
-
-protected:
-    void changeEvent(QEvent* event) override {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
-            followPalette();
-    }
-
-private:
-    void followPalette() {
-        const QPalette look = QApplication::palette(this);
-        const QColor colour =
-            look.color(QPalette::Window).lightness() >= 128 ? QColor(0x00, 0x00, 0x80) : look.color(QPalette::Link);
-        if (palette().isBrushSet(QPalette::Active, QPalette::WindowText) &&
-            palette().color(QPalette::WindowText) == colour)
-            return;
-        QPalette own = palette();
-        own.setColor(QPalette::WindowText, colour);
-        setPalette(own);
-    }
-};
-
-QIcon FolderPicture(QWidget* page) { return page->style()->standardIcon(QStyle::SP_DirOpenIcon); }
-
-QLineEdit* PathField(QWidget* parent, const char* name, const QString& accessibleName) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QLatin1String(name));
-    field->setAccessibleName(accessibleName);
-    return field;
-}
-
-// A group box holding one path field and the picture button that fills it.
-QGroupBox* PathGroup(QWidget* parent, const char* name, const QString& title, QLineEdit* field, QToolButton* button) {
-    auto* group = new QGroupBox(title, parent);
-    group->setObjectName(QLatin1String(name));
-    auto* row = new QHBoxLayout(group);
-    row->setContentsMargins(8, 2, 8, 4);
-    field->setParent(group);
-    button->setParent(group);
-    row->addWidget(field, 1);
-    row->addWidget(button);
-    return group;
-}
-
-QProgressBar* ProgressBar(QWidget* parent, const char* name) {
-    auto* bar = new QProgressBar(parent);
-    bar->setObjectName(QLatin1String(name));
-    bar->setAccessibleName(QStringLiteral("Progress"));
-    // The bar comes and goes with the runs; the row keeps its place meanwhile.
+// The bar comes and goes with the runs; its row keeps its place meanwhile.
+void HideKeepingPlace(QProgressBar* bar) {
     QSizePolicy policy = bar->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     bar->setSizePolicy(policy);
     bar->hide();
-    return bar;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QVBoxLayout* PageLayout(QWidget* page) {
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->setSpacing(4);
-    return layout;
-}
-
-// The "Progress:" label and its bar, in a row of their own.
-QProgressBar* AddProgressRow(QVBoxLayout* layout, QWidget* page, const char* labelName, const char* barName) {
-    auto* row = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("Progress:"), page);
-    label->setObjectName(QLatin1String(labelName));
-    QProgressBar* bar = ProgressBar(page, barName);
-    label->setBuddy(bar);
-    row->addWidget(label);
-    row->addWidget(bar, 1);
-    layout->addLayout(row);
-    return bar;
-}
-
-// The page's run button and its "Cancel", which closes `window`, at the bottom right.
-QPushButton* AddButtonRow(QVBoxLayout* layout, QDialog* window, QWidget* page, const char* runName,
-                          const QString& runCaption, const char* cancelName) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    QPushButton* run = Button(page, runName, runCaption);
-    auto* cancel = Button(page, cancelName, QStringLiteral("&Cancel"));
-    row->addWidget(run);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    QObject::connect(cancel, &QPushButton::clicked, window, &QDialog::close);
-    return run;
 }
 
 }  // namespace
@@ -160,22 +50,29 @@ PackageWindow* OpenPackageWindow(QWidget* mainWindow, PackagePage page) {
     return window;
 }
 
-PackageWindow::PackageWindow(QWidget* mainWindow) : QDialog(mainWindow), mainWindow_(mainWindow) {
-    setObjectName(QStringLiteral("PackageWindow"));
-    setWindowTitle(QStringLiteral("Pack and Unpack Images"));
+PackageWindow::PackageWindow(QWidget* mainWindow)
+    : QDialog(mainWindow), ui_(std::make_unique<Ui::PackageWindow>()), mainWindow_(mainWindow) {
     // Shown without a modal loop, yet the main window takes no input while it is up.
     setWindowModality(Qt::WindowModal);
     MaskPasswordsWithStars(this);
 
-    pages_ = new QTabWidget(this);
-    pages_->setObjectName(QStringLiteral("PageControl1"));
-    pages_->addTab(buildPackPage(), QStringLiteral("  Pack  "));
-    pages_->addTab(buildUnpackPage(), QStringLiteral("  Unpack  "));
+    ui_->setupUi(this);
+    const QIcon folder = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    ui_->ButtonSelectDir->setIcon(folder);
+    ui_->ButtonSelectOutPutDir->setIcon(folder);
+    ui_->ButtonSetOutFile->setIcon(ProgramIcon(QStringLiteral("pack")));
+    ui_->ButtonOpenSSPFile->setIcon(ProgramIcon(QStringLiteral("unpack")));
+    for (QProgressBar* bar : {ui_->ProgressBar1, ui_->ProgressBar2}) HideKeepingPlace(bar);
+    passwordToggled(false);
     PrepareForScreenReaders(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(pages_);
-    resize(473, 328);
+
+    connect(ui_->ButtonSelectDir, &QToolButton::clicked, this, &PackageWindow::chooseFolderToPack);
+    connect(ui_->ButtonSetOutFile, &QToolButton::clicked, this, &PackageWindow::choosePackageToWrite);
+    connect(ui_->CheckBox1, &QCheckBox::toggled, this, &PackageWindow::passwordToggled);
+    connect(ui_->ButtonBeginAddPackage, &QPushButton::clicked, this, &PackageWindow::startPack);
+    connect(ui_->ButtonOpenSSPFile, &QToolButton::clicked, this, &PackageWindow::choosePackageToOpen);
+    connect(ui_->ButtonSelectOutPutDir, &QToolButton::clicked, this, &PackageWindow::chooseUnpackFolder);
+    connect(ui_->ButtonBeginExtractPackage, &QPushButton::clicked, this, &PackageWindow::startUnpack);
 
     runner_ = new PackageRunner(*this, this);
     connect(runner_, &PackageRunner::finished, this, &PackageWindow::runEnded);
@@ -188,111 +85,24 @@ PackageWindow::~PackageWindow() {
     if (busy_) QApplication::restoreOverrideCursor();
 }
 
-QWidget* PackageWindow::buildPackPage() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheetPack"));
-    QVBoxLayout* layout = PageLayout(page);
-
-    folderToPack_ = PathField(page, "Edit1", QStringLiteral("Folder you wanna pack"));
-    auto* chooseFolder =
-        PictureButton(page, "ButtonSelectDir", FolderPicture(page), QStringLiteral("Choose the folder"));
-    layout->addWidget(
-        PathGroup(page, "GroupBox1", QStringLiteral("Folder you wanna pack"), folderToPack_, chooseFolder));
-    packageToWrite_ = PathField(page, "Edit2", QStringLiteral("Output package file"));
-    auto* choosePackage = PictureButton(page, "ButtonSetOutFile", ProgramIcon(QStringLiteral("pack")),
-                                        QStringLiteral("Choose the package file"));
-    layout->addWidget(
-        PathGroup(page, "GroupBox2", QStringLiteral("Output package file"), packageToWrite_, choosePackage));
-
-    auto* passwordGroup = new QGroupBox(QStringLiteral("Password"), page);
-    passwordGroup->setObjectName(QStringLiteral("GroupBox3"));
-    auto* grid = new QGridLayout(passwordGroup);
-    grid->setContentsMargins(8, 2, 8, 4);
-    grid->setVerticalSpacing(4);
-    passwordEnabled_ = new QCheckBox(QStringLiteral("Enabled Password"), passwordGroup);
-    passwordEnabled_->setObjectName(QStringLiteral("CheckBox1"));
-    passwordLabel_ = new QLabel(QStringLiteral("Password:"), passwordGroup);
-    passwordLabel_->setObjectName(QStringLiteral("Label1"));
-    password_ = new QLineEdit(passwordGroup);
-    password_->setObjectName(QStringLiteral("Edit3"));
-    confirmationLabel_ = new QLabel(QStringLiteral("Confirm:"), passwordGroup);
-    confirmationLabel_->setObjectName(QStringLiteral("Label2"));
-    confirmation_ = new QLineEdit(passwordGroup);
-    confirmation_->setObjectName(QStringLiteral("Edit4"));
-    for (QLineEdit* field : {password_, confirmation_}) field->setEchoMode(QLineEdit::Password);
-    passwordLabel_->setBuddy(password_);
-    confirmationLabel_->setBuddy(confirmation_);
-    grid->addWidget(passwordEnabled_, 0, 0, 1, 4);
-    grid->addWidget(passwordLabel_, 1, 0);
-    grid->addWidget(password_, 1, 1);
-    grid->addWidget(confirmationLabel_, 1, 2);
-    grid->addWidget(confirmation_, 1, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    layout->addWidget(passwordGroup);
-    passwordToggled(false);
-
-    packProgress_ = AddProgressRow(layout, page, "Label3", "ProgressBar1");
-
-    auto* tip = new TipLabel(QStringLiteral("Tip: Only Bitmap files & JPG files will be packed."), page);
-    tip->setObjectName(QStringLiteral("Label5"));
-    layout->addWidget(tip);
-    layout->addStretch(1);
-
-    startPackButton_ =
-        AddButtonRow(layout, this, page, "ButtonBeginAddPackage", QStringLiteral("&Start Pack"), "Button6");
-
-    connect(chooseFolder, &QToolButton::clicked, this, &PackageWindow::chooseFolderToPack);
-    connect(choosePackage, &QToolButton::clicked, this, &PackageWindow::choosePackageToWrite);
-    connect(passwordEnabled_, &QCheckBox::toggled, this, &PackageWindow::passwordToggled);
-    connect(startPackButton_, &QPushButton::clicked, this, &PackageWindow::startPack);
-    return page;
-}
-
-QWidget* PackageWindow::buildUnpackPage() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheetUnpack"));
-    QVBoxLayout* layout = PageLayout(page);
-
-    packageToOpen_ = PathField(page, "Edit7", QStringLiteral("Package File"));
-    auto* choosePackage = PictureButton(page, "ButtonOpenSSPFile", ProgramIcon(QStringLiteral("unpack")),
-                                        QStringLiteral("Choose the package"));
-    layout->addWidget(PathGroup(page, "GroupBox4", QStringLiteral("Package File"), packageToOpen_, choosePackage));
-    unpackFolder_ = PathField(page, "Edit6", QStringLiteral("Unpack images to ..."));
-    auto* chooseFolder =
-        PictureButton(page, "ButtonSelectOutPutDir", FolderPicture(page), QStringLiteral("Choose the folder"));
-    layout->addWidget(
-        PathGroup(page, "GroupBox5", QStringLiteral("Unpack images to ..."), unpackFolder_, chooseFolder));
-
-    unpackProgress_ = AddProgressRow(layout, page, "Label4", "ProgressBar2");
-    layout->addStretch(1);
-
-    unpackButton_ = AddButtonRow(layout, this, page, "ButtonBeginExtractPackage", QStringLiteral("&Unpack"), "Button8");
-
-    connect(choosePackage, &QToolButton::clicked, this, &PackageWindow::choosePackageToOpen);
-    connect(chooseFolder, &QToolButton::clicked, this, &PackageWindow::chooseUnpackFolder);
-    connect(unpackButton_, &QPushButton::clicked, this, &PackageWindow::startUnpack);
-    return page;
-}
-
 void PackageWindow::prepareStartupPackage() {
     const QString path = std::exchange(StartupPackage(), QString());
     if (path.isEmpty()) return;
-    packageToOpen_->setText(path);
+    ui_->Edit7->setText(path);
     if (const std::optional<QString> folder = package::PrepareUnpackFolder(path, *this)) {
-        unpackFolder_->setText(*folder);
-        pages_->setCurrentIndex(int(PackagePage::Unpack));
+        ui_->Edit6->setText(*folder);
+        ui_->PageControl1->setCurrentIndex(int(PackagePage::Unpack));
     }
 }
 
 void PackageWindow::showPage(PackagePage page) {
-    pages_->setCurrentIndex(int(page));
+    ui_->PageControl1->setCurrentIndex(int(page));
     show();
     raise();
     activateWindow();
 }
 
-PackagePage PackageWindow::currentPage() const { return PackagePage(pages_->currentIndex()); }
+PackagePage PackageWindow::currentPage() const { return PackagePage(ui_->PageControl1->currentIndex()); }
 
 bool PackageWindow::isRunning() const { return runner_->isRunning(); }
 
@@ -303,21 +113,21 @@ void PackageWindow::hideEvent(QHideEvent* event) {
 }
 
 void PackageWindow::passwordToggled(bool enabled) {
-    for (QWidget* control : {static_cast<QWidget*>(passwordLabel_), static_cast<QWidget*>(password_),
-                             static_cast<QWidget*>(confirmationLabel_), static_cast<QWidget*>(confirmation_)})
+    for (QWidget* control : {static_cast<QWidget*>(ui_->Label1), static_cast<QWidget*>(ui_->Edit3),
+                             static_cast<QWidget*>(ui_->Label2), static_cast<QWidget*>(ui_->Edit4)})
         control->setEnabled(enabled);
-    if (enabled) password_->setFocus();
+    if (enabled) ui_->Edit3->setFocus();
 }
 
 void PackageWindow::chooseFolderToPack() {
     const QString folder = Dialogs().browseFolder(this, QStringLiteral("Folder you wanna pack"), QDir::homePath());
-    if (!folder.isEmpty()) folderToPack_->setText(folder);
+    if (!folder.isEmpty()) ui_->Edit1->setText(folder);
 }
 
 void PackageWindow::choosePackageToWrite() {
     // The dialog's own replace question would ask about the name before ".orb" is added.
     const QString chosen = Dialogs().saveFileUnconfirmed(this, QStringLiteral("Output package file"),
-                                                         packageToWrite_->text(), {kPackageFilter});
+                                                         ui_->Edit2->text(), {kPackageFilter});
     if (chosen.isEmpty()) return;
     // The two questions differ in their blanks (none after "File:" when the name was given
     // with ".orb"); the texts are exact.
@@ -330,37 +140,37 @@ void PackageWindow::choosePackageToWrite() {
         question = QStringLiteral("File:") + path + QStringLiteral("already exists. Cover it?");
     }
     if (QFileInfo::exists(path) && !Dialogs().question(this, question, kInformation)) return;
-    packageToWrite_->setText(path);
+    ui_->Edit2->setText(path);
 }
 
 void PackageWindow::choosePackageToOpen() {
     const QString chosen = Dialogs().openFile(this, QStringLiteral("Package File"), {kPackageFilter});
-    if (!chosen.isEmpty()) packageToOpen_->setText(chosen);
+    if (!chosen.isEmpty()) ui_->Edit7->setText(chosen);
 }
 
 void PackageWindow::chooseUnpackFolder() {
     const QString folder = Dialogs().browseFolder(this, QStringLiteral("Unpack images to ..."), QDir::homePath());
-    if (!folder.isEmpty()) unpackFolder_->setText(folder);
+    if (!folder.isEmpty()) ui_->Edit6->setText(folder);
 }
 
 void PackageWindow::startPack() {
     if (isRunning()) return;
-    const package::PackRequest request{folderToPack_->text(), packageToWrite_->text(), passwordEnabled_->isChecked(),
-                                       password_->text(), confirmation_->text()};
+    const package::PackRequest request{ui_->Edit1->text(), ui_->Edit2->text(), ui_->CheckBox1->isChecked(),
+                                       ui_->Edit3->text(), ui_->Edit4->text()};
     auto result = std::make_shared<package::PackResult>();
     startRun(
-        packProgress_, [request, result](package::PackageHost& host) { *result = package::RunPack(request, host); },
+        ui_->ProgressBar1, [request, result](package::PackageHost& host) { *result = package::RunPack(request, host); },
         [this, result] {
             // The user sees the ".orb" the run appended.
             if (result->outcome != package::RunOutcome::Busy && !result->packagePath.isEmpty())
-                packageToWrite_->setText(result->packagePath);
+                ui_->Edit2->setText(result->packagePath);
         });
 }
 
 void PackageWindow::startUnpack() {
     if (isRunning()) return;
-    const package::UnpackRequest request{packageToOpen_->text(), unpackFolder_->text()};
-    startRun(unpackProgress_, [request](package::PackageHost& host) { package::RunUnpack(request, host); }, {});
+    const package::UnpackRequest request{ui_->Edit7->text(), ui_->Edit6->text()};
+    startRun(ui_->ProgressBar2, [request](package::PackageHost& host) { package::RunUnpack(request, host); }, {});
 }
 
 void PackageWindow::startRun(QProgressBar* bar, std::function<void(package::PackageHost&)> job,
@@ -384,8 +194,8 @@ void PackageWindow::runEnded(const QString& error) {
 }
 
 void PackageWindow::setRunning(bool running) {
-    startPackButton_->setEnabled(!running);
-    unpackButton_->setEnabled(!running);
+    ui_->ButtonBeginAddPackage->setEnabled(!running);
+    ui_->ButtonBeginExtractPackage->setEnabled(!running);
 }
 
 void PackageWindow::ShowMessage(const QString& text) {

@@ -15,14 +15,13 @@
 
 #include "core/package/PackageRuns.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QProgressBar;
-class QPushButton;
-class QTabWidget;
 
 namespace tolvane::gui {
+
+namespace Ui {
+class PackageWindow;
+}
 
 class PackageRunner;
 class PasswordPrompt;
@@ -58,8 +57,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QWidget* buildPackPage();
-    QWidget* buildUnpackPage();
     void prepareStartupPackage();
     void passwordToggled(bool enabled);
     void startRun(QProgressBar* bar, std::function<void(package::PackageHost&)> job, std::function<void()> afterRun);
@@ -74,21 +71,8 @@ private:
     void HideProgress() override;
     void SetBusy(bool busy) override;
 
+    std::unique_ptr<Ui::PackageWindow> ui_;  // the two pages
     QWidget* mainWindow_;
-    QTabWidget* pages_ = nullptr;
-    QLineEdit* folderToPack_ = nullptr;
-    QLineEdit* packageToWrite_ = nullptr;
-    QCheckBox* passwordEnabled_ = nullptr;
-    QLabel* passwordLabel_ = nullptr;
-    QLineEdit* password_ = nullptr;
-    QLabel* confirmationLabel_ = nullptr;
-    QLineEdit* confirmation_ = nullptr;
-    QProgressBar* packProgress_ = nullptr;
-    QPushButton* startPackButton_ = nullptr;
-    QLineEdit* packageToOpen_ = nullptr;
-    QLineEdit* unpackFolder_ = nullptr;
-    QProgressBar* unpackProgress_ = nullptr;
-    QPushButton* unpackButton_ = nullptr;
 
     PackageRunner* runner_ = nullptr;
     PasswordPrompt* passwordPrompt_ = nullptr;

@@ -4,26 +4,32 @@
 // emptied before every showing.
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 
 class QLineEdit;
 
 namespace tolvane::gui {
 
+namespace Ui {
+class PasswordPrompt;
+}
+
 class PasswordPrompt : public QDialog {
     Q_OBJECT
 
 public:
     explicit PasswordPrompt(QWidget* parent);
+    ~PasswordPrompt() override;
 
     // Shows the prompt modally; the entered text after OK, nothing after Cancel or the close
     // box.
     std::optional<QString> ask();
 
-    QLineEdit* passwordField() const { return passwordField_; }
+    QLineEdit* passwordField() const;
 
 private:
-    QLineEdit* passwordField_ = nullptr;
+    std::unique_ptr<Ui::PasswordPrompt> ui_;
 };
 
 // Makes the password fields of `window` show each character as "*". Call it before the

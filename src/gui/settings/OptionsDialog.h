@@ -14,13 +14,6 @@
 #include <memory>
 
 class QButtonGroup;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
 
 namespace tolvane::settings {
 class OutputOptions;
@@ -29,8 +22,9 @@ class SkinStartGuard;
 
 namespace tolvane::gui {
 
-class PhotoOptionsPanel;
-class SafetyOptionsPage;
+namespace Ui {
+class OptionsDialog;
+}
 class SkinEngine;
 
 class OptionsDialog : public QDialog {
@@ -68,8 +62,8 @@ protected:
     void reject() override;
 
 private:
-    QWidget* buildDefaultPage();
-    QWidget* buildSkinsPage();
+    void connectDefaultPage();
+    void connectSkinsPage();
     void storeToControls();
     void controlsToStore();
     void ltbSkinClick(int row);
@@ -89,21 +83,8 @@ private:
     bool updatingControls_ = false;  // controls are being set from the store
     bool fillingList_ = false;       // the skin list is being rebuilt: no previews
 
-    QTabWidget* pages_ = nullptr;
-    QLineEdit* outputFolderEdit_ = nullptr;
-    QButtonGroup* overwriteGroup_ = nullptr;
-    QRadioButton* askPolicyButton_ = nullptr;
-    QRadioButton* overwritePolicyButton_ = nullptr;
-    QRadioButton* renamePolicyButton_ = nullptr;
-    QRadioButton* skipPolicyButton_ = nullptr;
-    QLineEdit* collisionPatternEdit_ = nullptr;
-    QLineEdit* watermarkEdit_ = nullptr;
-    QCheckBox* autoPreviewBox_ = nullptr;
-    QCheckBox* neverAskBox_ = nullptr;
-    QLabel* defaultExtensionLabel_ = nullptr;
-    QListWidget* skinList_ = nullptr;
-    SafetyOptionsPage* safety_ = nullptr;
-    PhotoOptionsPanel* photo_ = nullptr;  // section Photo, read at each showing, written by OK
+    std::unique_ptr<Ui::OptionsDialog> ui_;   // its pages (Photo: read at each showing, written by OK), OK, Cancel
+    QButtonGroup* overwriteGroup_ = nullptr;  // ids are the overwrite policies
 };
 
 }  // namespace tolvane::gui

@@ -2,10 +2,8 @@
 // export and delete. OK and Cancel (OptionsDialog.cpp) commit or take back the preview.
 
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/platform/ProgramFolder.h"
 #include "core/settings/OutputOptions.h"
@@ -14,6 +12,7 @@
 #include "gui/common/DialogService.h"
 #include "gui/settings/OptionsDialog.h"
 #include "gui/settings/SkinEngine.h"
+#include "ui_OptionsDialog.h"
 
 namespace tolvane::gui {
 
@@ -21,53 +20,26 @@ namespace {
 
 const QStringList kSkinFileFilter{QStringLiteral("Skin files (*.mskn)")};
 
-QPushButton* PageButton(QWidget* page, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, page);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
 }  // namespace
 
-QWidget* OptionsDialog::buildSkinsPage() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("tbsSkins"));
-    skinList_ = new QListWidget(page);
-    skinList_->setObjectName(QStringLiteral("ltbSkin"));
-    skinList_->setAccessibleName(QStringLiteral("Skins"));
-    skinList_->setSelectionMode(QAbstractItemView::SingleSelection);
-    QPushButton* btnImport = PageButton(page, "btnImport", QStringLiteral("&Import Skins"));
-    QPushButton* btnExport = PageButton(page, "btnExport", QStringLiteral("&Export Skins"));
-    QPushButton* btnDelete = PageButton(page, "btnDelete", QStringLiteral("&Delete Skins"));
-
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(btnImport);
-    buttons->addWidget(btnExport);
-    buttons->addWidget(btnDelete);
-    buttons->addStretch(1);
-    auto* layout = new QHBoxLayout(page);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->addWidget(skinList_, 1);
-    layout->addLayout(buttons);
-
-    connect(skinList_, &QListWidget::currentRowChanged, this, &OptionsDialog::ltbSkinClick);
-    connect(btnImport, &QPushButton::clicked, this, &OptionsDialog::btnImportClick);
-    connect(btnExport, &QPushButton::clicked, this, &OptionsDialog::btnExportClick);
-    connect(btnDelete, &QPushButton::clicked, this, &OptionsDialog::btnDeleteClick);
-    return page;
+void OptionsDialog::connectSkinsPage() {
+    connect(ui_->ltbSkin, &QListWidget::currentRowChanged, this, &OptionsDialog::ltbSkinClick);
+    connect(ui_->btnImport, &QPushButton::clicked, this, &OptionsDialog::btnImportClick);
+    connect(ui_->btnExport, &QPushButton::clicked, this, &OptionsDialog::btnExportClick);
+    connect(ui_->btnDelete, &QPushButton::clicked, this, &OptionsDialog::btnDeleteClick);
 }
 
 void OptionsDialog::fillSkinList() {
     const QStringList entries = settings::ListSkinNames(platform::SkinFolders());
     fillingList_ = true;
-    skinList_->clear();
-    skinList_->addItems(entries);
-    skinList_->setCurrentRow(settings::SelectSkinEntry(entries, options_.currentSkin()));
+    ui_->ltbSkin->clear();
+    ui_->ltbSkin->addItems(entries);
+    ui_->ltbSkin->setCurrentRow(settings::SelectSkinEntry(entries, options_.currentSkin()));
     fillingList_ = false;
 }
 
 QString OptionsDialog::selectedSkin() const {
-    const QListWidgetItem* item = skinList_->currentItem();
+    const QListWidgetItem* item = ui_->ltbSkin->currentItem();
     return item && item->isSelected() ? item->text() : QString();
 }
 
@@ -87,10 +59,10 @@ void OptionsDialog::applySkin(const QString& name, bool reportMissing) {
 void OptionsDialog::ltbSkinClick(int row) {
     if (fillingList_ || row < 0) return;
     // A preview only: the current skin name and Option.ini stay as they are.
-    skinList_->setEnabled(false);
-    applySkin(skinList_->item(row)->text());
-    skinList_->setEnabled(true);
-    skinList_->setFocus();
+    ui_->ltbSkin->setEnabled(false);
+    applySkin(ui_->ltbSkin->item(row)->text());
+    ui_->ltbSkin->setEnabled(true);
+    ui_->ltbSkin->setFocus();
 }
 
 void OptionsDialog::btnImportClick() {
@@ -117,8 +89,8 @@ void OptionsDialog::btnDeleteClick() {
     settings::DeleteSkin(platform::SkinsFolder(), name);  // a failure (also for "None") is silent
     // The entry goes and nothing is selected; the engine keeps showing the skin if it is in effect.
     fillingList_ = true;
-    delete skinList_->takeItem(skinList_->currentRow());
-    skinList_->setCurrentRow(-1);
+    delete ui_->ltbSkin->takeItem(ui_->ltbSkin->currentRow());
+    ui_->ltbSkin->setCurrentRow(-1);
     fillingList_ = false;
 }
 

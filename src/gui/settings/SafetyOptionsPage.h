@@ -4,18 +4,22 @@
 // so that "Undo last run" can put it back. Bound to section Safety of Option.ini.
 
 #include <QWidget>
+#include <memory>
 
 #include "core/settings/SafetySettings.h"
 
-class QCheckBox;
-
 namespace tolvane::gui {
+
+namespace Ui {
+class SafetyOptionsPage;
+}
 
 class SafetyOptionsPage : public QWidget {
     Q_OBJECT
 
 public:
     explicit SafetyOptionsPage(QWidget* parent = nullptr);
+    ~SafetyOptionsPage() override;
 
     // The boxes from the settings file, and back. save() throws SettingsWriteError.
     void load(const QString& settingsFile);
@@ -25,8 +29,7 @@ public:
     void setOptions(const settings::SafetyOptions& options);
 
 private:
-    QCheckBox* verify_ = nullptr;
-    QCheckBox* keepInTrash_ = nullptr;
+    std::unique_ptr<Ui::SafetyOptionsPage> ui_;
 };
 
 }  // namespace tolvane::gui

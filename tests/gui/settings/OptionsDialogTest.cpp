@@ -51,6 +51,27 @@ TEST_F(OptionsTest, ScreenReadersGetTheTabCaptionsWithoutBlanks) {
     press("btnCancel");
 }
 
+// Tab walks each page's fields and then OK and Cancel, whichever page is shown.
+TEST_F(OptionsTest, TabReachesOkAndCancelAfterEveryPage) {
+    openOptions();
+    auto* pages = dialog().findChild<QTabWidget*>();
+    ASSERT_NE(pages, nullptr);
+    for (int page = 0; page < pages->count(); ++page) {
+        SCOPED_TRACE(page);
+        pages->setCurrentIndex(page);
+        QStringList reached;
+        for (QWidget* at = dialog().nextInFocusChain(); at != &dialog(); at = at->nextInFocusChain())
+            if ((at->focusPolicy() & Qt::TabFocus) && at->isVisibleTo(&dialog()) && at->isEnabled())
+                reached << at->objectName();
+        ASSERT_GE(reached.size(), 4);
+        EXPECT_EQ(reached.mid(reached.size() - 2), QStringList({"btnOk", "btnCancel"}))
+            << reached.join(' ').toStdString();
+        EXPECT_TRUE(pages->currentWidget()->isAncestorOf(dialog().findChild<QWidget*>(reached[2])))
+            << "the page's first field follows the tabs";
+    }
+    press("btnCancel");
+}
+
 TEST_F(OptionsTest, ShowsTheFileAndTheDefaultFormatLabel) {
     struct Case {
         QByteArray ini;
