@@ -174,11 +174,9 @@ TEST(ForeignFiles, AnimatedWebpGivesItsFirstFrame) {
     EXPECT_TRUE(out.contains("\t24\tanimated, first frame read\n")) << out.toStdString();
 }
 
-// A minimal DNG: a flat grey scene behind an RGGB filter with a neutral white balance.
-void WriteDng(const QString& path, int width, int height) {
-    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
-    ASSERT_NE(tif, nullptr);
-    const std::uint8_t version[4] = {1, 4, 0, 0};
+// The directory of a minimal raw picture: a flat grey scene behind an RGGB filter with a
+// neutral white balance.
+void WriteRawDirectory(TIFF* tif, int width, int height) {
     const std::uint16_t repeat[2] = {2, 2};
     const std::uint8_t pattern[4] = {0, 1, 1, 2};
     const float matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -192,10 +190,6 @@ void WriteDng(const QString& path, int width, int height) {
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, 32803);  // colour filter array
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height);
-    TIFFSetField(tif, TIFFTAG_MAKE, "Tolvane");
-    TIFFSetField(tif, TIFFTAG_MODEL, "Test");
-    TIFFSetField(tif, TIFFTAG_DNGVERSION, version);
-    TIFFSetField(tif, TIFFTAG_UNIQUECAMERAMODEL, "Tolvane Test");
     TIFFSetField(tif, TIFFTAG_CFAREPEATPATTERNDIM, repeat);
     TIFFSetField(tif, TIFFTAG_CFAPATTERN, 4, pattern);
     TIFFSetField(tif, TIFFTAG_COLORMATRIX1, 9, matrix);
@@ -203,6 +197,46 @@ void WriteDng(const QString& path, int width, int height) {
     TIFFSetField(tif, TIFFTAG_CALIBRATIONILLUMINANT1, 21);
     std::vector<std::uint16_t> row(std::size_t(width), 16000);
     for (int y = 0; y < height; ++y) TIFFWriteScanline(tif, row.data(), std::uint32_t(y), 0);
+}
+
+void WriteCameraFields(TIFF* tif) {
+    const std::uint8_t version[4] = {1, 4, 0, 0};
+    TIFFSetField(tif, TIFFTAG_MAKE, "Tolvane");
+    TIFFSetField(tif, TIFFTAG_MODEL, "Test");
+    TIFFSetField(tif, TIFFTAG_DNGVERSION, version);
+    TIFFSetField(tif, TIFFTAG_UNIQUECAMERAMODEL, "Tolvane Test");
+}
+
+// A minimal DNG of the raw picture alone.
+void WriteDng(const QString& path, int width, int height) {
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    ASSERT_NE(tif, nullptr);
+    WriteCameraFields(tif);
+    WriteRawDirectory(tif, width, height);
+    TIFFClose(tif);
+}
+
+// A DNG as cameras write them: a small red preview first, the grey raw picture in a subdirectory.
+void WriteDngWithPreview(const QString& path, QSize preview, QSize raw) {
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    ASSERT_NE(tif, nullptr);
+    WriteCameraFields(tif);
+    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, 1);  // a reduced-resolution copy
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, preview.width());
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, preview.height());
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, preview.height());
+    toff_t subdirectories[1] = {0};
+    TIFFSetField(tif, TIFFTAG_SUBIFD, 1, subdirectories);
+    std::vector<std::uint8_t> row(std::size_t(preview.width()) * 3);
+    for (int x = 0; x < preview.width(); ++x) row[std::size_t(x) * 3] = 220;
+    for (int y = 0; y < preview.height(); ++y) TIFFWriteScanline(tif, row.data(), std::uint32_t(y), 0);
+    TIFFWriteDirectory(tif);  // the next directory written is the subdirectory
+    WriteRawDirectory(tif, raw.width(), raw.height());
     TIFFClose(tif);
 }
 
@@ -231,6 +265,32 @@ TEST(ForeignFiles, DngIsDevelopedToNeutralGrey) {
     QByteArray bytes = test::ReadBytes(path);
     test::WriteBytes(path, bytes.left(bytes.size() / 3));
     EXPECT_THROW(LoadImageByExtension(path), FileError);
+}
+
+// Thumbnails and previews of a raw file come from the camera's own preview when it covers
+// them (no development), and from the developed picture when it is too small.
+TEST(ForeignFiles, RawPreviewIsUsedWhenLargeEnough) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("camera.dng"));
+    WriteDngWithPreview(path, QSize(32, 24), QSize(64, 48));
+    QImage developed;
+    try {
+        LoadImageByExtension(path, developed);
+    } catch (const FileError& e) {
+        GTEST_SKIP() << "LibRaw does not take the DNG made here: " << e.message().toStdString();
+    }
+    const auto redness = [](const QImage& image) {
+        const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+        return qRed(middle) - qGreen(middle);
+    };
+    EXPECT_LT(std::abs(redness(developed)), 10) << "the raw picture is grey";
+    QSize full;
+    const QImage small = LoadImageReduced(path, QSize(16, 12), &full);
+    EXPECT_EQ(small.size(), QSize(32, 24));
+    EXPECT_GT(redness(small), 150) << "the preview is red";
+    EXPECT_NEAR(full.width(), 64, 4);
+    const QImage large = LoadImageReduced(path, QSize(60, 45));
+    EXPECT_LT(std::abs(redness(large)), 10) << "a preview smaller than asked is not taken";
 }
 
 }  // namespace

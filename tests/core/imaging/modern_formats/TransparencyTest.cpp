@@ -8,12 +8,12 @@
 
 #include "core/imaging/ImageFiles.h"
 #include "core/imaging/codecs/Codecs.h"
+#include "core/imaging/library_codecs/PixelCompare.h"
 #include "core/imaging/ops/DateStamp.h"
 #include "core/imaging/ops/Mirror.h"
 #include "core/imaging/ops/Resample.h"
 #include "core/imaging/ops/Rotate.h"
 #include "core/imaging/ops/Watermark.h"
-#include "core/imaging/library_codecs/PixelCompare.h"
 #include "support/TestFiles.h"
 
 namespace tolvane::imaging {
@@ -67,7 +67,7 @@ TEST(Transparency, NewerFormatsStoreAndReadItBack) {
     QTemporaryDir dir;
     const QImage source = TransparentPicture(67, 45);  // odd sizes: row padding, partial blocks
     const AlphaRoundTrip cases[] = {
-        {"lossless.webp", Lossless(), 0}, {"lossy.webp", {}, 0},      {"picture.avif", {}, 0},
+        {"lossless.webp", Lossless(), 0}, {"lossy.webp", {}, 0},           {"picture.avif", {}, 0},
         {"picture.heic", {}, 24},         {"lossless.jxl", Lossless(), 0}, {"lossy.jxl", {}, 24},
     };
     for (const AlphaRoundTrip& c : cases) {
