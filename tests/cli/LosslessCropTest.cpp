@@ -14,14 +14,9 @@
 namespace tolvane::cli {
 namespace {
 
+using tolvane::test::Identify;
 using tolvane::test::RunCli;
 using tolvane::test::RunProgram;
-
-QString Identify(const QString& format, const QString& file) {
-    QByteArray out;
-    RunProgram("identify", {"-format", format, file}, &out);
-    return QString::fromUtf8(out).trimmed();
-}
 
 QImage Stored(const QString& path) { return imaging::LoadImageByExtension(path, imaging::ReadOptions{false}); }
 

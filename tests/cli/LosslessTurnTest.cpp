@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 
 #include "core/imaging/ImageFiles.h"
 #include "support/TemporaryHome.h"
@@ -15,14 +14,9 @@
 namespace tolvane::cli {
 namespace {
 
+using tolvane::test::Identify;
 using tolvane::test::RunCli;
 using tolvane::test::RunProgram;
-
-QString Identify(const QString& format, const QString& file) {
-    QByteArray out;
-    RunProgram("identify", {"-format", format, file}, &out);
-    return QString::fromUtf8(out).trimmed();
-}
 
 class LosslessTurn : public tolvane::test::TemporaryHomeTest {
 protected:

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 #include "core/imaging/ImageFiles.h"
 #include "support/TemporaryHome.h"
@@ -15,17 +14,10 @@
 namespace tolvane::cli {
 namespace {
 
+using tolvane::test::Identify;
 using tolvane::test::ReadBytes;
 using tolvane::test::RunCli;
 using tolvane::test::WriteBytes;
-
-// `identify -format FORMAT file`'s output.
-QString Identify(const QString& format, const QString& file) {
-    QProcess process;
-    process.start("identify", {"-format", format, file});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
 
 // True when the JPEG's frame header is a progressive one (SOF2).
 bool IsProgressiveJpeg(const QByteArray& bytes) { return bytes.contains(QByteArray("\xFF\xC2", 2)); }

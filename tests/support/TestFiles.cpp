@@ -29,6 +29,12 @@ int RunProgram(const QString& program, const QStringList& arguments, QByteArray*
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+QString Identify(const QString& format, const QString& file) {
+    QByteArray out;
+    RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), format, file}, &out);
+    return QString::fromUtf8(out).trimmed();
+}
+
 int RunCli(const QStringList& arguments, QByteArray* out, QByteArray* err) {
     return RunProgram(QStringLiteral(TOLVANE_CLI_PATH), arguments, out, err);
 }

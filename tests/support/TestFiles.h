@@ -19,6 +19,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 int RunProgram(const QString& program, const QStringList& arguments, QByteArray* out = nullptr,
                QByteArray* err = nullptr);
 
+// ImageMagick's `identify -format FORMAT FILE`, trimmed: an independent reading of a file.
+QString Identify(const QString& format, const QString& file);
+
 // Runs tolvane-cli built beside the tests.
 int RunCli(const QStringList& arguments, QByteArray* out = nullptr, QByteArray* err = nullptr);
 

@@ -465,34 +465,45 @@ void WriteEncoded(const QByteArray& bytes, const QString& fileName, std::FILE* o
     WriteBytes(EmbedMetadata(bytes, MetadataHolder::Jpeg, *metadata, written), fileName, out);
 }
 
-JpegTurnAttempt LoadJpegTurned(const QString& fileName, Turn turn, const ReadOptions& options, SourceMetadata* metadata,
-                               PartialBlocks partial) {
+namespace {
+
+// Reads a JPEG and hands it to `transform` in the DCT domain, by `turn` after the turn that
+// stands it upright when options.autoOrient; the source's metadata is read for a transformed
+// output, its quality for a pixel path. JPEG 2000 data under a JPEG name is left to the pixel
+// path.
+template <typename Transform>
+JpegTurnAttempt LoadJpegTransformed(const QString& fileName, Turn turn, const ReadOptions& options,
+                                    SourceMetadata* metadata, Transform transform) {
     JpegTurnAttempt attempt;
     QImage unused;
     DecodeFile(fileName, FormatOfFile(fileName), unused, [&](Bytes data, const DecodeLimits& limits) {
-        if (IsJpeg2000(data)) return;  // JPEG 2000 under a JPEG name: only the pixel path turns it
+        if (IsJpeg2000(data)) return;
         const int orientation = options.autoOrient ? ReadJpegOrientation(data) : 1;
         const Turn whole = Compose(UprightTurn(orientation), turn);
-        attempt.turned = TurnJpegLosslessly(data, whole, limits, partial, &attempt.trimmed);
+        attempt.turned = transform(data, whole, limits, attempt);
         if (attempt.turned && metadata) *metadata = ReadMetadata(data, options.autoOrient, whole);
         if (!attempt.turned) attempt.sourceQuality = EstimateJpegQuality(data);
     });
     return attempt;
 }
 
+}  // namespace
+
+JpegTurnAttempt LoadJpegTurned(const QString& fileName, Turn turn, const ReadOptions& options, SourceMetadata* metadata,
+                               PartialBlocks partial) {
+    return LoadJpegTransformed(fileName, turn, options, metadata,
+                               [&](Bytes data, Turn whole, const DecodeLimits& limits, JpegTurnAttempt& attempt) {
+                                   return TurnJpegLosslessly(data, whole, limits, partial, &attempt.trimmed);
+                               });
+}
+
 JpegTurnAttempt LoadJpegCropped(const QString& fileName, Turn turn, const CropFor& crop, const ReadOptions& options,
                                 SourceMetadata* metadata) {
-    JpegTurnAttempt attempt;
-    QImage unused;
-    DecodeFile(fileName, FormatOfFile(fileName), unused, [&](Bytes data, const DecodeLimits& limits) {
-        if (IsJpeg2000(data)) return;  // JPEG 2000 under a JPEG name: only the pixel path crops it
-        const int orientation = options.autoOrient ? ReadJpegOrientation(data) : 1;
-        const Turn whole = Compose(UprightTurn(orientation), turn);
-        attempt.turned = CropJpegLosslessly(data, whole, crop, limits, &attempt.cropMiss, &attempt.cropGrid);
-        if (attempt.turned && metadata) *metadata = ReadMetadata(data, options.autoOrient, whole);
-        if (!attempt.turned) attempt.sourceQuality = EstimateJpegQuality(data);
-    });
-    return attempt;
+    return LoadJpegTransformed(fileName, turn, options, metadata,
+                               [&](Bytes data, Turn whole, const DecodeLimits& limits, JpegTurnAttempt& attempt) {
+                                   return CropJpegLosslessly(data, whole, crop, limits, &attempt.cropMiss,
+                                                             &attempt.cropGrid);
+                               });
 }
 
 bool IsJpegToJxl(const QString& source, const QString& targetName) {
