@@ -34,11 +34,17 @@ inline void Attempt(const std::function<void()>& step) {
     }
 }
 
-// Decodes `bytes`; returns the image (null when the input was refused).
+// Decodes `bytes`, once as a plain read and once keeping transparency (the readers of formats
+// with alpha take another path then); returns the image of the second read, else of the first
+// (null when the input was refused both times).
 inline QImage FuzzDecode(Bytes bytes, void (*decode)(Bytes, QImage&, const DecodeLimits&)) {
     QImage image;
     Attempt([&] { decode(bytes, image, FuzzLimits()); });
-    return image;
+    QImage keptAlpha;
+    DecodeLimits keeping = FuzzLimits();
+    keeping.keepAlpha = true;
+    Attempt([&] { decode(bytes, keptAlpha, keeping); });
+    return keptAlpha.isNull() ? image : keptAlpha;
 }
 
 inline void FuzzProbe(Bytes bytes, imaging::ImageInfo (*probe)(Bytes)) {
